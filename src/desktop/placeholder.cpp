@@ -1,0 +1,1 @@
+// Desktop backends (SDL2, OpenGL, ImGui, OpenAL) live in this folder.

@@ -1,0 +1,76 @@
+#include "platform/core/assets.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace dustrun {
+
+AssetStore::AssetStore(std::filesystem::path root) : root_(std::move(root)) {}
+
+static std::string Normalize(std::string ref) {
+    if (!ref.empty() && ref[0] == '@') ref.erase(0, 1);
+    return ref;
+}
+
+const Json& AssetStore::File(const std::string& relativePath) {
+    std::string rel = Normalize(relativePath);
+    if (auto it = files_.find(rel); it != files_.end()) return *it->second;
+    std::filesystem::path rp(rel);
+    if (rel.empty() || rp.is_absolute())
+        throw DataError("asset paths are relative to the assets folder", "", rel);
+    for (const auto& part : rp)
+        if (part == "..") throw DataError("asset paths may not leave the assets folder", "", rel);
+    std::ifstream in(root_ / rp, std::ios::binary);
+    if (!in) throw DataError("file not found under " + root_.string(), "", rel);
+    std::stringstream text;
+    text << in.rdbuf();
+    auto json = std::make_unique<Json>();
+    try {
+        *json = Json::parse(text.str());
+    } catch (const Json::parse_error& e) {
+        throw DataError(std::string("malformed JSON: ") + e.what(), "", rel);
+    }
+    return *files_.emplace(rel, std::move(json)).first->second;
+}
+
+const Template& AssetStore::GetTemplate(const std::string& reference) {
+    std::string rel = Normalize(reference);
+    if (auto it = templates_.find(rel); it != templates_.end()) return *it->second;
+    const Json& file = File(rel);
+    if (!file.is_object() || !file.contains("root") || !file["root"].is_object())
+        throw DataError("a template file holds {\"root\": {object}}", "", rel);
+    auto t = std::make_unique<Template>();
+    t->path = rel;
+    t->root = file["root"];
+    return *templates_.emplace(rel, std::move(t)).first->second;
+}
+
+std::map<int, std::string> AssetStore::BuildList() {
+    const Json& build = File("build.json");
+    std::map<int, std::string> list;
+    if (!build.is_object() || !build.contains("scenes") || !build["scenes"].is_object())
+        throw DataError("expected {\"scenes\": {\"index\": \"file\"}}", "", "build.json");
+    for (auto& [key, value] : build["scenes"].items()) {
+        int index = 0;
+        try {
+            index = std::stoi(key);
+        } catch (...) {
+            throw DataError("scene index must be a number", "/scenes/" + key, "build.json");
+        }
+        if (!value.is_string())
+            throw DataError("expected a scene file name", "/scenes/" + key, "build.json");
+        list[index] = value.get<std::string>();
+    }
+    return list;
+}
+
+std::string AssetStore::SceneFile(int buildIndex) {
+    auto list = BuildList();
+    auto it = list.find(buildIndex);
+    if (it == list.end())
+        throw DataError("no scene with build index " + std::to_string(buildIndex), "/scenes",
+                        "build.json");
+    return it->second;
+}
+
+}  // namespace dustrun

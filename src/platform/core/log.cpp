@@ -1,0 +1,31 @@
+#include "platform/core/log.h"
+
+#include <cstdio>
+
+namespace dustrun {
+namespace {
+struct LogState {
+    std::vector<std::string> lines;
+    bool echo = false;
+};
+LogState& State() {
+    static LogState state;
+    return state;
+}
+}  // namespace
+
+void DebugLog::Write(std::string_view line) {
+    auto& s = State();
+    s.lines.emplace_back(line);
+    if (s.echo) std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+}
+const std::vector<std::string>& DebugLog::Lines() { return State().lines; }
+bool DebugLog::Contains(std::string_view fragment) {
+    for (const auto& l : State().lines)
+        if (l.find(fragment) != std::string::npos) return true;
+    return false;
+}
+void DebugLog::Clear() { State().lines.clear(); }
+void DebugLog::SetEcho(bool echo) { State().echo = echo; }
+
+}  // namespace dustrun

@@ -1,0 +1,12 @@
+#include "platform/core/type_registry.h"
+
+#include "platform/core/component.h"
+
+namespace dustrun {
+
+void RegisterPlatformTypes(TypeRegistry& r) {
+    // The base type: a reference typed "any component" resolves through it.
+    r.AddComponent<Component>("Component");
+}
+
+}  // namespace dustrun

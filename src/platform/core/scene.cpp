@@ -1,0 +1,375 @@
+#include "platform/core/scene.h"
+
+#include <algorithm>
+
+#include "platform/core/engine.h"
+#include "platform/core/scene_loader.h"
+
+namespace dustrun {
+
+Scene::Scene(Engine& engine, std::string name, int buildIndex)
+    : engine_(engine), name_(std::move(name)), buildIndex_(buildIndex) {}
+
+Scene::~Scene() {
+    // Unloading: every woken component gets OnDisable and OnDestroy while the systems still
+    // exist, so colliders can leave the physics world and sounds can stop.
+    live_ = false;
+    for (Component* c : components_) {
+        if (!c || c->destroyed_) continue;
+        if (c->onEnableCalled_) {
+            c->onEnableCalled_ = false;
+            c->OnDisable();
+        }
+    }
+    for (Component* c : components_) {
+        if (!c || c->destroyed_) continue;
+        c->destroyed_ = true;
+        if (c->awoken_) c->OnDestroy();
+    }
+    for (auto& r : routines_) r.handle.destroy();
+    routines_.clear();
+    objects_.clear();
+    systems_.clear();
+}
+
+GameTime& Scene::time() const { return engine_.time(); }
+
+SceneObject* Scene::CreateObject(std::string name, Transform* parent) {
+    objects_.push_back(std::make_unique<SceneObject>(this, std::move(name)));
+    SceneObject* o = objects_.back().get();
+    if (parent)
+        o->transform().SetParent(parent, false);
+    else
+        roots_.push_back(o);
+    return o;
+}
+
+SceneObject* Scene::Instantiate(const Template& tmpl, const Vec3& position, const Quat& rotation,
+                                Transform* parent) {
+    return SceneLoader::InstantiateTemplate(*this, tmpl, position, rotation, parent);
+}
+
+bool Scene::Contains(const SceneObject* object) const {
+    for (auto& o : objects_)
+        if (o.get() == object) return !o->destroyed_;
+    return false;
+}
+
+SceneObject* Scene::Find(std::string_view path) const {
+    auto slash = path.find('/');
+    std::string_view first = path.substr(0, slash);
+    for (SceneObject* r : roots_) {
+        if (r->destroyed_ || r->name != first) continue;
+        if (slash == std::string_view::npos) return r;
+        if (SceneObject* found = r->FindChild(path.substr(slash + 1))) return found;
+    }
+    return nullptr;
+}
+
+SceneObject* Scene::FindWithTag(std::string_view tag) const {
+    for (auto& o : objects_)
+        if (o->tag == tag && o->activeInHierarchy()) return o.get();
+    return nullptr;
+}
+
+// ---- activation ----
+
+void Scene::Wake(Component& c) {
+    if (!c.awoken_) {
+        c.awoken_ = true;
+        c.Awake();
+    }
+    if (c.destroyed_ || !c.owner_->activeInHierarchy()) return;
+    if (c.enabled_ && !c.onEnableCalled_) {
+        c.onEnableCalled_ = true;
+        c.OnEnable();
+    }
+    QueueStart(c);
+}
+
+void Scene::QueueStart(Component& c) {
+    if (c.started_ || c.startQueued_ || !c.enabled_ || c.destroyed_) return;
+    c.startQueued_ = true;
+    pendingStarts_.insert({{c.type_->startPriority, c.sequence_}, &c});
+}
+
+void Scene::Refresh(SceneObject& object, bool parentActive) {
+    bool active = parentActive && object.activeSelf_ && !object.destroyed_;
+    // Hooks may add components or children: walk copies.
+    std::vector<Component*> comps;
+    comps.reserve(object.components_.size());
+    for (auto& c : object.components_) comps.push_back(c.get());
+    for (Component* c : comps) {
+        if (c->destroyed_) continue;
+        if (active) {
+            Wake(*c);
+        } else if (c->onEnableCalled_) {
+            c->onEnableCalled_ = false;
+            c->OnDisable();
+        }
+        // A hook may have switched this object off again; stop where it stands.
+        if (active != (parentActive && object.activeSelf_ && !object.destroyed_)) return;
+    }
+    std::vector<Transform*> children = object.transform_.children();
+    for (Transform* child : children) Refresh(child->gameObject(), active);
+}
+
+void Scene::Activate() {
+    live_ = true;
+    std::vector<SceneObject*> roots = roots_;
+    for (SceneObject* r : roots) Refresh(*r, true);
+}
+
+void Scene::OnComponentAdded(Component& c) {
+    c.sequence_ = nextSequence_++;
+    components_.push_back(&c);
+    if (live_ && !building_ && c.owner_->activeInHierarchy()) Wake(c);
+}
+
+void Scene::Wake(SceneObject& root) {
+    if (!live_) return;
+    Transform* parent = root.transform_.parent();
+    Refresh(root, parent ? parent->gameObject().activeInHierarchy() : true);
+}
+
+void Scene::OnActiveChanged(SceneObject& object) {
+    if (!live_ || building_) return;
+    Transform* parent = object.transform_.parent();
+    Refresh(object, parent ? parent->gameObject().activeInHierarchy() : true);
+}
+
+void Scene::OnEnabledChanged(Component& c) {
+    if (!live_ || building_ || c.destroyed_ || !c.owner_->activeInHierarchy()) return;
+    if (c.enabled_) {
+        Wake(c);
+    } else if (c.onEnableCalled_) {
+        c.onEnableCalled_ = false;
+        c.OnDisable();
+    }
+}
+
+void Scene::RunPendingStarts() {
+    while (!pendingStarts_.empty()) {
+        Component* c = pendingStarts_.begin()->second;
+        pendingStarts_.erase(pendingStarts_.begin());
+        c->startQueued_ = false;
+        if (c->started_ || !c->isActiveAndEnabled()) continue;  // queued again when enabled
+        c->started_ = true;
+        c->Start();
+    }
+}
+
+// ---- destroying ----
+
+void Scene::Destroy(SceneObject* object, float delay) {
+    if (!object || object->destroyed_) return;
+    if (delay > 0.0f) {
+        delayedDestroys_.push_back({object, time().time + delay});
+        return;
+    }
+    if (std::find(destroyQueue_.begin(), destroyQueue_.end(), object) == destroyQueue_.end())
+        destroyQueue_.push_back(object);
+}
+
+void Scene::Destroy(Component* component) {
+    if (!component || component->destroyed_) return;
+    if (component->onEnableCalled_) {
+        component->onEnableCalled_ = false;
+        component->OnDisable();
+    }
+    component->destroyed_ = true;
+    if (component->awoken_) component->OnDestroy();
+    StopRoutines(*component);
+    needsCompact_ = true;
+}
+
+void Scene::MarkDestroyed(SceneObject& object) {
+    std::vector<Transform*> children = object.transform_.children();
+    for (Transform* child : children) MarkDestroyed(child->gameObject());
+    for (auto& c : object.components_) {
+        if (c->destroyed_) continue;
+        if (c->onEnableCalled_) {
+            c->onEnableCalled_ = false;
+            c->OnDisable();
+        }
+    }
+    for (auto& c : object.components_) {
+        if (c->destroyed_) continue;
+        c->destroyed_ = true;
+        if (c->awoken_) c->OnDestroy();
+        StopRoutines(*c);
+    }
+    object.destroyed_ = true;
+}
+
+void Scene::DestroyImmediate(SceneObject* object) {
+    if (!object || object->destroyed_) return;
+    MarkDestroyed(*object);
+    if (Transform* parent = object->transform_.parent()) {
+        auto& siblings = parent->children_;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), &object->transform_),
+                       siblings.end());
+        object->transform_.parent_ = nullptr;
+    } else {
+        roots_.erase(std::remove(roots_.begin(), roots_.end(), object), roots_.end());
+    }
+    needsCompact_ = true;
+}
+
+void Scene::FlushDestroys() {
+    double now = time().time;
+    for (std::size_t i = 0; i < delayedDestroys_.size();) {
+        if (delayedDestroys_[i].at <= now) {
+            Destroy(delayedDestroys_[i].object);
+            delayedDestroys_.erase(delayedDestroys_.begin() + static_cast<long>(i));
+        } else {
+            ++i;
+        }
+    }
+    // Destroying may queue more (OnDestroy handlers): loop until quiet.
+    while (!destroyQueue_.empty()) {
+        std::vector<SceneObject*> queue;
+        queue.swap(destroyQueue_);
+        for (SceneObject* o : queue) DestroyImmediate(o);
+    }
+}
+
+void Scene::Compact() {
+    if (!needsCompact_) return;
+    needsCompact_ = false;
+    components_.erase(std::remove_if(components_.begin(), components_.end(),
+                                     [](Component* c) { return !c || c->destroyed_; }),
+                      components_.end());
+    for (auto it = pendingStarts_.begin(); it != pendingStarts_.end();)
+        it = it->second->destroyed_ ? pendingStarts_.erase(it) : std::next(it);
+    delayedDestroys_.erase(std::remove_if(delayedDestroys_.begin(), delayedDestroys_.end(),
+                                          [](const DelayedDestroy& d) { return d.object->destroyed_; }),
+                           delayedDestroys_.end());
+    for (auto& o : objects_) {
+        auto& comps = o->components_;
+        comps.erase(std::remove_if(comps.begin(), comps.end(),
+                                   [](const std::unique_ptr<Component>& c) { return c->destroyed_; }),
+                    comps.end());
+    }
+    // Destroyed objects are children of destroyed objects or detached roots: free them all.
+    objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
+                                  [](const std::unique_ptr<SceneObject>& o) { return o->destroyed_; }),
+                   objects_.end());
+}
+
+// ---- routines ----
+
+void Scene::StartRoutine(Component& owner, Routine routine) {
+    RoutineSlot slot{&owner, routine.Release(), 0};
+    if (!slot.handle) return;
+    slot.handle.resume();
+    if (slot.handle.promise().error) std::rethrow_exception(slot.handle.promise().error);
+    if (slot.handle.done()) {
+        slot.handle.destroy();
+        return;
+    }
+    Schedule(slot);
+    routines_.push_back(slot);
+}
+
+void Scene::StopRoutines(Component& owner) {
+    for (auto& r : routines_)
+        if (r.owner == &owner && r.handle) {
+            r.handle.destroy();
+            r.handle = nullptr;
+        }
+}
+
+void Scene::Schedule(RoutineSlot& slot) {
+    auto& p = slot.handle.promise();
+    const GameTime& t = time();
+    switch (p.wait) {
+        case Routine::promise_type::Wait::Seconds: p.wakeAt = t.time + p.seconds; break;
+        case Routine::promise_type::Wait::RealSeconds: p.wakeAt = t.realtimeSinceStartup + p.seconds; break;
+        default: slot.readyFrame = t.frameCount + 1; break;
+    }
+}
+
+void Scene::ResumeRoutine(RoutineSlot& slot) {
+    Routine::Handle h = slot.handle;
+    h.resume();
+    if (h.promise().error) {
+        auto error = h.promise().error;
+        h.destroy();
+        slot.handle = nullptr;
+        std::rethrow_exception(error);
+    }
+    if (h.done()) {
+        h.destroy();
+        slot.handle = nullptr;
+    }
+}
+
+// ---- the frame ----
+
+template <class Fn>
+void Scene::ForEachLive(Fn&& fn) {
+    // Components added during this pass wait for their Start, so only the count at the start
+    // of the pass is walked.
+    std::size_t count = components_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = components_[i];
+        if (c && c->started_ && !c->destroyed_ && c->enabled_ && c->owner_->activeInHierarchy())
+            fn(*c);
+    }
+}
+
+void Scene::RunFrame(float realDt) {
+    GameTime& t = time();
+    t.unscaledDeltaTime = realDt;
+    t.realtimeSinceStartup += realDt;
+    float dt = std::min(realDt, t.maximumDeltaTime) * t.timeScale;
+    t.deltaTime = dt;
+
+    t.fixedAccumulator += dt;
+    while (t.fixedAccumulator + 1e-7 >= t.fixedDeltaTime) {
+        t.fixedAccumulator -= t.fixedDeltaTime;
+        t.inFixedStep = true;
+        t.fixedTime += t.fixedDeltaTime;
+        RunPendingStarts();
+        ForEachLive([](Component& c) { c.FixedUpdate(); });
+        for (std::size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->PhysicsStep(t.fixedDeltaTime);
+        ++t.fixedStepCount;
+        t.inFixedStep = false;
+    }
+    if (t.fixedAccumulator < 0) t.fixedAccumulator = 0;
+    t.time += dt;
+
+    RunPendingStarts();
+    ForEachLive([](Component& c) { c.Update(); });
+
+    std::size_t count = routines_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        RoutineSlot& slot = routines_[i];
+        if (!slot.handle) continue;
+        if (slot.owner->destroyed_ || !slot.owner->owner_->activeInHierarchy()) {
+            slot.handle.destroy();
+            slot.handle = nullptr;
+            continue;
+        }
+        auto& p = slot.handle.promise();
+        bool ready = p.wait == Routine::promise_type::Wait::Seconds       ? t.time >= p.wakeAt
+                     : p.wait == Routine::promise_type::Wait::RealSeconds ? t.realtimeSinceStartup >= p.wakeAt
+                                                                          : t.frameCount >= slot.readyFrame;
+        if (!ready) continue;
+        RoutineSlot copy = slot;  // resuming may start routines and grow the list
+        ResumeRoutine(copy);
+        if (copy.handle) Schedule(copy);
+        routines_[i] = copy;
+    }
+    routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
+                                   [](const RoutineSlot& s) { return !s.handle; }),
+                    routines_.end());
+
+    ForEachLive([](Component& c) { c.LateUpdate(); });
+    FlushDestroys();
+    Compact();
+    ++t.frameCount;
+}
+
+}  // namespace dustrun

@@ -1,0 +1,266 @@
+#include "platform/core/scene_loader.h"
+
+#include <unordered_map>
+#include <unordered_set>
+
+#include "platform/core/engine.h"
+
+namespace dustrun {
+namespace {
+
+const std::unordered_set<std::string> kObjectKeys = {"id", "name", "tag", "active", "position",
+                                                     "rotation", "scale", "components", "children",
+                                                     "template", "fields", "comment"};
+const std::unordered_set<std::string> kComponentKeys = {"type", "enabled", "fields", "comment"};
+
+struct PendingFields {
+    Component* component;
+    const Json* fields;
+    std::string pointer;  // of the fields object
+    std::string file;
+};
+
+// One build: a file's objects (or a template copy) with their own id scope.
+class Builder : public LoadContext {
+public:
+    Builder(Scene& scene, std::string file) : scene_(scene), file_(std::move(file)) {}
+
+    SceneObject* Build(const Json& desc, const std::string& pointer, Transform* parent) {
+        SceneObject* o = Create(desc, pointer, parent);
+        FillFields();
+        return o;
+    }
+
+    SceneObject* ResolveObject(const std::string& ref) override {
+        if (ref.size() < 2 || ref[0] != '#') codec::Fail("expected an object reference \"#id\", found \"" + ref + "\"");
+        auto slash = ref.find('/');
+        std::string id = ref.substr(1, slash == std::string::npos ? std::string::npos : slash - 1);
+        auto it = ids_.find(id);
+        if (it == ids_.end()) codec::Fail("no object with id \"" + id + "\" in this file");
+        return it->second;
+    }
+
+    Component* ResolveComponent(const std::string& ref, const TypeInfo& wanted) override {
+        SceneObject* o = ResolveObject(ref);
+        auto slash = ref.find('/');
+        Component* c = nullptr;
+        if (slash == std::string::npos) {
+            for (auto& comp : o->components())
+                if (wanted.isInstance(comp.get())) {
+                    c = comp.get();
+                    break;
+                }
+            if (!c) codec::Fail("object \"" + ref + "\" has no " + wanted.name);
+        } else {
+            std::string type = ref.substr(slash + 1);
+            c = o->GetComponentByTypeName(type);
+            if (!c) codec::Fail("object \"" + ref.substr(0, slash) + "\" has no " + type);
+            if (!wanted.isInstance(c)) codec::Fail("\"" + ref + "\" is not a " + wanted.name);
+        }
+        return c;
+    }
+
+    TemplateRef ResolveTemplate(const std::string& ref) override {
+        if (ref.size() < 2 || ref[0] != '@') codec::Fail("expected a template reference \"@path\", found \"" + ref + "\"");
+        const Template* t;
+        try {
+            t = &scene_.engine().assets().GetTemplate(ref);
+        } catch (DataError& e) {
+            codec::Fail(e.Describe());
+        }
+        SceneLoader::ValidateTemplate(scene_.engine(), *t);
+        return t;
+    }
+
+private:
+    [[noreturn]] void Fail(const std::string& pointer, const std::string& reason) {
+        throw DataError(reason, pointer, file_);
+    }
+
+    template <class T>
+    T Read(const Json& desc, const char* key, const std::string& pointer, T value) {
+        if (!desc.contains(key)) return value;
+        try {
+            codec::Codec<T>::Read(desc[key], value, *this);
+        } catch (DataError& e) {
+            e.Within(key);
+            Fail(pointer + e.pointer(), e.reason());
+        }
+        return value;
+    }
+
+    SceneObject* Create(const Json& desc, const std::string& pointer, Transform* parent) {
+        if (!desc.is_object()) Fail(pointer, "expected an object description");
+        for (auto& [key, value] : desc.items())
+            if (!kObjectKeys.count(key)) Fail(pointer + "/" + key, "unknown key \"" + key + "\"");
+
+        SceneObject* o;
+        if (desc.contains("template")) {
+            o = CreateFromTemplate(desc, pointer, parent);
+        } else {
+            if (desc.contains("fields")) Fail(pointer + "/fields", "\"fields\" overrides belong to template instances");
+            o = scene_.CreateObject(Read<std::string>(desc, "name", pointer, "Object"), parent);
+        }
+        if (desc.contains("name")) o->name = Read<std::string>(desc, "name", pointer, o->name);
+        o->tag = Read<std::string>(desc, "tag", pointer, o->tag);
+        Transform& t = o->transform();
+        t.localPosition = Read<Vec3>(desc, "position", pointer, t.localPosition);
+        t.localRotation = Read<Quat>(desc, "rotation", pointer, t.localRotation);
+        t.localScale = Read<Vec3>(desc, "scale", pointer, t.localScale);
+        bool active = Read<bool>(desc, "active", pointer, o->activeSelf());
+        if (!active) o->SetActive(false);
+
+        if (desc.contains("id")) {
+            if (!desc["id"].is_string() || desc["id"].get<std::string>().empty()) Fail(pointer + "/id", "expected a non-empty text id");
+            std::string id = desc["id"].get<std::string>();
+            if (!ids_.emplace(id, o).second) Fail(pointer + "/id", "id \"" + id + "\" is used twice");
+        }
+
+        if (desc.contains("components")) {
+            const Json& comps = desc["components"];
+            if (!comps.is_array()) Fail(pointer + "/components", "expected an array");
+            for (std::size_t i = 0; i < comps.size(); ++i)
+                AddComponent(*o, comps[i], pointer + "/components/" + std::to_string(i));
+        }
+        if (desc.contains("children")) {
+            const Json& children = desc["children"];
+            if (!children.is_array()) Fail(pointer + "/children", "expected an array");
+            for (std::size_t i = 0; i < children.size(); ++i)
+                Create(children[i], pointer + "/children/" + std::to_string(i), &o->transform());
+        }
+        return o;
+    }
+
+    void AddComponent(SceneObject& o, const Json& desc, const std::string& pointer) {
+        if (!desc.is_object()) Fail(pointer, "expected a component description");
+        for (auto& [key, value] : desc.items())
+            if (!kComponentKeys.count(key)) Fail(pointer + "/" + key, "unknown key \"" + key + "\"");
+        if (!desc.contains("type") || !desc["type"].is_string()) Fail(pointer + "/type", "expected a component type name");
+        std::string typeName = desc["type"].get<std::string>();
+        const TypeInfo* type = TypeRegistry::Global().Find(typeName);
+        if (!type || type->kind != TypeInfo::Kind::Component || !type->create)
+            Fail(pointer + "/type", "unknown component type \"" + typeName + "\"");
+        Component* c = o.AddComponent(*type);
+        if (desc.contains("enabled")) {
+            if (!desc["enabled"].is_boolean()) Fail(pointer + "/enabled", "expected true or false");
+            c->SetEnabled(desc["enabled"].get<bool>());
+        }
+        if (desc.contains("fields")) {
+            if (!desc["fields"].is_object()) Fail(pointer + "/fields", "expected an object");
+            pending_.push_back({c, &desc["fields"], pointer + "/fields", file_});
+        }
+    }
+
+    SceneObject* CreateFromTemplate(const Json& desc, const std::string& pointer, Transform* parent) {
+        if (!desc["template"].is_string()) Fail(pointer + "/template", "expected \"@path\"");
+        TemplateRef t;
+        try {
+            t = ResolveTemplate(desc["template"].get<std::string>());
+        } catch (DataError& e) {
+            Fail(pointer + "/template", e.reason());
+        }
+        // The template's own ids stay inside its copy.
+        Builder inner(scene_, t->path);
+        SceneObject* root = inner.Create(t->root, "/root", parent);
+        inner.FillFields();
+        if (desc.contains("fields")) {
+            const Json& overrides = desc["fields"];
+            if (!overrides.is_object()) Fail(pointer + "/fields", "expected an object");
+            for (auto& [key, value] : overrides.items()) {
+                std::string where = pointer + "/fields/" + key;
+                auto colon = key.rfind(':');
+                SceneObject* target = root;
+                std::string typeName = key;
+                if (colon != std::string::npos) {
+                    target = root->FindChild(key.substr(0, colon));
+                    typeName = key.substr(colon + 1);
+                    if (!target) Fail(where, "the template has no child \"" + key.substr(0, colon) + "\"");
+                }
+                Component* c = target->GetComponentByTypeName(typeName);
+                if (!c) Fail(where, "the template's object has no " + typeName);
+                if (!value.is_object()) Fail(where, "expected an object");
+                pending_.push_back({c, &value, where, file_});
+            }
+        }
+        return root;
+    }
+
+public:
+    void FillFields() {
+        // Fields may name objects anywhere in the file, so they are read once all exist.
+        for (std::size_t i = 0; i < pending_.size(); ++i) {
+            PendingFields p = pending_[i];
+            const TypeInfo& type = p.component->type();
+            void* object = type.toObject(p.component);
+            for (auto& [key, value] : p.fields->items()) {
+                const FieldInfo* f = type.FindField(key);
+                if (!f) throw DataError(type.name + " has no field \"" + key + "\"", p.pointer + "/" + key, p.file);
+                if (f->readOnly) throw DataError(type.name + "." + key + " is read-only", p.pointer + "/" + key, p.file);
+                try {
+                    f->read(object, value, *this);
+                } catch (DataError& e) {
+                    e.Within(key);
+                    throw DataError(e.reason(), p.pointer + e.pointer(), p.file);
+                }
+            }
+        }
+        pending_.clear();
+    }
+
+private:
+    Scene& scene_;
+    std::string file_;
+    std::unordered_map<std::string, SceneObject*> ids_;
+    std::vector<PendingFields> pending_;
+};
+
+}  // namespace
+
+std::unique_ptr<Scene> SceneLoader::Load(Engine& engine, int buildIndex) {
+    return LoadFile(engine, engine.assets().SceneFile(buildIndex), buildIndex);
+}
+
+std::unique_ptr<Scene> SceneLoader::LoadFile(Engine& engine, const std::string& file, int buildIndex) {
+    const Json& data = engine.assets().File(file);
+    if (!data.is_object()) throw DataError("expected a scene object", "", file);
+    for (auto& [key, value] : data.items())
+        if (key != "name" && key != "objects" && key != "comment")
+            throw DataError("unknown key \"" + key + "\"", "/" + key, file);
+    std::string name = data.value("name", file);
+    auto scene = std::make_unique<Scene>(engine, name, buildIndex);
+    if (!data.contains("objects") || !data["objects"].is_array())
+        throw DataError("expected an \"objects\" array", "/objects", file);
+    Builder builder(*scene, file);
+    const Json& objects = data["objects"];
+    for (std::size_t i = 0; i < objects.size(); ++i)
+        builder.Build(objects[i], "/objects/" + std::to_string(i), nullptr);
+    return scene;
+}
+
+SceneObject* SceneLoader::InstantiateTemplate(Scene& scene, const Template& tmpl, const Vec3& position,
+                                              const Quat& rotation, Transform* parent) {
+    Builder builder(scene, tmpl.path);
+    SceneObject* root;
+    {
+        Scene::BuildGuard guard(scene);
+        root = builder.Build(tmpl.root, "/root", parent);
+        root->transform().SetPositionAndRotation(position, rotation);
+    }
+    scene.Wake(*root);
+    return root;
+}
+
+void SceneLoader::ValidateTemplate(Engine& engine, const Template& tmpl) {
+    if (tmpl.validated) return;
+    tmpl.validated = true;  // set first: a template may refer to itself
+    Scene scratch(engine, "template check", -1);
+    Builder builder(scratch, tmpl.path);
+    try {
+        builder.Build(tmpl.root, "/root", nullptr);
+    } catch (...) {
+        tmpl.validated = false;
+        throw;
+    }
+}
+
+}  // namespace dustrun

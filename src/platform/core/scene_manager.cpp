@@ -1,0 +1,51 @@
+#include "platform/core/scene_manager.h"
+
+#include "platform/core/engine.h"
+#include "platform/core/scene_loader.h"
+
+namespace dustrun {
+
+SceneManager::SceneManager(Engine& engine) : engine_(engine) {}
+SceneManager::~SceneManager() = default;
+
+void SceneManager::Load(int buildIndex) {
+    if (inFrame_)
+        pending_ = buildIndex;
+    else
+        LoadNow(buildIndex);
+}
+
+void SceneManager::LoadNow(int buildIndex) {
+    // Build the new scene before the old one goes, so bad data leaves the game where it was.
+    GameTime& t = engine_.time();
+    auto next = SceneLoader::Load(engine_, buildIndex);
+    current_.reset();
+    t.time = 0.0;
+    t.fixedTime = 0.0;
+    t.fixedAccumulator = 0.0;
+    t.timeScale = 1.0f;
+    current_ = std::move(next);
+    current_->Activate();
+}
+
+int SceneManager::activeIndex() const { return current_ ? current_->buildIndex() : -1; }
+
+void SceneManager::Tick(float realDt) {
+    if (current_) {
+        inFrame_ = true;
+        try {
+            current_->RunFrame(realDt);
+        } catch (...) {
+            inFrame_ = false;
+            throw;
+        }
+        inFrame_ = false;
+    }
+    if (pending_) {
+        int index = *pending_;
+        pending_.reset();
+        LoadNow(index);
+    }
+}
+
+}  // namespace dustrun

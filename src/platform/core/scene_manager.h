@@ -1,0 +1,33 @@
+#pragma once
+// Owns the running scene and switches scenes by build index at the end of a frame.
+#include <memory>
+#include <optional>
+
+namespace dustrun {
+
+class Engine;
+class Scene;
+
+class SceneManager {
+public:
+    explicit SceneManager(Engine& engine);
+    ~SceneManager();
+
+    // Asks for a switch at the end of the current frame (now, when no frame is running).
+    void Load(int buildIndex);
+    // Loads at once; throws DataError when the scene's data is bad.
+    void LoadNow(int buildIndex);
+    Scene* current() const { return current_.get(); }
+    int activeIndex() const;
+
+    // Runs one frame of the current scene, then performs a pending switch.
+    void Tick(float realDt);
+
+private:
+    Engine& engine_;
+    std::unique_ptr<Scene> current_;
+    std::optional<int> pending_;
+    bool inFrame_ = false;
+};
+
+}  // namespace dustrun

@@ -1,0 +1,73 @@
+#include "platform/core/scene_object.h"
+
+#include "platform/core/scene.h"
+
+namespace dustrun {
+
+SceneObject::SceneObject(Scene* scene, std::string n)
+    : name(std::move(n)), scene_(scene), transform_(this) {}
+
+SceneObject::~SceneObject() = default;
+
+bool SceneObject::activeInHierarchy() const {
+    for (const Transform* t = &transform_; t; t = t->parent()) {
+        const SceneObject& o = t->gameObject();
+        if (!o.activeSelf_ || o.destroyed_) return false;
+    }
+    return true;
+}
+
+void SceneObject::SetActive(bool active) {
+    if (activeSelf_ == active) return;
+    activeSelf_ = active;
+    scene_->OnActiveChanged(*this);
+}
+
+Component* SceneObject::AddComponent(const TypeInfo& type) {
+    if (!type.create) throw std::logic_error("type " + type.name + " cannot be created");
+    auto component = type.create();
+    Component* c = component.get();
+    c->owner_ = this;
+    c->type_ = &type;
+    components_.push_back(std::move(component));
+    scene_->OnComponentAdded(*c);
+    return c;
+}
+
+Component* SceneObject::GetComponentByTypeName(std::string_view typeName) const {
+    for (auto& c : components_)
+        if (!c->destroyed() && c->type_->name == typeName) return c.get();
+    // A base type's name finds a derived component too.
+    if (const TypeInfo* t = TypeRegistry::Global().Find(typeName); t && t->isInstance)
+        for (auto& c : components_)
+            if (!c->destroyed() && t->isInstance(c.get())) return c.get();
+    return nullptr;
+}
+
+SceneObject* SceneObject::FindChild(std::string_view path) const {
+    const SceneObject* current = this;
+    while (!path.empty()) {
+        auto slash = path.find('/');
+        std::string_view part = path.substr(0, slash);
+        const SceneObject* next = nullptr;
+        for (Transform* child : current->transform_.children())
+            if (!child->gameObject().destroyed_ && child->gameObject().name == part) {
+                next = &child->gameObject();
+                break;
+            }
+        if (!next) return nullptr;
+        current = next;
+        if (slash == std::string_view::npos) break;
+        path.remove_prefix(slash + 1);
+    }
+    return const_cast<SceneObject*>(current);
+}
+
+std::string SceneObject::Path() const {
+    std::string p = name;
+    for (const Transform* t = transform_.parent(); t; t = t->parent())
+        p = t->gameObject().name + "/" + p;
+    return p;
+}
+
+}  // namespace dustrun

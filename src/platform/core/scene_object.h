@@ -1,0 +1,114 @@
+#pragma once
+// A node of a scene: name, tag, active flag, transform and components.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/transform.h"
+
+namespace dustrun {
+
+class Scene;
+
+class SceneObject {
+public:
+    SceneObject(Scene* scene, std::string name);
+    SceneObject(const SceneObject&) = delete;
+    SceneObject& operator=(const SceneObject&) = delete;
+    ~SceneObject();
+
+    std::string name;
+    std::string tag = "Untagged";
+
+    Transform& transform() { return transform_; }
+    const Transform& transform() const { return transform_; }
+    Scene& scene() const { return *scene_; }
+
+    bool activeSelf() const { return activeSelf_; }
+    // Active in the scene: it and every parent are active, and it is not destroyed.
+    bool activeInHierarchy() const;
+    void SetActive(bool active);
+    bool destroyed() const { return destroyed_; }
+    bool CompareTag(std::string_view t) const { return tag == t; }
+
+    // Creates a component; on an active object in a running scene Awake and OnEnable run now.
+    template <class T>
+    T* AddComponent() {
+        return static_cast<T*>(AddComponent(TypeOf<T>()));
+    }
+    Component* AddComponent(const TypeInfo& type);
+
+    template <class T>
+    T* GetComponent() const {
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed()) return t;
+        return nullptr;
+    }
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent() const;
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
+    Component* GetComponentByTypeName(std::string_view typeName) const;
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    // Direct child by name, or a '/'-separated path of names below this object.
+    SceneObject* FindChild(std::string_view path) const;
+    // Names from the root down, separated by '/'.
+    std::string Path() const;
+
+private:
+    friend class Scene;
+    template <class T>
+    static const TypeInfo& TypeOf();
+
+    Scene* scene_;
+    Transform transform_;
+    std::vector<std::unique_ptr<Component>> components_;
+    bool activeSelf_ = true;
+    bool destroyed_ = false;
+};
+
+template <class T>
+T* Component::GetComponent() const {
+    return owner_->GetComponent<T>();
+}
+
+template <class T>
+T* SceneObject::GetComponentInChildren(bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy()) return nullptr;
+    if (auto* c = GetComponent<T>()) return c;
+    for (Transform* child : transform_.children())
+        if (auto* c = child->gameObject().GetComponentInChildren<T>(includeInactive)) return c;
+    return nullptr;
+}
+
+template <class T>
+T* SceneObject::GetComponentInParent() const {
+    for (const Transform* t = &transform_; t; t = t->parent())
+        if (auto* c = t->gameObject().GetComponent<T>()) return c;
+    return nullptr;
+}
+
+template <class T>
+void SceneObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy()) return;
+    for (auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed()) out.push_back(t);
+    for (Transform* child : transform_.children())
+        child->gameObject().GetComponentsInChildren(out, includeInactive);
+}
+
+}  // namespace dustrun
+
+#include "platform/core/type_registry.h"
+
+namespace dustrun {
+template <class T>
+const TypeInfo& SceneObject::TypeOf() {
+    return TypeRegistry::Global().Get<T>();
+}
+}  // namespace dustrun

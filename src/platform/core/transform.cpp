@@ -1,0 +1,76 @@
+#include "platform/core/transform.h"
+
+#include <algorithm>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace dustrun {
+
+void Transform::SetParent(Transform* parent, bool keepWorld) {
+    if (parent == parent_ || parent == this || (parent && parent->IsChildOf(this))) return;
+    Vec3 worldPos = position();
+    Quat worldRot = rotation();
+    if (parent_) {
+        auto& siblings = parent_->children_;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    }
+    parent_ = parent;
+    if (parent_) parent_->children_.push_back(this);
+    if (keepWorld) SetPositionAndRotation(worldPos, worldRot);
+}
+
+bool Transform::IsChildOf(const Transform* ancestor) const {
+    for (const Transform* t = this; t; t = t->parent_)
+        if (t == ancestor) return true;
+    return false;
+}
+
+Vec3 Transform::position() const {
+    return parent_ ? parent_->TransformPoint(localPosition) : localPosition;
+}
+
+Quat Transform::rotation() const {
+    return parent_ ? parent_->rotation() * localRotation : localRotation;
+}
+
+Vec3 Transform::lossyScale() const {
+    return parent_ ? parent_->lossyScale() * localScale : localScale;
+}
+
+void Transform::SetPosition(const Vec3& world) {
+    localPosition = parent_ ? parent_->InverseTransformPoint(world) : world;
+}
+
+void Transform::SetRotation(const Quat& world) {
+    localRotation = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * world) : world;
+}
+
+void Transform::SetPositionAndRotation(const Vec3& world, const Quat& rotation) {
+    SetPosition(world);
+    SetRotation(rotation);
+}
+
+Mat4 Transform::LocalToWorld() const {
+    Mat4 local = glm::translate(Mat4(1.0f), localPosition) * glm::mat4_cast(localRotation) *
+                 glm::scale(Mat4(1.0f), localScale);
+    return parent_ ? parent_->LocalToWorld() * local : local;
+}
+
+Vec3 Transform::TransformPoint(const Vec3& local) const {
+    Vec3 p = localPosition + localRotation * (localScale * local);
+    return parent_ ? parent_->TransformPoint(p) : p;
+}
+
+Vec3 Transform::InverseTransformPoint(const Vec3& world) const {
+    Vec3 p = parent_ ? parent_->InverseTransformPoint(world) : world;
+    Vec3 s = localScale;
+    Vec3 unrotated = glm::inverse(localRotation) * (p - localPosition);
+    return Vec3(s.x != 0 ? unrotated.x / s.x : 0, s.y != 0 ? unrotated.y / s.y : 0,
+                s.z != 0 ? unrotated.z / s.z : 0);
+}
+
+Vec3 Transform::InverseTransformDirection(const Vec3& world) const {
+    return glm::inverse(rotation()) * world;
+}
+
+}  // namespace dustrun
