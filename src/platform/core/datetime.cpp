@@ -15,9 +15,9 @@ constexpr std::int64_t kTicksPerHour = 60 * kTicksPerMinute;
 constexpr std::int64_t DaysFromCivil(std::int64_t y, int m, int d) {
     y -= m <= 2 ? 1 : 0;
     const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const std::int64_t yoe = y - era * 400;                            // [0, 399]
+    const std::int64_t yoe = y - era * 400;                                    // [0, 399]
     const std::int64_t doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;  // [0, 365]
-    const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;   // [0, 146096]
+    const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;            // [0, 146096]
     return era * 146097 + doe - 719468;
 }
 
@@ -183,9 +183,9 @@ DateTime LocalClock::Now() const {
     localtime_r(&now.tv_sec, &local);
     // The wall time comes from the broken-down fields, so it is exact even where the zone's
     // offset is not a whole number of minutes (historic local mean times).
-    return DateTime::FromCivil(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
-                               local.tm_hour, local.tm_min, local.tm_sec, now.tv_nsec / 100,
-                               DateTime::Kind::Local, static_cast<int>(local.tm_gmtoff / 60));
+    return DateTime::FromCivil(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+                               local.tm_min, local.tm_sec, now.tv_nsec / 100, DateTime::Kind::Local,
+                               static_cast<int>(local.tm_gmtoff / 60));
 }
 
 void LocalClock::Set(const DateTime& now) { fixed_ = now; }

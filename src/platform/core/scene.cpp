@@ -286,7 +286,8 @@ void Scene::Schedule(RoutineSlot& slot) {
     switch (p.wait) {
         case Routine::promise_type::Wait::Seconds: p.wakeAt = t.time + p.seconds; break;
         case Routine::promise_type::Wait::RealSeconds: p.wakeAt = t.realtimeSinceStartup + p.seconds; break;
-        default: slot.readyFrame = t.frameCount + 1; break;
+        // Started between frames: the coming frame is already the next one.
+        default: slot.readyFrame = inFrame_ ? t.frameCount + 1 : t.frameCount; break;
     }
 }
 
@@ -321,6 +322,7 @@ void Scene::ForEachLive(Fn&& fn) {
 
 void Scene::RunFrame(float realDt) {
     GameTime& t = time();
+    inFrame_ = true;
     t.unscaledDeltaTime = realDt;
     t.realtimeSinceStartup += realDt;
     float dt = std::min(realDt, t.maximumDeltaTime) * t.timeScale;
@@ -370,6 +372,7 @@ void Scene::RunFrame(float realDt) {
     FlushDestroys();
     Compact();
     ++t.frameCount;
+    inFrame_ = false;
 }
 
 }  // namespace dustrun

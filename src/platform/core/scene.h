@@ -155,6 +155,7 @@ private:
     int buildIndex_;
     bool live_ = false;  // Awake and OnEnable run as things are added
     int building_ = 0;
+    bool inFrame_ = false;
     std::uint64_t nextSequence_ = 0;
 
     std::vector<std::unique_ptr<SceneObject>> objects_;

@@ -72,7 +72,6 @@ public:
         return t;
     }
 
-private:
     [[noreturn]] void Fail(const std::string& pointer, const std::string& reason) {
         throw DataError(reason, pointer, file_);
     }
@@ -83,12 +82,14 @@ private:
         try {
             codec::Codec<T>::Read(desc[key], value, *this);
         } catch (DataError& e) {
+            if (!e.file().empty()) throw;  // from another file (a template): already placed
             e.Within(key);
             Fail(pointer + e.pointer(), e.reason());
         }
         return value;
     }
 
+  public:
     SceneObject* Create(const Json& desc, const std::string& pointer, Transform* parent) {
         if (!desc.is_object()) Fail(pointer, "expected an object description");
         for (auto& [key, value] : desc.items())
@@ -157,6 +158,7 @@ private:
         try {
             t = ResolveTemplate(desc["template"].get<std::string>());
         } catch (DataError& e) {
+            if (!e.file().empty()) throw;
             Fail(pointer + "/template", e.reason());
         }
         // The template's own ids stay inside its copy.
@@ -199,6 +201,7 @@ public:
                 try {
                     f->read(object, value, *this);
                 } catch (DataError& e) {
+                    if (!e.file().empty()) throw;
                     e.Within(key);
                     throw DataError(e.reason(), p.pointer + e.pointer(), p.file);
                 }
@@ -233,7 +236,8 @@ std::unique_ptr<Scene> SceneLoader::LoadFile(Engine& engine, const std::string& 
     Builder builder(*scene, file);
     const Json& objects = data["objects"];
     for (std::size_t i = 0; i < objects.size(); ++i)
-        builder.Build(objects[i], "/objects/" + std::to_string(i), nullptr);
+        builder.Create(objects[i], "/objects/" + std::to_string(i), nullptr);
+    builder.FillFields();
     return scene;
 }
 

@@ -376,8 +376,10 @@ class TypeBuilder {
 public:
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
-    template <class M>
-    TypeBuilder& Field(std::string name, M T::*member) {
+    // The member may belong to a base class of T.
+    template <class M, class B>
+        requires std::is_base_of_v<B, T>
+    TypeBuilder& Field(std::string name, M B::*member) {
         FieldInfo f;
         f.name = std::move(name);
         f.typeName = codec::Codec<M>::Name();
@@ -414,13 +416,16 @@ public:
         return *this;
     }
 
-    TypeBuilder& Method(std::string name, void (T::*fn)()) {
+    template <class B>
+        requires std::is_base_of_v<B, T>
+    TypeBuilder& Method(std::string name, void (B::*fn)()) {
         info_.methods.push_back({std::move(name), ArgKind::None,
                                  [fn](void* o, const Json&) { (static_cast<T*>(o)->*fn)(); }});
         return *this;
     }
-    template <class A>
-    TypeBuilder& Method(std::string name, void (T::*fn)(A)) {
+    template <class A, class B>
+        requires std::is_base_of_v<B, T>
+    TypeBuilder& Method(std::string name, void (B::*fn)(A)) {
         info_.methods.push_back({std::move(name), codec::ArgKindOf<A>(), [fn](void* o, const Json& a) {
                                      (static_cast<T*>(o)->*fn)(codec::ArgFrom<A>(a));
                                  }});

@@ -1,0 +1,81 @@
+// Saving and loading through the save store, fsync included: the cost a button press pays.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+
+#include "platform/core/log.h"
+#include "platform/save/save_store.h"
+#include "profile/car_record.h"
+
+namespace dustrun {
+namespace {
+
+// A fresh folder under the temporary directory for one benchmark, removed afterwards.
+class BenchFolder {
+  public:
+    BenchFolder() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "dustrun-save-bench-XXXXXX").string();
+        if (::mkdtemp(pattern.data())) path_ = pattern;
+    }
+    ~BenchFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    const std::filesystem::path& path() const { return path_; }
+
+  private:
+    std::filesystem::path path_;
+};
+
+std::vector<CarRecord> UpgradedCars() {
+    auto cars = MakeFreshCars(18);
+    for (std::size_t i = 0; i < cars.size(); ++i) {
+        cars[i].owned = i % 3 == 0 ? 1.0f : 0.0f;
+        cars[i].torque = 200.0f * static_cast<float>(i % 6);
+        cars[i].traction = 0.1f * static_cast<float>(i % 6);
+    }
+    return cars;
+}
+
+void BM_SaveFloat(benchmark::State& state) {
+    BenchFolder folder;
+    SaveStore store(folder.path());
+    float money = 460000.0f;
+    for (auto _ : state) {
+        money += 1.0f;
+        benchmark::DoNotOptimize(store.SaveFloat("money", money));
+    }
+}
+BENCHMARK(BM_SaveFloat);
+
+void BM_LoadFloat(benchmark::State& state) {
+    BenchFolder folder;
+    SaveStore store(folder.path());
+    store.SaveFloat("money", 460000.0f);
+    for (auto _ : state) benchmark::DoNotOptimize(store.LoadFloat("money"));
+}
+BENCHMARK(BM_LoadFloat);
+
+void BM_SaveCars(benchmark::State& state) {
+    BenchFolder folder;
+    SaveStore store(folder.path());
+    const auto cars = UpgradedCars();
+    for (auto _ : state) benchmark::DoNotOptimize(SaveCars(store, cars));
+}
+BENCHMARK(BM_SaveCars);
+
+void BM_LoadCars(benchmark::State& state) {
+    BenchFolder folder;
+    SaveStore store(folder.path());
+    SaveCars(store, UpgradedCars());
+    for (auto _ : state) {
+        auto cars = LoadCars(store);
+        benchmark::DoNotOptimize(cars.data());
+    }
+}
+BENCHMARK(BM_LoadCars);
+
+}  // namespace
+}  // namespace dustrun

@@ -1,0 +1,198 @@
+// Reflection and the scene/template loader: fields from data, references, errors at load.
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "support/test_engine.h"
+
+namespace dustrun {
+namespace {
+
+enum class Drive { Front = 0, Rear = 1, All = 2 };
+struct Curve {
+    float slip = 0.4f;
+    float value = 1.0f;
+};
+
+class Gadget : public Component {
+public:
+    bool flag = false;
+    int count = 3;
+    float speed = 1.5f;  // m/s
+    std::string label = "none";
+    Vec3 offset{0.0f};
+    Quat turn{1, 0, 0, 0};
+    Drive drive = Drive::All;
+    Curve curve;
+    SceneObject* target = nullptr;
+    Gadget* buddy = nullptr;
+    TemplateRef spawn = nullptr;
+    std::array<Gadget*, 2> pair{nullptr, nullptr};
+    std::vector<float> steps;
+    CallList onUse;
+    int calls = 0;
+    std::string lastArg;
+    void Poke() { ++calls; }
+    void Name(std::string s) { lastArg = s; }
+    float Doubled() const { return speed * 2; }
+};
+
+void Register() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    auto& r = TypeRegistry::Global();
+    r.AddEnum<Drive>("TestDrive", {{"Front", 0}, {"Rear", 1}, {"All", 2}});
+    r.AddRecord<Curve>("TestCurve").Field("slip", &Curve::slip).Field("value", &Curve::value);
+    r.AddComponent<Gadget>("TestGadget")
+        .Field("flag", &Gadget::flag)
+        .Field("count", &Gadget::count)
+        .Field("speed", &Gadget::speed)
+        .Field("label", &Gadget::label)
+        .Field("offset", &Gadget::offset)
+        .Field("turn", &Gadget::turn)
+        .Field("drive", &Gadget::drive)
+        .Field("curve", &Gadget::curve)
+        .Field("target", &Gadget::target)
+        .Field("buddy", &Gadget::buddy)
+        .Field("spawn", &Gadget::spawn)
+        .Field("pair", &Gadget::pair)
+        .Field("steps", &Gadget::steps)
+        .Field("onUse", &Gadget::onUse)
+        .Method("Poke", &Gadget::Poke)
+        .Method("Name", &Gadget::Name)
+        .Property("Doubled", &Gadget::Doubled);
+}
+
+class SceneData : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Register();
+        t.WriteAsset("templates/thing.json", R"({"root": {"id": "me", "name": "Thing", "components": [
+            {"type": "TestGadget", "fields": {"target": "#me", "label": "from template"}}],
+            "children": [{"name": "Part", "components": [{"type": "TestGadget"}]}]}})");
+    }
+    test::TestEngine t;
+};
+
+TEST_F(SceneData, FieldsOfEveryKindLoadFromData) {
+    t.WriteAsset("scenes/s.json", R"({"objects": [
+      {"id": "a", "name": "A", "tag": "Player", "position": [1, 2, 3], "rotation": [0, 90, 0],
+       "components": [{"type": "TestGadget", "fields": {
+         "flag": true, "count": 7, "speed": 0.1, "label": "hi", "offset": [1, 0, -1], "turn": [0, 0, 45],
+         "drive": "Rear", "curve": {"value": 0.5}, "target": "#b", "buddy": "#b/TestGadget",
+         "spawn": "@templates/thing.json", "pair": ["#b", null], "steps": [0.5, 1.5],
+         "onUse": [{"target": "#b/TestGadget", "method": "Name", "arg": "clicked"}]}}]},
+      {"id": "b", "name": "B", "active": false, "components": [{"type": "TestGadget"}]}]})");
+    auto scene = t.LoadScene("scenes/s.json");
+    auto* a = scene->Find("A")->GetComponent<Gadget>();
+    auto* b = scene->Find("B")->GetComponent<Gadget>();
+    ASSERT_TRUE(a && b);
+    EXPECT_TRUE(a->flag);
+    EXPECT_EQ(a->count, 7);
+    EXPECT_FLOAT_EQ(a->speed, 0.1f);
+    EXPECT_EQ(a->label, "hi");
+    EXPECT_EQ(a->drive, Drive::Rear);
+    EXPECT_FLOAT_EQ(a->curve.value, 0.5f);
+    EXPECT_FLOAT_EQ(a->curve.slip, 0.4f) << "members not in the data keep their defaults";
+    EXPECT_EQ(a->target, &b->gameObject());
+    EXPECT_EQ(a->buddy, b);
+    EXPECT_EQ(a->pair[0], b);
+    EXPECT_EQ(a->pair[1], nullptr);
+    ASSERT_NE(a->spawn, nullptr);
+    EXPECT_EQ(a->steps, (std::vector<float>{0.5f, 1.5f}));
+    EXPECT_EQ(a->gameObject().tag, "Player");
+    EXPECT_NEAR(a->transform().forward().x, 1.0f, 1e-5) << "yaw 90 turns +z toward +x";
+    EXPECT_FALSE(scene->Find("B")->activeSelf());
+    ASSERT_EQ(a->onUse.size(), 1u);
+    a->onUse[0].Invoke();
+    EXPECT_EQ(b->lastArg, "clicked");
+
+    // Written back as data, values read as they were given.
+    const TypeInfo& type = a->type();
+    EXPECT_EQ(type.FindField("drive")->write(a), "Rear");
+    EXPECT_EQ(type.FindField("buddy")->write(a), "B:TestGadget");
+    EXPECT_FLOAT_EQ(type.FindField("Doubled")->write(a).get<float>(), 0.2f);
+    EXPECT_NEAR(type.FindField("turn")->write(a)[2].get<float>(), 45.0f, 1e-3);
+}
+
+TEST_F(SceneData, TemplatesCopyWithTheirOwnReferences) {
+    t.WriteAsset("scenes/s.json", R"({"objects": [
+      {"template": "@templates/thing.json", "name": "First", "fields": {"TestGadget": {"count": 9}, "Part:TestGadget": {"label": "p"}}}]})");
+    auto scene = t.LoadScene("scenes/s.json");
+    auto* first = scene->Find("First")->GetComponent<Gadget>();
+    EXPECT_EQ(first->label, "from template");
+    EXPECT_EQ(first->count, 9);
+    EXPECT_EQ(scene->Find("First/Part")->GetComponent<Gadget>()->label, "p");
+    EXPECT_EQ(first->target, &first->gameObject()) << "a template's #id points into its copy";
+
+    const Template& tmpl = t.engine->assets().GetTemplate("@templates/thing.json");
+    SceneObject* copy = scene->Instantiate(tmpl, Vec3(5, 0, 0), EulerDegrees(Vec3(0, 180, 0)));
+    EXPECT_EQ(copy->GetComponent<Gadget>()->target, copy);
+    EXPECT_NEAR(copy->transform().position().x, 5.0f, 1e-5);
+    EXPECT_NEAR(copy->transform().forward().z, -1.0f, 1e-5);
+    EXPECT_EQ(copy->GetComponent<Gadget>()->label, "from template") << "fields are set before Awake";
+}
+
+struct BadData {
+    const char* scene;
+    const char* file;
+    const char* pointer;
+    const char* reason;
+};
+
+TEST_F(SceneData, BadDataFailsAtLoadWithFilePointerAndReason) {
+    t.WriteAsset("templates/broken.json", R"({"root": {"components": [{"type": "TestGadget", "fields": {"count": "x"}}]}})");
+    const BadData cases[] = {
+        {R"({"objects": [{"components": [{"type": "Nope"}]}]})", "scenes/bad.json", "/objects/0/components/0/type", "unknown component type \"Nope\""},
+        {R"({"objects": [{"components": [{"type": "TestGadget", "fields": {"speed": "fast"}}]}]})", "scenes/bad.json", "/objects/0/components/0/fields/speed", "expected a number"},
+        {R"({"objects": [{"components": [{"type": "TestGadget", "fields": {"colour": 1}}]}]})", "scenes/bad.json", "/objects/0/components/0/fields/colour", "has no field"},
+        {R"({"objects": [{"children": [{"components": [{"type": "TestGadget", "fields": {"target": "#ghost"}}]}]}]})", "scenes/bad.json", "/objects/0/children/0/components/0/fields/target", "no object with id \"ghost\""},
+        {R"({"objects": [{"components": [{"type": "TestGadget", "fields": {"drive": "Sideways"}}]}]})", "scenes/bad.json", "/fields/drive", "expected one of Front, Rear, All"},
+        {R"({"objects": [{"components": [{"type": "TestGadget", "fields": {"pair": ["#a", "#a", "#a"]}}]}]})", "scenes/bad.json", "/fields/pair", "at most 2"},
+        {R"({"objects": [{"components": [{"type": "TestGadget", "fields": {"steps": [1, "x"]}}]}]})", "scenes/bad.json", "/fields/steps/1", "expected a number"},
+        {R"({"objects": [{"components": [{"type": "TestGadget", "fields": {"onUse": [{"target": "#o/TestGadget", "method": "Fly"}]}}]}], "comment": ""})", "scenes/bad.json", "/fields/onUse/0/", "no object with id"},
+        {R"({"objects": [{"id": "o", "components": [{"type": "TestGadget", "fields": {"onUse": [{"target": "#o/TestGadget", "method": "Fly"}]}}]}]})", "scenes/bad.json", "/fields/onUse/0/method", "has no method \"Fly\""},
+        {R"({"objects": [{"template": "@templates/broken.json"}]})", "templates/broken.json", "/root/components/0/fields/count", "expected a whole number"},
+        {R"({"objects": [{"template": "@templates/missing.json"}]})", "scenes/bad.json", "/objects/0/template", "file not found"},
+        {R"({"objects": [{"nmae": "typo"}]})", "scenes/bad.json", "/objects/0/nmae", "unknown key"},
+        {R"({"objects": [{"position": [1, 2]}]})", "scenes/bad.json", "/objects/0/position", "expected [x, y, z]"},
+        {R"({"objects": [{"id": "x"}, {"id": "x"}]})", "scenes/bad.json", "/objects/1/id", "used twice"},
+        {R"({"objects": [ )", "scenes/bad.json", "", "malformed JSON"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scene);
+        test::TestEngine fresh;
+        fresh.dir.Write("assets/templates/broken.json", R"({"root": {"components": [{"type": "TestGadget", "fields": {"count": "x"}}]}})");
+        fresh.WriteAsset("scenes/bad.json", c.scene);
+        try {
+            SceneLoader::LoadFile(*fresh.engine, "scenes/bad.json", 1);
+            ADD_FAILURE() << "loaded bad data";
+        } catch (const DataError& e) {
+            EXPECT_EQ(e.file(), c.file) << e.Describe();
+            EXPECT_NE(e.pointer().find(c.pointer), std::string::npos) << e.Describe();
+            EXPECT_NE(e.reason().find(c.reason), std::string::npos) << e.Describe();
+        }
+    }
+}
+
+TEST_F(SceneData, SceneSwitchHappensAtTheEndOfTheFrameAndRestartsTheGameClock) {
+    t.WriteAsset("build.json", R"({"scenes": {"0": "scenes/a.json", "2": "scenes/b.json"}})");
+    t.WriteAsset("scenes/a.json", R"({"objects": [{"name": "InA"}]})");
+    t.WriteAsset("scenes/b.json", R"({"objects": [{"name": "InB"}]})");
+    SceneManager& scenes = t.engine->scenes();
+    scenes.LoadNow(0);
+    t.engine->time().timeScale = 0.3f;
+    t.engine->Tick(0.5f);
+    EXPECT_GT(t.engine->time().time, 0.0);
+    scenes.Load(2);  // outside a frame: at once
+    EXPECT_EQ(scenes.activeIndex(), 2);
+    EXPECT_EQ(t.engine->time().time, 0.0);
+    EXPECT_EQ(t.engine->time().timeScale, 1.0f);
+    EXPECT_NE(scenes.current()->Find("InB"), nullptr);
+    EXPECT_THROW(scenes.LoadNow(7), DataError);
+    EXPECT_EQ(scenes.activeIndex(), 2) << "a failed load keeps the running scene";
+}
+
+}  // namespace
+}  // namespace dustrun
