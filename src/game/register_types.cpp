@@ -1,5 +1,12 @@
 #include "game/register_types.h"
 
+#include "game/demo/demo_types.h"
+#include "platform/audio/audio_source.h"
+#include "platform/render/particle_emitter.h"
+#include "platform/render/register_render_types.h"
+#include "platform/ui/register_ui_types.h"
+#include "vehicle/register_vehicle_types.h"
+
 namespace dustrun {
 
 void RegisterAllTypes() {
@@ -8,6 +15,12 @@ void RegisterAllTypes() {
     done = true;
     TypeRegistry& r = TypeRegistry::Global();
     RegisterPlatformTypes(r);
+    RegisterRenderTypes(r);
+    RegisterUiTypes(r);
+    RegisterAudioTypes(r);
+    RegisterParticleTypes(r);
+    RegisterVehicleTypes(r);
+    RegisterDemoTypes(r);
 }
 
 }  // namespace dustrun

@@ -1,0 +1,121 @@
+#include "app/cli.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <iostream>
+
+#include <CLI/CLI.hpp>
+
+#include "app/save_command.h"
+#include "app/scenario_runner.h"
+#include "desktop/desktop_runner.h"
+#include "game/register_types.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/scene.h"
+#include "platform/save/save_store.h"
+
+namespace dustrun {
+namespace {
+
+volatile std::sig_atomic_t gStop = 0;
+
+// Headless play without a script: frames at 60 per second of real time until stopped, or
+// exactly `frames` frames.
+int RunHeadless(Engine& engine, int frames) {
+    std::signal(SIGINT, [](int) { gStop = 1; });
+    std::signal(SIGTERM, [](int) { gStop = 1; });
+    for (long i = 0; !gStop && (frames <= 0 || i < frames); ++i) engine.Tick(1.0f / 60.0f);
+    return 0;
+}
+
+}  // namespace
+
+int RunCommandLine(int argc, char** argv) {
+    RegisterAllTypes();
+    CLI::App app{"Dustrun, an off-road driving game"};
+    app.set_version_flag("--version", std::string("dustrun ") + DUSTRUN_VERSION);
+
+    bool headless = false, log = false;
+    std::uint64_t seed = 1;
+    bool seedGiven = false;
+    std::string saveDir, assets = DUSTRUN_DEFAULT_ASSETS, screenshot;
+    int frames = 0;
+    app.add_flag("--headless", headless, "run without a window, audio device or GPU");
+    app.add_option("--seed", seed, "seed of the game's random numbers")->each([&](const std::string&) { seedGiven = true; });
+    app.add_option("--save-dir", saveDir, "folder of the save files (default $XDG_DATA_HOME/dustrun)");
+    app.add_flag("--log", log, "print the debug log to stderr as it is written");
+    app.add_option("--assets", assets, "folder of scenes, templates and configuration");
+    app.add_option("--screenshot", screenshot, "render --frames frames, write the window to this PNG, exit");
+    app.add_option("--frames", frames, "number of frames to run (0: until quit)");
+
+    auto* scenario = app.add_subcommand("scenario", "play a scripted session headless and check it");
+    std::string scenarioFile;
+    scenario->add_option("file", scenarioFile, "scenario JSON file")->required();
+    scenario->add_flag("--headless", headless, "scenarios always run headless");
+    scenario->fallthrough();
+
+    auto* save = app.add_subcommand("save", "inspect and edit the profile: list | get KEY --type T | set KEY T VALUE");
+    save->allow_extras();
+    save->prefix_command();
+    save->fallthrough();
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return app.exit(e);
+    }
+    DebugLog::SetEcho(log);
+
+    if (*save) {
+        SaveStore store(saveDir.empty() ? SaveStore::DefaultFolder() : std::filesystem::path(saveDir));
+        // Options of the top level may also follow the subcommand's words.
+        std::vector<std::string> words;
+        auto rest = save->remaining();
+        for (std::size_t i = 0; i < rest.size(); ++i) {
+            if (rest[i] == "--save-dir" && i + 1 < rest.size()) {
+                store = SaveStore(rest[++i]);
+                continue;
+            }
+            words.push_back(rest[i]);
+        }
+        return RunSaveCommand(store, words, std::cout, std::cerr);
+    }
+
+    if (*scenario) {
+        ScenarioOptions options;
+        options.file = scenarioFile;
+        options.assets = assets;
+        if (!saveDir.empty()) options.saveFolder = saveDir;
+        if (seedGiven) options.seed = seed;
+        return RunScenario(options, std::cout, std::cerr);
+    }
+
+    bool window = !headless && DesktopDisplayAvailable();
+    if (!headless && !window) std::cerr << "dustrun: no display found; running headless\n";
+    if (!screenshot.empty() && !window) {
+        std::cerr << "dustrun: --screenshot needs a display (try xvfb-run)\n";
+        return 2;
+    }
+    EngineConfig config;
+    config.assets = assets;
+    config.saveFolder = saveDir.empty() ? SaveStore::DefaultFolder() : std::filesystem::path(saveDir);
+    config.seed = seed;
+    config.headless = !window;
+    Engine engine(config);
+    try {
+        engine.scenes().LoadNow(0);
+        if (window) {
+            DesktopOptions options;
+            options.screenshotPath = screenshot;
+            options.frames = frames;
+            return RunDesktop(engine, options);
+        }
+        return RunHeadless(engine, frames);
+    } catch (const DataError& e) {
+        std::cerr << "dustrun: " << e.Describe() << "\n";
+        return 2;
+    }
+}
+
+}  // namespace dustrun

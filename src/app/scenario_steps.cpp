@@ -1,0 +1,233 @@
+#include "app/scenario_steps.h"
+
+#include <cmath>
+#include <sstream>
+
+#include "app/object_path.h"
+#include "app/scenario_drive.h"
+#include "platform/core/log.h"
+#include "platform/core/scene.h"
+#include "platform/save/save_store.h"
+
+namespace dustrun {
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+Scene& CurrentScene(ScenarioContext& ctx) { return *ctx.engine.scenes().current(); }
+
+std::string Quote(const Json& v) { return v.dump(); }
+
+bool SameValue(const Json& want, const Json& got, double tolerance) {
+    if (want.is_number() && got.is_number())
+        return std::fabs(want.get<double>() - got.get<double>()) <= tolerance;
+    if (want.is_array() && got.is_array()) {
+        if (want.size() != got.size()) return false;
+        for (std::size_t i = 0; i < want.size(); ++i)
+            if (!SameValue(want[i], got[i], tolerance)) return false;
+        return true;
+    }
+    if (want.is_object() && got.is_object()) {
+        for (auto& [k, v] : want.items())
+            if (!got.contains(k) || !SameValue(v, got[k], tolerance)) return false;
+        return true;
+    }
+    return want == got;
+}
+
+// "equals" / "min" / "max" against a found value.
+std::string Compare(const Json& expect, const Json& found, const std::string& what) {
+    double tolerance = expect.value("tolerance", 1e-4);
+    if (expect.contains("equals") && !SameValue(expect["equals"], found, tolerance))
+        return "expected " + what + " = " + Quote(expect["equals"]) + ", found " + Quote(found);
+    if (expect.contains("min") || expect.contains("max")) {
+        if (!found.is_number()) return "expected a number for " + what + ", found " + Quote(found);
+        double v = found.get<double>();
+        if (expect.contains("min") && v < expect["min"].get<double>())
+            return "expected " + what + " >= " + Quote(expect["min"]) + ", found " + Quote(found);
+        if (expect.contains("max") && v > expect["max"].get<double>())
+            return "expected " + what + " <= " + Quote(expect["max"]) + ", found " + Quote(found);
+    }
+    return "";
+}
+
+std::string ExpectSave(ScenarioContext& ctx, const Json& e) {
+    SaveStore& store = ctx.engine.save();
+    std::string key = e["save"].get<std::string>();
+    std::string what = "save key \"" + key + "\"";
+    if (e.value("missing", false))
+        return store.Exists(key) ? "expected " + what + " to be missing, found " + Quote(store.LoadRaw(key).value_or("")) : "";
+    if (!store.Exists(key)) return "expected " + what + ", found it missing";
+    if (e.contains("equals")) {
+        std::string raw = store.LoadRaw(key).value_or("");
+        if (!e["equals"].is_string()) return "\"equals\" of a save key is the file's text";
+        return raw == e["equals"].get<std::string>() ? ""
+               : "expected " + what + " to hold " + e["equals"].get<std::string>() + ", found " + raw;
+    }
+    Json found;
+    Json want;
+    if (e.contains("float")) {
+        found = store.LoadFloat(key);
+        want = e["float"];
+    } else if (e.contains("int")) {
+        found = store.LoadInt(key);
+        want = e["int"];
+    } else if (e.contains("string")) {
+        found = store.LoadString(key);
+        want = e["string"];
+    } else if (e.contains("bool")) {
+        found = store.LoadBool(key);
+        want = e["bool"];
+    } else {
+        return "";  // exists is all that was asked
+    }
+    Json cmp = e;
+    cmp["equals"] = want;
+    return Compare(cmp, found, what);
+}
+
+std::string Expect(ScenarioContext& ctx, const Json& e) {
+    Scene& scene = CurrentScene(ctx);
+    if (e.contains("save")) return ExpectSave(ctx, e);
+    if (e.contains("log")) {
+        std::string s = e["log"].get<std::string>();
+        return DebugLog::Contains(s) ? "" : "expected a log line containing \"" + s + "\", found none";
+    }
+    if (e.contains("scene")) {
+        int index = ctx.engine.scenes().activeIndex();
+        return index == e["scene"].get<int>() ? ""
+               : "expected scene " + Quote(e["scene"]) + ", found scene " + std::to_string(index);
+    }
+    if (e.contains("active")) {
+        SceneObject* o = nullptr;
+        if (auto err = FindObject(scene, e["active"].get<std::string>(), o)) return err.message;
+        return Compare(e, o->activeInHierarchy(), "active of " + e["active"].get<std::string>());
+    }
+    if (e.contains("text")) {
+        std::string path = e["text"].get<std::string>();
+        Json found;
+        if (auto err = ReadValue(scene, path + ":Text.text", found)) return err.message;
+        return Compare(e, found, "text of " + path);
+    }
+    if (e.contains("field")) {
+        std::string path = e["field"].get<std::string>();
+        Json found;
+        if (auto err = ReadValue(scene, path, found)) return err.message;
+        return Compare(e, found, path);
+    }
+    return "an expect step needs one of save, log, scene, active, text, field";
+}
+
+std::optional<DateTime> ClockTarget(const DateTime& now, const std::string& text) {
+    if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
+        std::size_t used = 0;
+        double amount = 0;
+        try {
+            amount = std::stod(text.substr(1), &used);
+        } catch (...) {
+            return std::nullopt;
+        }
+        std::string unit = text.substr(1 + used);
+        double scale = unit == "d" ? 86400 : unit == "h" ? 3600 : unit == "m" ? 60 : unit == "s" ? 1 : -1;
+        if (scale < 0) return std::nullopt;
+        return now.AddSeconds((text[0] == '-' ? -1 : 1) * amount * scale);
+    }
+    return DateTime::ParseIso(text);
+}
+
+std::string ButtonCall(ScenarioContext& ctx, const Json& path, const char* method) {
+    if (path.is_object() && path.contains("key")) {  // a keyboard key, for desktop controls
+        ctx.engine.input().SetKey(path["key"].get<std::string>(), std::string(method) != "Release");
+        if (std::string(method) == "Click") {
+            AdvanceRealTime(ctx, kFrame);
+            ctx.engine.input().SetKey(path["key"].get<std::string>(), false);
+        }
+        return "";
+    }
+    if (!path.is_string()) return "expected an object path or {\"key\": name}";
+    Scene& scene = CurrentScene(ctx);
+    SceneObject* o = nullptr;
+    if (auto err = FindObject(scene, path.get<std::string>(), o)) return err.message;
+    if (!o->activeInHierarchy()) return "expected " + path.get<std::string>() + " to be active, found it inactive";
+    if (auto err = CallMethod(scene, path.get<std::string>() + ":Button." + method, Json())) return err.message;
+    return "";
+}
+
+}  // namespace
+
+void AdvanceRealTime(ScenarioContext& ctx, double seconds) {
+    long frames = std::lround(seconds * 60.0);
+    for (long i = 0; i < frames; ++i) {
+        ApplyHeldDrive(ctx);
+        ctx.engine.Tick(kFrame);
+    }
+}
+
+std::string CheckScenarioShape(const Json& script) {
+    if (!script.is_object()) return "a scenario is a JSON object";
+    static const char* known[] = {"scene", "seed", "clock", "files", "steps", "car", "comment"};
+    for (auto& [key, value] : script.items()) {
+        bool ok = false;
+        for (auto* k : known) ok = ok || key == k;
+        if (!ok) return "/" + key + ": unknown key";
+    }
+    if (!script.contains("steps") || !script["steps"].is_array()) return "/steps: expected an array of steps";
+    if (script.contains("scene") && !script["scene"].is_number_integer()) return "/scene: expected a scene index";
+    if (script.contains("seed") && !script["seed"].is_number_unsigned()) return "/seed: expected a whole number";
+    if (script.contains("clock") && (!script["clock"].is_string() || !DateTime::ParseIso(script["clock"].get<std::string>())))
+        return "/clock: expected a date-time such as \"2026-03-01T09:00:00+05:30\"";
+    if (script.contains("files")) {
+        if (!script["files"].is_object()) return "/files: expected an object of key to file text";
+        for (auto& [key, content] : script["files"].items())
+            if (!content.is_string()) return "/files/" + key + ": expected the file's text";
+    }
+    for (std::size_t i = 0; i < script["steps"].size(); ++i)
+        if (!script["steps"][i].is_object() || script["steps"][i].empty())
+            return "/steps/" + std::to_string(i) + ": expected a step object";
+    return "";
+}
+
+std::string RunStep(ScenarioContext& ctx, const Json& step) {
+    try {
+        if (step.contains("wait")) {
+            AdvanceRealTime(ctx, step["wait"].get<double>());
+            return "";
+        }
+        if (step.contains("frames")) {
+            AdvanceRealTime(ctx, step["frames"].get<double>() / 60.0);
+            return "";
+        }
+        if (!ctx.engine.scenes().current()) return "no scene is loaded";
+        Scene& scene = CurrentScene(ctx);
+        if (step.contains("call")) {
+            auto err = CallMethod(scene, step["call"].get<std::string>(), step.value("arg", Json()));
+            return err.message;
+        }
+        if (step.contains("click")) return ButtonCall(ctx, step["click"], "Click");
+        if (step.contains("press")) return ButtonCall(ctx, step["press"], "Press");
+        if (step.contains("release")) return ButtonCall(ctx, step["release"], "Release");
+        if (step.contains("clock")) {
+            auto target = ClockTarget(ctx.engine.localClock().Now(), step["clock"].get<std::string>());
+            if (!target) return "expected a clock such as \"+30h\" or a date-time, found " + Quote(step["clock"]);
+            ctx.engine.localClock().Set(*target);
+            return "";
+        }
+        if (step.contains("set")) {
+            const Json& s = step["set"];
+            return WriteValue(scene, s.at("field").get<std::string>(), s.at("value")).message;
+        }
+        if (step.contains("expect")) return Expect(ctx, step["expect"]);
+        if (step.contains("drive")) return HoldDrive(ctx, step["drive"]);
+        if (step.contains("accelerometer")) {
+            const Json& a = step["accelerometer"];
+            if (!a.is_array() || a.size() != 3) return "expected [x, y, z] for the accelerometer";
+            ctx.engine.input().acceleration = Vec3(a[0].get<float>(), a[1].get<float>(), a[2].get<float>());
+            return "";
+        }
+        return "unknown step " + Quote(step);
+    } catch (const Json::exception& e) {
+        return std::string("malformed step ") + Quote(step) + ": " + e.what();
+    }
+}
+
+}  // namespace dustrun

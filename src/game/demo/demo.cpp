@@ -1,0 +1,31 @@
+#include "game/demo/demo_types.h"
+
+#include <string>
+
+#include "game/demo/click_counter.h"
+#include "game/demo/turner.h"
+#include "platform/core/scene.h"
+#include "platform/core/transform.h"
+#include "platform/ui/text.h"
+
+namespace dustrun {
+
+void Turner::Update() {
+    Transform& t = transform();
+    t.localRotation = glm::normalize(AngleAxis(degreesPerSecond * scene().time().deltaTime, Vec3(0, 1, 0)) * t.localRotation);
+}
+
+void ClickCounter::Clicked() {
+    ++clicks;
+    if (label) label->text = "Clicked " + std::to_string(clicks) + (clicks == 1 ? " time" : " times");
+}
+
+void RegisterDemoTypes(TypeRegistry& r) {
+    r.AddComponent<Turner>("Turner").Field("degreesPerSecond", &Turner::degreesPerSecond);
+    r.AddComponent<ClickCounter>("ClickCounter")
+        .Field("label", &ClickCounter::label)
+        .Property("clicks", [](const ClickCounter& c) { return c.clicks; })
+        .Method("Clicked", &ClickCounter::Clicked);
+}
+
+}  // namespace dustrun

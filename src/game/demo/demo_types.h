@@ -1,0 +1,6 @@
+#pragma once
+#include "platform/core/type_registry.h"
+
+namespace dustrun {
+void RegisterDemoTypes(TypeRegistry& registry);
+}
