@@ -31,10 +31,42 @@ int RunHeadless(Engine& engine, int frames) {
 
 }  // namespace
 
+// `dustrun [--save-dir DIR] save WORDS... [--save-dir DIR]`: the save words are the save
+// command's own, so they are taken apart here rather than by the option parser.
+int RunSaveWords(int argc, char** argv, int saveAt) {
+    std::filesystem::path folder = SaveStore::DefaultFolder();
+    std::vector<std::string> words;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--save-dir") {
+            if (i + 1 >= argc) {
+                std::cerr << "dustrun: --save-dir needs a folder\n";
+                return 2;
+            }
+            folder = argv[++i];
+        } else if (a == "--log") {
+            DebugLog::SetEcho(true);
+        } else if (i > saveAt) {
+            words.push_back(a);
+        } else if (i < saveAt) {
+            std::cerr << "dustrun: unexpected " << a << " before save\n";
+            return 2;
+        }
+    }
+    SaveStore store(folder);
+    return RunSaveCommand(store, words, std::cout, std::cerr);
+}
+
 int RunCommandLine(int argc, char** argv) {
     RegisterAllTypes();
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "save") return RunSaveWords(argc, argv, i);
+        if (a == "--save-dir") ++i;
+        else if (a.rfind("--", 0) != 0) break;
+    }
     CLI::App app{"Dustrun, an off-road driving game"};
-    app.set_version_flag("--version", std::string("dustrun ") + DUSTRUN_VERSION);
+    app.set_version_flag("--version", std::string("dustrun ") + DUSTRUN_VERSION + "\n");
 
     bool headless = false, log = false;
     std::uint64_t seed = 1;
@@ -48,6 +80,7 @@ int RunCommandLine(int argc, char** argv) {
     app.add_option("--assets", assets, "folder of scenes, templates and configuration");
     app.add_option("--screenshot", screenshot, "render --frames frames, write the window to this PNG, exit");
     app.add_option("--frames", frames, "number of frames to run (0: until quit)");
+    app.footer("Also: dustrun save list | get KEY --type T | set KEY T VALUE   (int, float, bool, string, datetime, cars)");
 
     auto* scenario = app.add_subcommand("scenario", "play a scripted session headless and check it");
     std::string scenarioFile;
@@ -55,32 +88,12 @@ int RunCommandLine(int argc, char** argv) {
     scenario->add_flag("--headless", headless, "scenarios always run headless");
     scenario->fallthrough();
 
-    auto* save = app.add_subcommand("save", "inspect and edit the profile: list | get KEY --type T | set KEY T VALUE");
-    save->allow_extras();
-    save->prefix_command();
-    save->fallthrough();
-
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         return app.exit(e);
     }
     DebugLog::SetEcho(log);
-
-    if (*save) {
-        SaveStore store(saveDir.empty() ? SaveStore::DefaultFolder() : std::filesystem::path(saveDir));
-        // Options of the top level may also follow the subcommand's words.
-        std::vector<std::string> words;
-        auto rest = save->remaining();
-        for (std::size_t i = 0; i < rest.size(); ++i) {
-            if (rest[i] == "--save-dir" && i + 1 < rest.size()) {
-                store = SaveStore(rest[++i]);
-                continue;
-            }
-            words.push_back(rest[i]);
-        }
-        return RunSaveCommand(store, words, std::cout, std::cerr);
-    }
 
     if (*scenario) {
         ScenarioOptions options;
