@@ -1,10 +1,14 @@
 #include "game/register_types.h"
 
+#include "ai/register_ai_types.h"
 #include "game/demo/demo_types.h"
 #include "platform/audio/audio_source.h"
+#include "platform/physics/register_physics_types.h"
 #include "platform/render/particle_emitter.h"
 #include "platform/render/register_render_types.h"
 #include "platform/ui/register_ui_types.h"
+#include "track/register_track_types.h"
+#include "vehicle/player_vehicle_types.h"
 #include "vehicle/register_vehicle_types.h"
 
 namespace dustrun {
@@ -15,11 +19,15 @@ void RegisterAllTypes() {
     done = true;
     TypeRegistry& r = TypeRegistry::Global();
     RegisterPlatformTypes(r);
+    RegisterPhysicsTypes(r);
     RegisterRenderTypes(r);
     RegisterUiTypes(r);
     RegisterAudioTypes(r);
     RegisterParticleTypes(r);
     RegisterVehicleTypes(r);
+    RegisterPlayerVehicleTypes(r);
+    RegisterTrackTypes(r);
+    RegisterAiTypes(r);
     RegisterDemoTypes(r);
 }
 

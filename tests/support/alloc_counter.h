@@ -7,7 +7,7 @@
 namespace dustrun::test {
 
 class AllocCounter {
-public:
+  public:
     // Zeroes the count and starts counting.
     static void Start();
     static void Stop();
@@ -17,7 +17,7 @@ public:
 
 // Counts over its lifetime: { AllocScope s; work(); EXPECT_EQ(s.count(), 0u); }
 class AllocScope {
-public:
+  public:
     AllocScope() { AllocCounter::Start(); }
     ~AllocScope() { AllocCounter::Stop(); }
     AllocScope(const AllocScope&) = delete;

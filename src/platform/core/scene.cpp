@@ -37,11 +37,17 @@ GameTime& Scene::time() const { return engine_.time(); }
 SceneObject* Scene::CreateObject(std::string name, Transform* parent) {
     objects_.push_back(std::make_unique<SceneObject>(this, std::move(name)));
     SceneObject* o = objects_.back().get();
-    if (parent)
-        o->transform().SetParent(parent, false);
-    else
-        roots_.push_back(o);
+    roots_.push_back(o);
+    if (parent) o->transform().SetParent(parent, false);
     return o;
+}
+
+void Scene::OnRootChanged(SceneObject& object, bool isRoot) {
+    if (isRoot) {
+        if (std::find(roots_.begin(), roots_.end(), &object) == roots_.end()) roots_.push_back(&object);
+    } else {
+        roots_.erase(std::remove(roots_.begin(), roots_.end(), &object), roots_.end());
+    }
 }
 
 SceneObject* Scene::Instantiate(const Template& tmpl, const Vec3& position, const Quat& rotation,

@@ -103,6 +103,7 @@ public:
     void OnComponentAdded(Component& component);
     void OnActiveChanged(SceneObject& object);
     void OnEnabledChanged(Component& component);
+    void OnRootChanged(SceneObject& object, bool isRoot);
     bool live() const { return live_; }
 
     // While alive, objects and components being built wait for Wake() before their hooks run,

@@ -9,10 +9,9 @@ SceneManager::SceneManager(Engine& engine) : engine_(engine) {}
 SceneManager::~SceneManager() = default;
 
 void SceneManager::Load(int buildIndex) {
-    if (inFrame_)
-        pending_ = buildIndex;
-    else
-        LoadNow(buildIndex);
+    // Always at the end of a frame: a button's handler may ask for it, and switching at once
+    // would free the button while it runs.
+    pending_ = buildIndex;
 }
 
 void SceneManager::LoadNow(int buildIndex) {
@@ -32,14 +31,7 @@ int SceneManager::activeIndex() const { return current_ ? current_->buildIndex()
 
 void SceneManager::Tick(float realDt) {
     if (current_) {
-        inFrame_ = true;
-        try {
-            current_->RunFrame(realDt);
-        } catch (...) {
-            inFrame_ = false;
-            throw;
-        }
-        inFrame_ = false;
+        current_->RunFrame(realDt);
     }
     if (pending_) {
         int index = *pending_;

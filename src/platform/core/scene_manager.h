@@ -13,7 +13,7 @@ public:
     explicit SceneManager(Engine& engine);
     ~SceneManager();
 
-    // Asks for a switch at the end of the current frame (now, when no frame is running).
+    // Asks for a switch at the end of the current frame (of the next one, between frames).
     void Load(int buildIndex);
     // Loads at once; throws DataError when the scene's data is bad.
     void LoadNow(int buildIndex);
@@ -27,7 +27,6 @@ private:
     Engine& engine_;
     std::unique_ptr<Scene> current_;
     std::optional<int> pending_;
-    bool inFrame_ = false;
 };
 
 }  // namespace dustrun

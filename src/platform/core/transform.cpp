@@ -4,6 +4,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/core/scene.h"
+
 namespace dustrun {
 
 void Transform::SetParent(Transform* parent, bool keepWorld) {
@@ -14,8 +16,10 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
         auto& siblings = parent_->children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     }
+    Transform* old = parent_;
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    if ((old == nullptr) != (parent_ == nullptr)) owner_->scene().OnRootChanged(*owner_, parent_ == nullptr);
     if (keepWorld) SetPositionAndRotation(worldPos, worldRot);
 }
 

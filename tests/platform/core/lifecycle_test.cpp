@@ -170,6 +170,23 @@ TEST_F(Lifecycle, DestroyIsDeferredToTheEndOfTheFrameUnlessImmediate) {
     EXPECT_EQ(scene->roots().size(), 0u);
 }
 
+TEST_F(Lifecycle, ReparentingKeepsTheWorldPoseAndTheRootList) {
+    auto scene = t.EmptyScene();
+    SceneObject* car = scene->CreateObject("car");
+    car->transform().localPosition = Vec3(10, 0, 0);
+    car->transform().localRotation = EulerDegrees(Vec3(0, 90, 0));
+    SceneObject* trail = scene->CreateObject("trail", &car->transform());
+    trail->transform().localPosition = Vec3(0, -0.3f, 1);
+    EXPECT_EQ(scene->Find("trail"), nullptr);
+    EXPECT_EQ(scene->Find("car/trail"), trail);
+    Vec3 world = trail->transform().position();
+    EXPECT_NEAR(world.x, 11, 1e-5) << "local +z of a car turned right is world +x";
+    trail->transform().SetParent(nullptr);
+    EXPECT_EQ(scene->Find("trail"), trail) << "a detached object is a root again";
+    EXPECT_NEAR(glm::length(trail->transform().position() - world), 0, 1e-5);
+    EXPECT_EQ(scene->roots().size(), 2u);
+}
+
 TEST_F(Lifecycle, DelayedDestroyWaitsForTheGameClock) {
     auto scene = t.EmptyScene();
     scene->Destroy(scene->CreateObject("trail"), 10.0f);

@@ -185,7 +185,9 @@ TEST_F(SceneData, SceneSwitchHappensAtTheEndOfTheFrameAndRestartsTheGameClock) {
     t.engine->time().timeScale = 0.3f;
     t.engine->Tick(0.5f);
     EXPECT_GT(t.engine->time().time, 0.0);
-    scenes.Load(2);  // outside a frame: at once
+    scenes.Load(2);
+    EXPECT_EQ(scenes.activeIndex(), 0) << "the switch waits for the end of a frame";
+    t.engine->Tick(0.5f);
     EXPECT_EQ(scenes.activeIndex(), 2);
     EXPECT_EQ(t.engine->time().time, 0.0);
     EXPECT_EQ(t.engine->time().timeScale, 1.0f);

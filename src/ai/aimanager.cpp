@@ -1,0 +1,84 @@
+#include "ai/aimanager.h"
+
+#include "ai/dragpointscript.h"
+#include "platform/core/log.h"
+#include "platform/core/scene.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigid_body.h"
+
+namespace dustrun {
+
+namespace {
+constexpr float kSamePositionSquared = 1e-10f;  // m²: checkpoints closer than this are one
+constexpr std::size_t kExpectedCheckpoints = 64;
+}  // namespace
+
+float aimanager::Now() const { return static_cast<float>(scene().time().Now()); }
+
+void aimanager::Awake() {
+    // The list grows inside trigger events; keep that from allocating on a normal track.
+    checkpositions.reserve(kExpectedCheckpoints);
+}
+
+void aimanager::Start() {
+    checkposition_ = transform().position();
+    checkrotation_ = transform().rotation();
+    dwelltime_ = Now() + kDwellSeconds;
+    if (!aicar) DebugLog::Write("aimanager on " + gameObject().name + " has no aicar body");
+}
+
+void aimanager::startai() {
+    start = true;
+    dwelltime_ = Now() + kDwellSeconds;
+}
+
+bool aimanager::Listed(const Vec3& position) const {
+    for (const SceneObject* c : checkpositions) {
+        if (!c) continue;
+        Vec3 d = c->transform().position() - position;
+        if (glm::dot(d, d) < kSamePositionSquared) return true;
+    }
+    return false;
+}
+
+void aimanager::OnTriggerEnter(Collider& other) {
+    SceneObject& o = other.gameObject();
+    if (o.CompareTag("checkpoint")) {
+        // The respawn point follows every checkpoint, also one passed before; the list counts once.
+        checkposition_ = o.transform().position();
+        checkrotation_ = o.transform().rotation();
+        if (!Listed(checkposition_)) checkpositions.push_back(&o);
+    }
+    if (o.CompareTag("racecheck")) lappass = true;
+}
+
+void aimanager::OnTriggerStay(Collider& other) {
+    SceneObject& o = other.gameObject();
+    if (!aicar || !o.CompareTag("stopdrag")) return;
+    if (aicar->speed() > kZoneSpeed) {
+        stopping_ = true;
+        if (auto* zone = o.GetComponent<dragpointscript>()) aicar->drag = zone->dragvalue;
+    }
+}
+
+void aimanager::OnTriggerExit(Collider& other) {
+    if (!other.gameObject().CompareTag("stopdrag")) return;
+    stopping_ = false;
+    if (aicar) aicar->drag = kNormalDrag;
+}
+
+void aimanager::FixedUpdate() {
+    if (!start || !aicar) return;
+    float now = Now();
+    float speed = aicar->speed();
+    if (speed < kRespawnBelow && now > dwelltime_) {
+        aicar->Teleport(checkposition_, checkrotation_);  // velocity is kept
+        dwelltime_ = now + kDwellSeconds;
+    }
+    if (stopping_ && speed < kZoneSpeed && aicar->drag != kNormalDrag) {
+        aicar->drag = kNormalDrag;
+        DebugLog::Write("counter measure");
+    }
+}
+
+}  // namespace dustrun

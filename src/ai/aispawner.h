@@ -1,0 +1,29 @@
+#pragma once
+// Puts one opponent on a circuit at this object's pose, without the level controller. It neither
+// starts the car nor releases its driver.
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/type_registry.h"
+
+namespace dustrun {
+
+class WaypointCircuit;
+class WaypointProgressTracker;
+
+class aispawner : public Component {
+  public:
+    // ---- designer settings ----
+    WaypointCircuit* circuit = nullptr;
+    std::vector<TemplateRef> aicars;  // opponent car templates; only the first is used
+
+    // ---- run-time state ----
+    WaypointProgressTracker* aiscript() const { return aiscript_; }  // the spawned car's tracker
+
+    void Start() override;
+
+  private:
+    WaypointProgressTracker* aiscript_ = nullptr;
+};
+
+}  // namespace dustrun

@@ -1,0 +1,128 @@
+#include "ai/car_ai_control.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/scene.h"
+#include "platform/physics/rigid_body.h"
+#include "vehicle/car_controller.h"
+
+namespace dustrun {
+
+namespace {
+constexpr float kDegreesPerRadian = 57.29578f;
+constexpr float kAvoidSeconds = 1.0f;      // avoiding lasts this long after the last touch
+constexpr float kYieldSlowdown = 0.5f;     // the car behind takes this share of its speed
+constexpr float kBodyHeadingShare = 0.1f;  // above MaxSpeed x this, in m/s, heading = velocity
+}  // namespace
+
+void CarAIControl::Awake() {
+    m_RandomPerlin = engine().random().Value() * 100.0f;
+    m_Rigidbody = GetComponent<RigidBody>();
+}
+
+void CarAIControl::Start() {
+    if (!m_CarController)
+        DebugLog::Write("CarAIControl on " + gameObject().name + " has no car controller");
+}
+
+void CarAIControl::SetTarget(SceneObject* target) {
+    m_Target = target;
+    m_Driving = true;
+}
+
+float CarAIControl::DesiredSpeed(float maxSpeed, float cornerDegrees, float angularSpeed,
+                                 float distance) const {
+    float spin = angularSpeed * m_CautiousAngularVelocityFactor;
+    float caution;
+    switch (m_BrakeCondition) {
+        case BrakeCondition::TargetDirectionDifference:
+            caution = InverseLerp(0.0f, m_CautiousMaxAngle, std::max(spin, cornerDegrees));
+            break;
+        case BrakeCondition::TargetDistance:
+            caution = std::max(InverseLerp(0.0f, m_CautiousMaxAngle, spin),
+                               InverseLerp(m_CautiousMaxDistance, 0.0f, distance));
+            break;
+        default:
+            return maxSpeed;
+    }
+    return Lerp(maxSpeed, maxSpeed * m_CautiousSpeedFactor, caution);
+}
+
+float CarAIControl::Throttle(float desiredSpeed, float currentSpeed, float now) const {
+    float sensitivity = desiredSpeed < currentSpeed ? m_BrakeSensitivity : m_AccelSensitivity;
+    float accel = Clamp((desiredSpeed - currentSpeed) * sensitivity, -1.0f, 1.0f);
+    float wander = PerlinNoise(now * m_AccelWanderSpeed, m_RandomPerlin);
+    return accel * ((1.0f - m_AccelWanderAmount) + wander * m_AccelWanderAmount);
+}
+
+float CarAIControl::Steer(const Vec3& localAim, float currentSpeed) const {
+    float angle = std::atan2(localAim.x, localAim.z) * kDegreesPerRadian;
+    return Clamp(angle * m_SteerSensitivity, -1.0f, 1.0f) * Sign(currentSpeed);
+}
+
+float CarAIControl::LateralWander(float now) const {
+    return (PerlinNoise(now * m_LateralWanderSpeed, m_RandomPerlin) * 2.0f - 1.0f) *
+           m_LateralWanderDistance;
+}
+
+void CarAIControl::AvoidOtherCar(const Vec3& otherPosition, float now) {
+    m_AvoidOtherCarTime = now + kAvoidSeconds;
+    Vec3 own = transform().position();
+    m_AvoidOtherCarSlowdown =
+        Angle(transform().forward(), otherPosition - own) < 90.0f ? kYieldSlowdown : 1.0f;
+    Vec3 local = transform().InverseTransformPoint(otherPosition);
+    // Away from the other car; dead ahead or behind counts as on the right.
+    m_AvoidPathOffset = m_LateralWanderDistance * -Sign(std::atan2(local.x, local.z));
+}
+
+DriveCommand CarAIControl::Decide(float now) {
+    if (!m_Target || !m_Driving) return {0.0f, 0.0f, -1.0f, 1.0f};
+
+    float maxSpeed = m_CarController ? m_CarController->MaxSpeed() : 0.0f;
+    float currentSpeed = m_CarController ? m_CarController->CurrentSpeed() : 0.0f;
+    Vec3 heading = transform().forward();
+    float angularSpeed = 0.0f;
+    if (m_Rigidbody) {
+        if (m_Rigidbody->speed() > maxSpeed * kBodyHeadingShare) heading = m_Rigidbody->velocity();
+        angularSpeed = glm::length(m_Rigidbody->angularVelocity());
+    }
+
+    const Transform& target = m_Target->transform();
+    Vec3 aim = target.position();
+    float corner = Angle(target.forward(), heading);
+    float desired =
+        DesiredSpeed(maxSpeed, corner, angularSpeed, glm::length(aim - transform().position()));
+
+    if (now < m_AvoidOtherCarTime) {
+        desired *= m_AvoidOtherCarSlowdown;
+        aim += target.right() * m_AvoidPathOffset;
+    } else {
+        aim += target.right() * LateralWander(now);
+    }
+
+    float accel = Throttle(desired, currentSpeed, now);
+    Vec3 localAim = transform().InverseTransformPoint(aim);
+    float steer = Steer(localAim, currentSpeed);
+
+    if (m_StopWhenTargetReached && glm::length(localAim) < m_ReachTargetThreshold)
+        m_Driving = false;
+    return {steer, accel, accel, 0.0f};
+}
+
+void CarAIControl::FixedUpdate() {
+    if (!go || !m_CarController) return;
+    DriveCommand c = Decide(static_cast<float>(scene().time().Now()));
+    m_CarController->Move(c.steering, c.accel, c.footbrake, c.handbrake);
+}
+
+void CarAIControl::OnCollisionStay(const Collision& collision) {
+    // Only other AI cars make it yield; the player, traffic and scenery do not.
+    RigidBody* other = collision.rigidbody;
+    if (!other || !other->gameObject().GetComponent<CarAIControl>()) return;
+    AvoidOtherCar(other->transform().position(), static_cast<float>(scene().time().Now()));
+}
+
+}  // namespace dustrun

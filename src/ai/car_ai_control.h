@@ -1,0 +1,87 @@
+#pragma once
+// The opponent's driver: on every physics step turns the route target into steering, throttle
+// and brakes for the car's controller, slowing for corners, spin or the target's distance, with
+// slow random wander, and yielding for a second after touching another AI car.
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+
+namespace dustrun {
+
+class CarController;
+class RigidBody;
+class SceneObject;
+
+enum class BrakeCondition {
+    NeverBrake = 0,                 // always aim for the top speed
+    TargetDirectionDifference = 1,  // slow for the corner the target faces, or for spin
+    TargetDistance = 2,             // slow as the target comes close, or for spin
+};
+
+// One step's inputs for CarController::Move.
+struct DriveCommand {
+    float steering = 0.0f;   // -1..1, + right
+    float accel = 0.0f;      // signed throttle, + drives
+    float footbrake = 0.0f;  // same value as accel: - brakes
+    float handbrake = 0.0f;  // 0..1
+};
+
+class CarAIControl : public Component {
+  public:
+    // ---- designer settings ----
+    float m_CautiousSpeedFactor = 0.05f;   // share of the top speed wanted at full caution, 0..1
+    float m_CautiousMaxAngle = 50.0f;      // degrees of corner or spin at which caution is full
+    float m_CautiousMaxDistance = 100.0f;  // m from the target at which distance caution begins
+    float m_CautiousAngularVelocityFactor = 30.0f;  // degrees of caution per rad/s of body spin
+    float m_SteerSensitivity = 0.05f;      // steering input per degree off the aim point, + right
+    float m_AccelSensitivity = 0.04f;      // throttle per mph below the desired speed
+    float m_BrakeSensitivity = 1.0f;       // brake per mph above the desired speed
+    float m_LateralWanderDistance = 3.0f;  // m of sideways wander either way, and of swerve
+    float m_LateralWanderSpeed = 0.1f;     // noise rate of the sideways wander, per game-second
+    float m_AccelWanderAmount = 0.1f;      // share of the throttle that wanders, 0..1
+    float m_AccelWanderSpeed = 0.1f;       // noise rate of the throttle wander, per game-second
+    BrakeCondition m_BrakeCondition = BrakeCondition::TargetDistance;
+    bool m_Driving = false;           // false: full brakes every step
+    SceneObject* m_Target = nullptr;  // the route tracker's target
+    bool m_StopWhenTargetReached = false;
+    float m_ReachTargetThreshold = 2.0f;  // m from the aim point that counts as reached
+    CarController* m_CarController = nullptr;
+    bool go = false;  // set at the race start; until then the driver sends nothing
+
+    void SetTarget(SceneObject* target);
+
+    // ---- the rules, on explicit inputs (speeds in mph, as CarController reports them) ----
+    // corner: degrees between the target's facing and the heading; spin: body rad/s;
+    // distance: m to the target.
+    float DesiredSpeed(float maxSpeed, float cornerDegrees, float angularSpeed,
+                       float distance) const;
+    float Throttle(float desiredSpeed, float currentSpeed, float now) const;  // -1..1
+    float Steer(const Vec3& localAim, float currentSpeed) const;              // -1..1, + right
+    float LateralWander(float now) const;  // m along the target's right axis, + right
+    // A touch with another AI car at otherPosition (world, m).
+    void AvoidOtherCar(const Vec3& otherPosition, float now);
+    // What this step sends to Move (everything but the `go` gate); may stop the car at its target.
+    DriveCommand Decide(float now);
+
+    // ---- run-time state ----
+    float randomPerlin() const { return m_RandomPerlin; }            // this car's noise row, 0..100
+    float avoidOtherCarTime() const { return m_AvoidOtherCarTime; }  // game clock, s
+    float avoidOtherCarSlowdown() const {
+        return m_AvoidOtherCarSlowdown;
+    }                                                            // factor on the desired speed
+    float avoidPathOffset() const { return m_AvoidPathOffset; }  // m along the target's right axis
+    RigidBody* rigidbody() const { return m_Rigidbody; }
+
+    void Awake() override;
+    void Start() override;
+    void FixedUpdate() override;
+    void OnCollisionStay(const Collision& collision) override;
+
+  private:
+    float m_RandomPerlin = 0.0f;
+    float m_AvoidOtherCarTime = 0.0f;
+    float m_AvoidOtherCarSlowdown = 0.0f;
+    float m_AvoidPathOffset = 0.0f;
+    RigidBody* m_Rigidbody = nullptr;
+};
+
+}  // namespace dustrun

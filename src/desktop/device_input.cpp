@@ -1,0 +1,160 @@
+#include "desktop/device_input.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/input/input_state.h"
+
+namespace dustrun {
+
+struct DeviceInput::Pads {
+    std::map<SDL_JoystickID, SDL_GameController*> open;
+};
+
+namespace {
+
+constexpr int kKeyboard = 1;
+constexpr int kPad = 2;
+constexpr float kStickDeadZone = 0.15f;
+constexpr float kTriggerDeadZone = 0.05f;
+
+// Raw axis to -1..1 (0..1 for triggers) with the dead zone cut out and the rest stretched.
+float DeadZoned(Sint16 raw, float deadZone) {
+    float v = std::max(-1.0f, static_cast<float>(raw) / 32767.0f);
+    float magnitude = std::fabs(v);
+    if (magnitude <= deadZone) return 0.0f;
+    return std::copysign((magnitude - deadZone) / (1.0f - deadZone), v);
+}
+
+const char* PadButtonKey(Uint8 button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_A:
+            return "space";
+        case SDL_CONTROLLER_BUTTON_X:
+            return "c";
+        case SDL_CONTROLLER_BUTTON_Y:
+            return "v";
+        case SDL_CONTROLLER_BUTTON_B:
+        case SDL_CONTROLLER_BUTTON_BACK:
+            return "r";
+        default:
+            return nullptr;
+    }
+}
+
+}  // namespace
+
+std::string KeyName(std::int32_t key) {
+    if ((key >= SDLK_a && key <= SDLK_z) || (key >= SDLK_0 && key <= SDLK_9))
+        return std::string(1, static_cast<char>(key));
+    switch (key) {
+        case SDLK_UP:
+            return "up";
+        case SDLK_DOWN:
+            return "down";
+        case SDLK_LEFT:
+            return "left";
+        case SDLK_RIGHT:
+            return "right";
+        case SDLK_SPACE:
+            return "space";
+        case SDLK_ESCAPE:
+            return "escape";
+        case SDLK_RETURN:
+            return "return";
+        case SDLK_TAB:
+            return "tab";
+        case SDLK_BACKSPACE:
+            return "backspace";
+        case SDLK_LSHIFT:
+        case SDLK_RSHIFT:
+            return "shift";
+        case SDLK_LCTRL:
+        case SDLK_RCTRL:
+            return "ctrl";
+        default:
+            return {};
+    }
+}
+
+DeviceInput::DeviceInput() : pads_(std::make_unique<Pads>()) {}
+
+DeviceInput::~DeviceInput() {
+    for (auto& [id, pad] : pads_->open) SDL_GameControllerClose(pad);
+}
+
+void DeviceInput::OpenPads() {
+    for (int i = 0; i < SDL_NumJoysticks(); ++i)
+        if (SDL_IsGameController(i))
+            if (SDL_GameController* pad = SDL_GameControllerOpen(i))
+                pads_->open[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))] = pad;
+}
+
+void DeviceInput::Hold(const std::string& key, bool down, int source, InputState& input) {
+    if (key.empty()) return;
+    int& mask = holders_[key];
+    mask = down ? (mask | source) : (mask & ~source);
+    input.SetKey(key, mask != 0);
+}
+
+bool DeviceInput::Handle(const SDL_Event& e, InputState& input) {
+    switch (e.type) {
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            if (e.key.repeat) return true;
+            Hold(KeyName(e.key.keysym.sym), e.type == SDL_KEYDOWN, kKeyboard, input);
+            return true;
+        case SDL_CONTROLLERDEVICEADDED:
+            if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which))
+                pads_->open[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))] = pad;
+            return true;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            if (auto it = pads_->open.find(e.cdevice.which); it != pads_->open.end()) {
+                SDL_GameControllerClose(it->second);
+                pads_->open.erase(it);
+            }
+            if (pads_->open.empty())
+                ReleaseSource(kPad, input);  // an unplugged pad must not keep the throttle
+            return true;
+        case SDL_CONTROLLERAXISMOTION:
+            switch (e.caxis.axis) {
+                case SDL_CONTROLLER_AXIS_LEFTX:
+                    input.padSteer = DeadZoned(e.caxis.value, kStickDeadZone);
+                    break;
+                case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+                    input.padThrottle = DeadZoned(e.caxis.value, kTriggerDeadZone);
+                    break;
+                case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+                    input.padBrake = DeadZoned(e.caxis.value, kTriggerDeadZone);
+                    break;
+                default:
+                    break;
+            }
+            return true;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            if (const char* key = PadButtonKey(e.cbutton.button))
+                Hold(key, e.type == SDL_CONTROLLERBUTTONDOWN, kPad, input);
+            return true;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ReleaseAll(input);
+            return false;  // others want window events too
+        default:
+            return false;
+    }
+}
+
+void DeviceInput::ReleaseSource(int sources, InputState& input) {
+    for (auto& [key, mask] : holders_)
+        if (mask & sources) {
+            mask &= ~sources;
+            if (!mask) input.SetKey(key, false);
+        }
+    if (sources & kPad) input.padSteer = input.padThrottle = input.padBrake = 0.0f;
+}
+
+void DeviceInput::ReleaseAll(InputState& input) { ReleaseSource(kKeyboard | kPad, input); }
+
+}  // namespace dustrun

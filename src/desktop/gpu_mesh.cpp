@@ -1,0 +1,62 @@
+#include "desktop/gpu_mesh.h"
+
+#include <cstddef>
+#include <utility>
+
+#include "desktop/primitive_geometry.h"
+
+namespace dustrun {
+
+GpuMesh::GpuMesh(const MeshData& data) {
+    glGenVertexArrays(1, &vertexArray_);
+    glBindVertexArray(vertexArray_);
+    glGenBuffers(1, &vertexBuffer_);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+                 data.vertices.data(), GL_STATIC_DRAW);
+    glGenBuffers(1, &indexBuffer_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
+                 data.indices.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
+    glBindVertexArray(0);
+    indexCount_ = static_cast<GLsizei>(data.indices.size());
+}
+
+GpuMesh::~GpuMesh() { Release(); }
+
+GpuMesh::GpuMesh(GpuMesh&& other) noexcept { *this = std::move(other); }
+
+GpuMesh& GpuMesh::operator=(GpuMesh&& other) noexcept {
+    if (this != &other) {
+        Release();
+        std::swap(vertexArray_, other.vertexArray_);
+        std::swap(vertexBuffer_, other.vertexBuffer_);
+        std::swap(indexBuffer_, other.indexBuffer_);
+        std::swap(indexCount_, other.indexCount_);
+    }
+    return *this;
+}
+
+void GpuMesh::Release() {
+    if (vertexArray_) glDeleteVertexArrays(1, &vertexArray_);
+    if (vertexBuffer_) glDeleteBuffers(1, &vertexBuffer_);
+    if (indexBuffer_) glDeleteBuffers(1, &indexBuffer_);
+    vertexArray_ = vertexBuffer_ = indexBuffer_ = 0;
+    indexCount_ = 0;
+}
+
+void GpuMesh::Draw() const {
+    if (!indexCount_) return;
+    glBindVertexArray(vertexArray_);
+    glDrawElements(GL_TRIANGLES, indexCount_, GL_UNSIGNED_INT, nullptr);
+}
+
+}  // namespace dustrun

@@ -1,0 +1,30 @@
+#pragma once
+// One mesh in GPU buffers, laid out for the lit shader (location 0 position, 1 normal).
+// Move-only; the buffers go with it, so it must die while its GL context is current.
+#include <epoxy/gl.h>
+
+namespace dustrun {
+
+struct MeshData;
+
+class GpuMesh {
+  public:
+    GpuMesh() = default;
+    explicit GpuMesh(const MeshData& data);
+    ~GpuMesh();
+    GpuMesh(GpuMesh&& other) noexcept;
+    GpuMesh& operator=(GpuMesh&& other) noexcept;
+    GpuMesh(const GpuMesh&) = delete;
+    GpuMesh& operator=(const GpuMesh&) = delete;
+
+    void Draw() const;
+
+  private:
+    void Release();
+    GLuint vertexArray_ = 0;
+    GLuint vertexBuffer_ = 0;
+    GLuint indexBuffer_ = 0;
+    GLsizei indexCount_ = 0;
+};
+
+}  // namespace dustrun

@@ -1,1 +1,0 @@
-// Desktop backends (SDL2, OpenGL, ImGui, OpenAL) live in this folder.

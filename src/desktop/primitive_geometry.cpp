@@ -1,0 +1,142 @@
+#include "desktop/primitive_geometry.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace dustrun {
+namespace {
+
+constexpr int kSlices = 32;  // around +y
+constexpr float kPi = std::numbers::pi_v<float>;
+
+// A square face of half-size 0.5 centred at `center`, spanned by u and v with cross(u, v) = normal.
+void AddQuad(MeshData& m, Vec3 center, Vec3 u, Vec3 v, Vec3 normal) {
+    auto base = static_cast<std::uint32_t>(m.vertices.size());
+    m.vertices.push_back({center - 0.5f * u - 0.5f * v, normal});
+    m.vertices.push_back({center + 0.5f * u - 0.5f * v, normal});
+    m.vertices.push_back({center + 0.5f * u + 0.5f * v, normal});
+    m.vertices.push_back({center - 0.5f * u + 0.5f * v, normal});
+    for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) m.indices.push_back(base + i);
+}
+
+MeshData Box() {
+    MeshData m;
+    const Vec3 x(1, 0, 0), y(0, 1, 0), z(0, 0, 1);
+    AddQuad(m, 0.5f * x, y, z, x);
+    AddQuad(m, -0.5f * x, z, y, -x);
+    AddQuad(m, 0.5f * y, z, x, y);
+    AddQuad(m, -0.5f * y, x, z, -y);
+    AddQuad(m, 0.5f * z, x, y, z);
+    AddQuad(m, -0.5f * z, y, x, -z);
+    return m;
+}
+
+// One point of a profile revolved about +y: radius, height and the normal in the r-y plane.
+struct ProfilePoint {
+    float radius;
+    float y;
+    float normalR;
+    float normalY;
+};
+
+// Revolves a profile listed from bottom to top into a closed ring of quads.
+void AddLathe(MeshData& m, const std::vector<ProfilePoint>& profile) {
+    auto base = static_cast<std::uint32_t>(m.vertices.size());
+    const std::uint32_t ring = kSlices + 1;  // the seam is duplicated for clean normals
+    for (const ProfilePoint& p : profile)
+        for (int j = 0; j <= kSlices; ++j) {
+            float phi = 2.0f * kPi * static_cast<float>(j) / kSlices;
+            float c = std::cos(phi), s = std::sin(phi);
+            m.vertices.push_back(
+                {{p.radius * c, p.y, p.radius * s}, {p.normalR * c, p.normalY, p.normalR * s}});
+        }
+    for (std::uint32_t i = 0; i + 1 < profile.size(); ++i)
+        for (std::uint32_t j = 0; j < kSlices; ++j) {
+            std::uint32_t a = base + i * ring + j, b = a + ring, c = b + 1, d = a + 1;
+            // Skip the triangle that collapses at a pole.
+            if (profile[i + 1].radius > 0.0f) m.indices.insert(m.indices.end(), {a, b, c});
+            if (profile[i].radius > 0.0f) m.indices.insert(m.indices.end(), {a, c, d});
+        }
+}
+
+// A flat disc of radius 0.5 at height y facing up (+1) or down (-1).
+void AddDisc(MeshData& m, float y, float facing) {
+    auto center = static_cast<std::uint32_t>(m.vertices.size());
+    Vec3 normal(0, facing, 0);
+    m.vertices.push_back({{0, y, 0}, normal});
+    for (int j = 0; j <= kSlices; ++j) {
+        float phi = 2.0f * kPi * static_cast<float>(j) / kSlices;
+        m.vertices.push_back({{0.5f * std::cos(phi), y, 0.5f * std::sin(phi)}, normal});
+    }
+    for (std::uint32_t j = 0; j < kSlices; ++j) {
+        std::uint32_t p = center + 1 + j, q = p + 1;
+        if (facing > 0)
+            m.indices.insert(m.indices.end(), {center, q, p});
+        else
+            m.indices.insert(m.indices.end(), {center, p, q});
+    }
+}
+
+// Profile points of an arc of radius 0.5 centred at height cy, at angles t0..t1 (radians)
+// measured from straight down.
+void AddArc(std::vector<ProfilePoint>& out, float cy, float t0, float t1, int steps) {
+    for (int i = 0; i <= steps; ++i) {
+        float t = t0 + (t1 - t0) * static_cast<float>(i) / static_cast<float>(steps);
+        float r = std::sin(t), y = -std::cos(t);
+        // Exact zeros at the poles keep their triangles out.
+        if (i == 0 && t0 == 0.0f) r = 0.0f;
+        if (i == steps && t1 == kPi) r = 0.0f;
+        out.push_back({0.5f * r, cy + 0.5f * y, r, y});
+    }
+}
+
+MeshData Sphere() {
+    MeshData m;
+    std::vector<ProfilePoint> profile;
+    AddArc(profile, 0.0f, 0.0f, kPi, 16);
+    AddLathe(m, profile);
+    return m;
+}
+
+MeshData Cylinder() {
+    MeshData m;
+    AddLathe(m, {{0.5f, -0.5f, 1, 0}, {0.5f, 0.5f, 1, 0}});
+    AddDisc(m, 0.5f, 1.0f);
+    AddDisc(m, -0.5f, -1.0f);
+    return m;
+}
+
+MeshData Capsule() {
+    MeshData m;
+    std::vector<ProfilePoint> profile;
+    AddArc(profile, -0.5f, 0.0f, 0.5f * kPi, 8);
+    AddArc(profile, 0.5f, 0.5f * kPi, kPi, 8);
+    AddLathe(m, profile);
+    return m;
+}
+
+MeshData Plane() {
+    MeshData m;
+    AddQuad(m, Vec3(0), Vec3(0, 0, 1), Vec3(1, 0, 0), Vec3(0, 1, 0));
+    return m;
+}
+
+}  // namespace
+
+MeshData BuildPrimitive(PrimitiveMesh mesh) {
+    switch (mesh) {
+        case PrimitiveMesh::Box:
+            return Box();
+        case PrimitiveMesh::Sphere:
+            return Sphere();
+        case PrimitiveMesh::Cylinder:
+            return Cylinder();
+        case PrimitiveMesh::Plane:
+            return Plane();
+        case PrimitiveMesh::Capsule:
+            return Capsule();
+    }
+    return Box();
+}
+
+}  // namespace dustrun

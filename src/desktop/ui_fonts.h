@@ -1,0 +1,21 @@
+#pragma once
+// DejaVu Sans in the ImGui atlas at a ladder of sizes; text is drawn from the nearest size at
+// or above the one wanted and scaled down, so it stays sharp at every canvas scale.
+#include <vector>
+
+struct ImFont;
+
+namespace dustrun {
+
+class UiFonts {
+  public:
+    // Adds the fonts to the current ImGui context's atlas; call before the first frame.
+    // Falls back to ImGui's built-in font (with a warning) when the TTF is missing.
+    void Load();
+    ImFont* ForPixelSize(float size) const;
+
+  private:
+    std::vector<ImFont*> fonts_;  // ascending size
+};
+
+}  // namespace dustrun

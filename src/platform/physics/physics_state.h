@@ -1,0 +1,72 @@
+#pragma once
+// The Bullet side of bodies and colliders, kept by the PhysicsWorld.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/physics/bullet_include.h"
+#include "platform/physics/shape_bundle.h"
+
+namespace dustrun {
+
+class Collider;
+class RigidBody;
+class Wheel;
+
+// What a btCollisionObject's user index says its user pointer is.
+enum class BulletOwner : int { None = 0, Collider = 1, Body = 2 };
+
+// Broad-phase groups: who may pair with whom.
+namespace group {
+constexpr int kDynamic = 1 << 6;
+constexpr int kKinematic = 1 << 7;
+constexpr int kStatic = 1 << 8;
+constexpr int kBodyTrigger = 1 << 9;
+constexpr int kStaticTrigger = 1 << 10;
+constexpr int kNothing = 0;
+constexpr int kSolid = kDynamic | kKinematic | kStatic;
+constexpr int kAll = kSolid | kBodyTrigger | kStaticTrigger;
+}  // namespace group
+
+struct ColliderState {
+    std::uint64_t id = 0;     // creation order in the world; orders events
+    bool registered = false;  // enabled and active
+    bool dirty = true;        // shape or placement must be rebuilt
+    RigidBody* owner = nullptr;
+    std::unique_ptr<ShapeBundle> shape;
+    bool shapeMovable = false;
+    std::unique_ptr<btCollisionObject> object;  // own object: static colliders and all triggers
+    bool inWorld = false;
+    int childIndex = -1;      // in the owner's compound
+    btTransform local;        // pose relative to the owner's centre-of-mass frame
+    Vec3 worldPos{0.0f};      // static: the object's pose at the last update
+    Quat worldRot{1, 0, 0, 0};
+};
+
+struct BodyState {
+    std::uint32_t id = 0;  // non-zero; pairs of one body never collide with each other
+    bool registered = false;
+    bool dirty = true;
+    std::unique_ptr<btRigidBody> body;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btSphereShape> placeholder;  // a body with no colliders still needs a shape
+    std::vector<Collider*> children;  // compound child index -> collider
+    std::vector<Collider*> triggers;
+    std::vector<Wheel*> wheels;
+    bool inWorld = false;
+    Vec3 com{0.0f};  // centre of mass, body coordinates, m
+    bool customCom = false;
+    float builtMass = -1.0f;   // kg
+    bool builtKinematic = false;
+    bool builtGravity = true;
+    bool wheelsChanged = true;  // sprung masses must be recomputed
+    Vec3 writtenPos{0.0f};      // pose last written to the object, to notice outside moves
+    Quat writtenRot{1, 0, 0, 0};
+    float volume = 0.0f;  // m^3 of the compound
+    // Velocity before the Bullet step, so that contacts report how fast things met.
+    btVector3 preVelocity{0, 0, 0};  // m/s
+    btVector3 preSpin{0, 0, 0};      // rad/s
+    btVector3 preCom{0, 0, 0};       // m, world
+};
+
+}  // namespace dustrun

@@ -1,0 +1,87 @@
+#pragma once
+// The scene's physics: one Bullet world, stepped once per fixed step. Before the Bullet step the
+// wheels push on their bodies; after it poses go back to the transforms and trigger and collision
+// events go out. Bodies and colliders register themselves when enabled; the world builds their
+// Bullet side lazily, so fields set right after AddComponent still count.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/core/scene.h"
+#include "platform/physics/contact_tracker.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/physics_state.h"
+#include "platform/physics/wheel_solver.h"
+
+namespace dustrun {
+
+class Collider;
+class RigidBody;
+class Wheel;
+
+class PhysicsWorld : public SceneSystem {
+public:
+    explicit PhysicsWorld(Scene& scene);
+    ~PhysicsWorld() override;
+
+    void PhysicsStep(float dt) override;
+
+    Scene& scene() const { return scene_; }
+    btDiscreteDynamicsWorld& bullet() { return *world_; }
+    Vec3 gravity() const { return gravity_; }  // m/s², world
+    void SetGravity(const Vec3& g);
+
+    // Brings the Bullet side in line with the components; steps and queries call it.
+    void Sync();
+
+    bool Raycast(const Vec3& origin, const Vec3& dir, float maxDistance, RaycastHit& hit,
+                 bool hitTriggers);
+
+    // ---- called by the components ----
+    void AddBody(RigidBody& body);
+    void RemoveBody(RigidBody& body);
+    void ForgetBody(RigidBody& body);
+    void AddCollider(Collider& collider);
+    void RemoveCollider(Collider& collider);
+    void ForgetCollider(Collider& collider);
+    void AddWheel(Wheel& wheel);
+    void RemoveWheel(Wheel& wheel);
+    void MarkDirty() { structureDirty_ = true; }
+    void EnsureBuilt(RigidBody& body);
+
+    // Collider behind a Bullet object (and compound child index).
+    static Collider* ColliderOf(const btCollisionObject* object, int childIndex);
+
+private:
+    RigidBody* FindOwner(const Collider& collider) const;
+    void RebuildBody(RigidBody& body);
+    void RemoveBodyFromWorld(RigidBody& body);
+    void RebuildLoose(Collider& collider);  // static collider or trigger of its own
+    void DetachCollider(Collider& collider);
+    void RefreshBodySettings(RigidBody& body);
+    void FollowTransforms();
+    void ApplyDrag(float dt);
+    void PlaceBodyTriggers();
+    void WriteBack();
+
+    Scene& scene_;
+    Vec3 gravity_{0.0f, Physics::kGravity, 0.0f};
+    std::unique_ptr<btDefaultCollisionConfiguration> config_;
+    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<btBroadphaseInterface> broadphase_;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+    std::unique_ptr<btDiscreteDynamicsWorld> world_;
+    std::unique_ptr<btOverlapFilterCallback> filter_;
+
+    std::vector<RigidBody*> bodies_;
+    std::vector<Collider*> colliders_;
+    std::vector<Wheel*> wheels_;
+    std::uint64_t nextColliderId_ = 1;
+    std::uint32_t nextBodyId_ = 1;
+    bool structureDirty_ = true;
+
+    WheelSolver wheelSolver_;
+    ContactTracker contacts_;
+};
+
+}  // namespace dustrun

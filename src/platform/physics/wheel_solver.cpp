@@ -1,0 +1,360 @@
+#include "platform/physics/wheel_solver.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "platform/core/scene_object.h"
+#include "platform/physics/physics_state.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/physics/wheel.h"
+
+namespace dustrun {
+
+namespace {
+
+constexpr btScalar kMinGroundCos = 0.3f;  // steeper than ~73° from the suspension axis is a wall
+constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
+
+// Closest ground along a suspension ray, skipping our own body, triggers and walls beside the tyre.
+class WheelRay : public btCollisionWorld::ClosestRayResultCallback {
+public:
+    WheelRay(const btVector3& from, const btVector3& to, const btCollisionObject* self, const btVector3& up)
+        : ClosestRayResultCallback(from, to), self_(self), up_(up) {
+        m_collisionFilterGroup = group::kAll;
+        m_collisionFilterMask = group::kSolid;
+        // Steadier than the default sub-simplex cast on large boxes: no jitter in the ride height.
+        m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (!ClosestRayResultCallback::needsCollision(proxy)) return false;
+        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        return o != self_ && !(o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                         : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        if (n.dot(up_) < kMinGroundCos * n.length()) return m_closestHitFraction;
+        childIndex = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
+    }
+    int childIndex = -1;
+
+private:
+    const btCollisionObject* self_;
+    btVector3 up_;
+};
+
+// Where along the tyre's rolling circle the suspension rays go down, as fractions of the radius
+// ahead of the centre: the tyre meets a bump's flank before its centre is over it.
+constexpr float kProfile[] = {0.0f, 0.7f, -0.7f};
+
+float Radius(const Wheel& w) { return std::max(w.radius, 0.01f); }
+float Travel(const Wheel& w) { return std::max(w.suspensionDistance, 0.0f); }
+float Inertia(const Wheel& w) { return std::max(0.5f * w.mass * w.radius * w.radius, 1e-3f); }  // kg·m²
+float Peak(const FrictionCurve& c) {
+    return std::max(c.extremumValue, c.asymptoteValue) * std::max(c.stiffness, 0.0f);
+}
+float Clamp(float v, float limit) { return std::clamp(v, -limit, limit); }
+
+}  // namespace
+
+void WheelSolver::ComputeSprungMasses(RigidBody& body, BodyState& state) {
+    auto& wheels = state.wheels;
+    std::size_t n = wheels.size();
+    if (n == 0) return;
+    // Least-squares split: weights summing to the mass whose moments about the centre of mass
+    // vanish in the body's ground plane.
+    double m = std::max(body.mass, 1e-3f);
+    double sx = 0, sz = 0, sxx = 0, szz = 0, sxz = 0;
+    std::vector<Vec3> at(n);
+    const Transform& t = body.transform();
+    for (std::size_t i = 0; i < n; ++i) {
+        at[i] = t.InverseTransformPoint(wheels[i]->transform().TransformPoint(wheels[i]->center)) - state.com;
+        sx += at[i].x;
+        sz += at[i].z;
+        sxx += at[i].x * at[i].x;
+        szz += at[i].z * at[i].z;
+        sxz += at[i].x * at[i].z;
+    }
+    double dn = static_cast<double>(n);
+    double a[3][3] = {{dn, sx, sz}, {sx, sxx, sxz}, {sz, sxz, szz}};
+    double det = a[0][0] * (a[1][1] * a[2][2] - a[1][2] * a[2][1]) -
+                 a[0][1] * (a[1][0] * a[2][2] - a[1][2] * a[2][0]) +
+                 a[0][2] * (a[1][0] * a[2][1] - a[1][1] * a[2][0]);
+    std::vector<double> w(n, m / dn);
+    if (std::fabs(det) > 1e-9) {
+        // lambda = A^-1 (m, 0, 0): only the first column of the inverse is needed.
+        double l0 = m * (a[1][1] * a[2][2] - a[1][2] * a[2][1]) / det;
+        double l1 = -m * (a[1][0] * a[2][2] - a[1][2] * a[2][0]) / det;
+        double l2 = m * (a[1][0] * a[2][1] - a[1][1] * a[2][0]) / det;
+        for (std::size_t i = 0; i < n; ++i) w[i] = l0 + l1 * at[i].x + l2 * at[i].z;
+    } else {
+        // Wheels in a line: balance along the line only.
+        bool alongZ = szz - sz * sz / dn >= sxx - sx * sx / dn;
+        double s1 = alongZ ? sz : sx, s2 = alongZ ? szz : sxx;
+        double d2 = dn * s2 - s1 * s1;
+        if (d2 > 1e-9)
+            for (std::size_t i = 0; i < n; ++i) {
+                double p = alongZ ? at[i].z : at[i].x;
+                w[i] = m * (s2 - s1 * p) / d2;
+            }
+    }
+    double total = 0;
+    for (double& x : w) total += (x = std::max(x, 0.0));
+    for (std::size_t i = 0; i < n; ++i)
+        wheels[i]->sprungMass_ = total > 0 ? static_cast<float>(w[i] * m / total) : static_cast<float>(m / dn);
+}
+
+void WheelSolver::Cast(const btRigidBody& self, Contact& c) {
+    Wheel& w = *c.wheel;
+    const Transform& t = w.transform();
+    Quat q = t.rotation();
+    Quat steered = q * AngleAxis(w.steerAngle, Vec3(0, 1, 0));
+    c.mount = ToBt(t.TransformPoint(w.center));
+    c.up = ToBt(q * Vec3(0, 1, 0));
+    c.forward = ToBt(steered * Vec3(0, 0, 1));
+    c.right = ToBt(steered * Vec3(1, 0, 0));
+    c.grounded = false;
+    c.lifted = false;
+    c.ground = nullptr;
+    c.collider = nullptr;
+    c.groundImpulse.setZero();
+    c.groundVelocity.setZero();
+    c.offset.setZero();
+    c.extension = Travel(w);
+    c.force = c.forwardSlip = c.sidewaysSlip = 0;
+
+    // Rays down through the tyre's profile; the one that lifts the wheel most is the contact.
+    float r = Radius(w), travel = Travel(w);
+    btVector3 ahead = c.forward - c.up * c.up.dot(c.forward);
+    ahead = ahead.length2() > 1e-8f ? ahead.normalized() : btVector3(0, 0, 0);
+    constexpr float kPreferCentre = 1e-3f;  // m; a side ray must lift the wheel this much more
+    float best = travel;
+    for (float fraction : kProfile) {
+        float x = fraction * r;
+        float drop = std::sqrt(r * r - x * x);  // tyre bottom below the centre at this point
+        btVector3 from = c.mount + ahead * x + c.up * r, to = from - c.up * (r + travel + drop);
+        WheelRay ray(from, to, &self, c.up);
+        world_.rayTest(from, to, ray);
+        if (!ray.hasHit()) continue;
+        float e = ray.m_closestHitFraction * (r + travel + drop) - r - drop;
+        if (c.grounded && e >= best - kPreferCentre) continue;
+        best = e;
+        c.grounded = true;
+        c.normal = ray.m_hitNormalWorld.normalized();
+        c.point = ray.m_hitPointWorld;
+        c.collider = PhysicsWorld::ColliderOf(ray.m_collisionObject, ray.childIndex);
+        c.hitObject = ray.m_collisionObject;
+    }
+    if (!c.grounded) return;
+    // The tyre rests on the plane of the hit as a sphere of its radius would.
+    c.extension0 = static_cast<float>((c.normal.dot(c.mount - c.point) - r) / c.normal.dot(c.up));
+    if (c.extension0 > travel) {
+        c.grounded = false;
+        c.extension0 = travel;
+        return;
+    }
+    c.point = c.mount - c.up * c.extension0 - c.normal * r;
+    if (!c.grounded) return;
+    if (auto* g = const_cast<btRigidBody*>(btRigidBody::upcast(c.hitObject)); g && g->getInvMass() > 0) {
+        c.ground = g;
+        c.groundVelocity = g->getVelocityInLocalPoint(c.point - g->getCenterOfMassPosition());
+    }
+    btVector3 f = c.forward - c.normal * c.normal.dot(c.forward);
+    if (f.length2() < 1e-8f) f = c.normal.cross(c.right).cross(c.normal);
+    c.groundForward = f.normalized();
+    c.groundRight = c.normal.cross(c.groundForward).normalized();
+}
+
+void WheelSolver::Step(RigidBody& body, BodyState& state, const btVector3& gravity, float dt) {
+    btRigidBody& rb = *state.body;
+    const std::size_t n = state.wheels.size();
+    contacts_.resize(n);
+    const btVector3 com = rb.getCenterOfMassPosition();
+    const btScalar invMass = rb.getInvMass();
+    const btMatrix3x3& invI = rb.getInvInertiaTensorWorld();
+    for (std::size_t i = 0; i < n; ++i) {
+        Contact& c = contacts_[i];
+        c.wheel = state.wheels[i];
+        Cast(rb, c);
+        c.mountLever = c.mount - com;
+        if (!c.grounded) continue;
+        c.lever = c.point - com;
+        btVector3 rf = c.lever.cross(c.groundForward), rs = c.lever.cross(c.groundRight);
+        c.invMassForward = invMass + rf.dot(invI * rf);
+        c.invMassSide = invMass + rs.dot(invI * rs);
+    }
+
+    // Forces queued by game code this step act inside the sub-steps, not again in Bullet's.
+    btVector3 force = rb.getTotalForce(), torque = rb.getTotalTorque();
+    rb.clearForces();
+    Motion m{rb.getLinearVelocity(), rb.getAngularVelocity(), invMass, invI};
+    const float h = dt / kSubSteps;
+    const btVector3 dv = (gravity + force * invMass) * h;
+    const btVector3 dw = (invI * torque) * h;
+    const btScalar g = gravity.length();
+    for (int k = 0; k < kSubSteps; ++k) {
+        m.v += dv;
+        m.w += dw;
+        // All springs first, so that their pitch and roll balance before the tyres see them.
+        for (std::size_t i = 0; i < n; ++i) Suspend(contacts_[i], m, g, h);
+        for (std::size_t i = 0; i < n; ++i) PrepareTyre(contacts_[i], m, h);
+        for (int pass = 0; pass < kTyreIterations; ++pass)
+            for (std::size_t i = 0; i < n; ++i) SolveTyre(contacts_[i], m, h);
+        for (std::size_t i = 0; i < n; ++i) {
+            EndTyre(contacts_[i]);
+            contacts_[i].offset += m.At(contacts_[i].mountLever) * h;
+        }
+    }
+    rb.setLinearVelocity(m.v);
+    rb.setAngularVelocity(m.w);
+
+    for (std::size_t i = 0; i < n; ++i) {
+        Contact& c = contacts_[i];
+        if (c.ground && c.grounded)
+            c.ground->applyImpulse(-c.groundImpulse, c.point - c.ground->getCenterOfMassPosition());
+        Finish(c, dt);
+    }
+    (void)body;
+}
+
+void WheelSolver::Suspend(Contact& c, Motion& m, btScalar gravity, float h) {
+    Wheel& wh = *c.wheel;
+    const float travel = Travel(wh), I = Inertia(wh);
+    c.spin = wh.spin_ + h * (wh.motorTorque - wh.wheelDampingRate * wh.spin_) / I;
+    c.hold = h * std::max(wh.brakeTorque, 0.0f);
+    c.locked = false;
+
+    c.lifted = true;
+    if (c.grounded) {
+        // The mount's move so far in this step, against the contact's plane.
+        btScalar ext = c.extension0 + c.normal.dot(c.offset) / c.normal.dot(c.up);
+        c.lifted = ext > travel;
+        c.extension = std::clamp(static_cast<float>(ext), 0.0f, travel);
+    }
+    if (c.lifted) {
+        c.force = 0;
+        return;
+    }
+    // The sprung weight at the rest point, plus spring and damper about it.
+    const JointSpring& js = wh.suspensionSpring;
+    float compression = travel - c.extension;
+    float rest = travel * (1.0f - Clamp01(js.targetPosition));
+    btVector3 mountVelocity = m.At(c.mountLever) - c.groundVelocity;
+    float rate = static_cast<float>(-c.normal.dot(mountVelocity) / c.normal.dot(c.up));
+    float load = wh.sprungMass_ * static_cast<float>(gravity) + js.spring * (compression - rest) + js.damper * rate;
+    c.force = std::max(load, 0.0f);
+    btVector3 push = c.normal * (c.force * h);
+    m.Push(push, c.lever);
+    c.groundImpulse += push;
+}
+
+void WheelSolver::PrepareTyre(Contact& c, const Motion& m, float h) {
+    c.forwardForce = c.sideForce = 0;
+    if (c.lifted) return;
+    Wheel& wh = *c.wheel;
+    const float R = Radius(wh), I = Inertia(wh), load = c.force;
+    c.hold += h * kRollingResistance * load * R;
+
+    btVector3 vc = m.At(c.lever) - c.groundVelocity;
+    float vl = static_cast<float>(vc.dot(c.groundForward));
+    float vt = static_cast<float>(vc.dot(c.groundRight));
+    float reference = std::max(std::fabs(vl), kLowSpeed);
+    c.forwardSlip = (c.spin * R - vl) / reference;
+    c.sidewaysSlip = std::atan2(vt, reference);
+
+    const FrictionCurve& fc = wh.forwardFriction;
+    const FrictionCurve& sc = wh.sidewaysFriction;
+    // Combined slip: each direction gets its share of the curve at the total normalised slip.
+    float nf = c.forwardSlip / std::max(fc.extremumSlip, 1e-3f);
+    float ns = c.sidewaysSlip / std::max(sc.extremumSlip, 1e-3f);
+    float rho = std::sqrt(nf * nf + ns * ns);
+    c.capForward = c.capSide = 0;
+    if (rho > 1e-6f) {
+        c.capForward = fc.Evaluate(rho * fc.extremumSlip) * std::fabs(nf) / rho * load;
+        c.capSide = sc.Evaluate(rho * sc.extremumSlip) * std::fabs(ns) / rho * load;
+    }
+    // Near standstill the tyre holds like static friction, up to its peak.
+    c.peakForward = Peak(fc) * load;
+    c.peakSide = Peak(sc) * load;
+    float low = Clamp01(1.0f - std::sqrt(vl * vl + vt * vt) / kLowSpeed);
+    c.capForward += (c.peakForward - c.capForward) * low;
+    c.capSide += (c.peakSide - c.capSide) * low;
+
+    // Either the brake holds the wheel and the contact is stopped, or the wheel turns.
+    float lockForce = Clamp(-vl / (h * static_cast<float>(c.invMassForward)), c.capForward);
+    c.spinStart = c.spin;
+    c.locked = std::fabs(-I * c.spin + lockForce * R * h) <= c.hold;
+    if (c.locked) c.spin = 0;
+}
+
+// One pass of a projected Gauss-Seidel solve: each tyre removes what slip it can, its total
+// force clamped to the curve and the friction ellipse, so no sub-step overshoots.
+void WheelSolver::SolveTyre(Contact& c, Motion& m, float h) {
+    if (c.lifted) return;
+    Wheel& wh = *c.wheel;
+    const float R = Radius(wh), I = Inertia(wh);
+    btVector3 vc = m.At(c.lever) - c.groundVelocity;
+    float vl = static_cast<float>(vc.dot(c.groundForward));
+    float vt = static_cast<float>(vc.dot(c.groundRight));
+    float invF = static_cast<float>(c.invMassForward);
+    float dl = c.locked ? -vl / (h * invF) : (c.spin * R - vl) / (h * (R * R / I + invF));
+    float dt = -vt / (h * static_cast<float>(c.invMassSide));
+    float fl = Clamp(c.forwardForce + dl, c.capForward);
+    float ft = Clamp(c.sideForce + dt, c.capSide);
+    if (c.peakForward > 0 && c.peakSide > 0) {
+        float e = (fl / c.peakForward) * (fl / c.peakForward) + (ft / c.peakSide) * (ft / c.peakSide);
+        if (e > 1) {
+            float s = 1.0f / std::sqrt(e);
+            fl *= s;
+            ft *= s;
+        }
+    }
+    // A held wheel lets go once the tyre asks more of the brake than it has.
+    if (c.locked && std::fabs(-I * c.spinStart + fl * R * h) > c.hold) {
+        c.locked = false;
+        c.spin = c.spinStart - c.forwardForce * R * h / I;
+    }
+    float changeF = fl - c.forwardForce, changeS = ft - c.sideForce;
+    c.forwardForce = fl;
+    c.sideForce = ft;
+    if (!c.locked) c.spin -= changeF * R * h / I;
+    btVector3 grip = (c.groundForward * changeF + c.groundRight * changeS) * h;
+    m.Push(grip, c.lever);
+    c.groundImpulse += grip;
+}
+
+void WheelSolver::EndTyre(Contact& c) {
+    Wheel& wh = *c.wheel;
+    // Brakes and rolling resistance never reverse the spin.
+    wh.spin_ = c.locked ? 0.0f : MoveTowards(c.spin, 0.0f, c.hold / Inertia(wh));
+}
+
+void WheelSolver::Finish(Contact& c, float dt) {
+    Wheel& w = *c.wheel;
+    bool grounded = c.grounded && !c.lifted;
+    w.grounded_ = grounded;
+    w.extension_ = grounded ? c.extension : Travel(w);
+    float travel = Travel(w);
+    w.compression_ = travel > 0 ? 1.0f - w.extension_ / travel : 0.0f;
+    w.rpm_ = w.spin_ * 60.0f / kTwoPi;
+    w.spinAngle_ = std::fmod(w.spinAngle_ + w.spin_ * dt, kTwoPi);
+    if (grounded) {
+        WheelHit& hit = w.hit_;
+        hit.point = FromBt(c.point);
+        hit.normal = FromBt(c.normal);
+        hit.forwardDir = FromBt(c.groundForward);
+        hit.sidewaysDir = FromBt(c.groundRight);
+        hit.force = c.force;
+        hit.forwardSlip = c.forwardSlip;
+        hit.sidewaysSlip = c.sidewaysSlip;
+        hit.collider = c.collider;
+        w.lastHit_ = hit;
+    } else {
+        w.hit_ = WheelHit{};
+    }
+}
+
+}  // namespace dustrun

@@ -1,0 +1,6 @@
+#pragma once
+namespace dustrun {
+class TypeRegistry;
+// MeshRenderer, Camera, Light, RenderSettings and the PrimitiveMesh names.
+void RegisterRenderTypes(TypeRegistry& registry);
+}  // namespace dustrun

@@ -1,0 +1,11 @@
+#include "platform/render/render_settings.h"
+
+#include "platform/core/scene.h"
+#include "platform/render/render_world.h"
+
+namespace dustrun {
+
+void RenderSettings::OnEnable() { scene().System<RenderWorld>().Add(this); }
+void RenderSettings::OnDisable() { scene().System<RenderWorld>().Remove(this); }
+
+}  // namespace dustrun

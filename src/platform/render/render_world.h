@@ -1,0 +1,61 @@
+#pragma once
+// The scene's live renderers, cameras and lights, so a backend draws without walking every
+// object. Components join in OnEnable and leave in OnDisable: a member is active and enabled.
+#include <algorithm>
+#include <vector>
+
+#include "platform/core/scene.h"
+#include "platform/render/render_settings.h"
+
+namespace dustrun {
+
+class Camera;
+class Light;
+class MeshRenderer;
+class Terrain;
+
+class RenderWorld : public SceneSystem {
+  public:
+    explicit RenderWorld(Scene& scene);
+
+    // In the order they joined.
+    const std::vector<MeshRenderer*>& renderers() const { return renderers_; }
+    const std::vector<Camera*>& cameras() const { return cameras_; }
+    const std::vector<Light*>& lights() const { return lights_; }
+    const std::vector<Terrain*>& terrains() const { return terrains_; }
+
+    // The camera of highest depth; of equal depths the one that joined first. Null when none.
+    Camera* activeCamera() const;
+    // The first live RenderSettings, or one holding the defaults.
+    const RenderSettings& settings() const;
+
+    void Add(MeshRenderer* r) { Join(renderers_, r); }
+    void Remove(MeshRenderer* r) { Leave(renderers_, r); }
+    void Add(Camera* c) { Join(cameras_, c); }
+    void Remove(Camera* c) { Leave(cameras_, c); }
+    void Add(Light* l) { Join(lights_, l); }
+    void Remove(Light* l) { Leave(lights_, l); }
+    void Add(RenderSettings* s) { Join(settings_, s); }
+    void Remove(RenderSettings* s) { Leave(settings_, s); }
+    void Add(Terrain* t) { Join(terrains_, t); }
+    void Remove(Terrain* t) { Leave(terrains_, t); }
+
+  private:
+    template <class T>
+    static void Join(std::vector<T*>& list, T* item) {
+        if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
+    }
+    template <class T>
+    static void Leave(std::vector<T*>& list, T* item) {
+        list.erase(std::remove(list.begin(), list.end(), item), list.end());
+    }
+
+    std::vector<MeshRenderer*> renderers_;
+    std::vector<Camera*> cameras_;
+    std::vector<Light*> lights_;
+    std::vector<RenderSettings*> settings_;
+    std::vector<Terrain*> terrains_;
+    RenderSettings defaults_;  // never attached to an object
+};
+
+}  // namespace dustrun

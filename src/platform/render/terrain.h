@@ -1,0 +1,71 @@
+#pragma once
+// A heightfield terrain as data: generated from noise and flat or ramped patches, or given
+// explicitly. The TerrainCollider and the renderer both read heights(); the object's position is
+// the terrain's corner (smallest x and z), heights rise along the object's +y.
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+
+namespace dustrun {
+
+// A rectangle levelled to a height, or ramped from `height` at its -z edge to `endHeight` at its
+// +z edge, blended into the surrounding ground.
+struct TerrainPatch {
+    float x = 0.0f;          // centre from the terrain's corner, m
+    float z = 0.0f;          // centre from the terrain's corner, m
+    float sizeX = 10.0f;     // width across the patch, m
+    float sizeZ = 10.0f;     // length along the patch, m
+    float angle = 0.0f;      // yaw, degrees, + turns the patch's +z toward +x
+    float height = 0.0f;     // at the -z edge, m above the terrain's base
+    float endHeight = 0.0f;  // at the +z edge, m above the terrain's base
+    float blend = 5.0f;      // width of the smooth fall-off around it, m
+};
+
+class Terrain : public Component {
+public:
+    // ---- designer ----
+    float sizeX = 200.0f;      // extent along x, m
+    float sizeZ = 200.0f;      // extent along z, m
+    float maxHeight = 20.0f;   // top of the noise, m above the base
+    int resolution = 129;      // samples per side (at least 2)
+    float noiseScale = 0.02f;  // noise features per metre of the first octave
+    int octaves = 4;
+    float persistence = 0.5f;  // amplitude factor from one octave to the next
+    float noiseOffsetX = 0.0f;  // shift into the noise, m
+    float noiseOffsetZ = 0.0f;  // shift into the noise, m
+    std::vector<TerrainPatch> patches;
+    // Explicit heights, m above the base, row by row along +z, x fastest; a square number of
+    // values. Replaces the noise when given (patches still apply).
+    std::vector<float> heightData;
+
+    // ---- run time ----
+    // Heights in m above the base, samplesPerSide() squared, row by row along +z; built on first use.
+    const std::vector<float>& heights() const;
+    int samplesPerSide() const;
+    float cellSizeX() const;  // m between samples along x
+    float cellSizeZ() const;  // m between samples along z
+    // Height above the base at a point given from the corner in metres, on the same triangles
+    // the physics collides with; clamped to the edges.
+    float LocalHeight(float x, float z) const;
+    Vec3 LocalNormal(float x, float z) const;
+    // World height of the surface above or below a world point, m, and its world normal.
+    float SampleHeight(const Vec3& worldPos) const;
+    Vec3 SampleNormal(const Vec3& worldPos) const;
+    // Rebuilds the heights from the fields; the collider picks the change up at the next step.
+    void Regenerate();
+    std::uint64_t version() const { return version_; }
+
+private:
+    void Build() const;
+    // Cell and position inside it of a local point; false when it lies outside.
+    void Locate(float x, float z, int& ix, int& iz, float& fx, float& fz) const;
+
+    mutable std::vector<float> heights_;
+    mutable int samples_ = 0;
+    mutable bool built_ = false;
+    std::uint64_t version_ = 0;
+};
+
+}  // namespace dustrun

@@ -1,0 +1,122 @@
+#include "platform/ui/steering_wheel.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/engine.h"
+#include "platform/core/scene.h"
+#include "platform/ui/image.h"
+#include "platform/ui/ui_layout.h"
+
+namespace dustrun {
+namespace {
+
+bool Usable(Vec2 p) {
+    return glm::dot(p, p) >= SteeringWheel::kDeadRadius * SteeringWheel::kDeadRadius;
+}
+
+// Signed turn from a to b in degrees; with +y down, clockwise on screen is positive.
+float TurnBetween(Vec2 a, Vec2 b) {
+    float cross = a.x * b.y - a.y * b.x;
+    float dot = glm::dot(a, b);
+    return glm::degrees(std::atan2(cross, dot));
+}
+
+}  // namespace
+
+void SteeringWheel::SetAngle(float degrees) {
+    held_ = true;
+    dragging_ = false;
+    angle_ = Clamp(degrees, -maxAngle, maxAngle);
+}
+
+void SteeringWheel::Release() {
+    held_ = false;
+    dragging_ = false;
+}
+
+void SteeringWheel::BeginDrag(Vec2 fromCentre) {
+    held_ = true;
+    dragging_ = true;
+    lastPointer_ = fromCentre;
+}
+
+void SteeringWheel::Drag(Vec2 fromCentre) {
+    if (!dragging_ || !Usable(fromCentre)) return;
+    if (Usable(lastPointer_))
+        angle_ = Clamp(angle_ + TurnBetween(lastPointer_, fromCentre), -maxAngle, maxAngle);
+    lastPointer_ = fromCentre;
+}
+
+void SteeringWheel::Update() {
+    if (held_) return;
+    // Real time: the wheel still centres under a paused game.
+    angle_ = MoveTowards(angle_, 0.0f, returnSpeed * scene().time().unscaledDeltaTime);
+}
+
+void SteeringWheel::OnDisable() {
+    Release();
+    angle_ = 0.0f;
+}
+
+SteeringWheel* SteeringWheelAt(const std::vector<UiElement>& layout, Vec2 point, Vec2* centre) {
+    for (auto it = layout.rbegin(); it != layout.rend(); ++it) {
+        bool blocks = it->button || (it->image && it->image->blocksPointer);
+        if (!blocks || !it->rect.Contains(point)) continue;
+        auto* wheel = it->object->GetComponentInParent<SteeringWheel>();
+        if (!wheel || !wheel->isActiveAndEnabled()) return nullptr;
+        // The wheel's own rectangle, even when a child (its rim image) took the press.
+        ScreenRect r = it->rect;
+        for (const UiElement& e : layout)
+            if (e.object == &wheel->gameObject()) r = e.rect;
+        if (centre) *centre = Vec2(r.x + r.width * 0.5f, r.y + r.height * 0.5f);
+        return wheel;
+    }
+    return nullptr;
+}
+
+SteeringWheel* SteeringWheelDrags::Live(Scene& scene, const Hold& hold) const {
+    if (!scene.Contains(hold.object)) return nullptr;
+    return hold.object->GetComponent<SteeringWheel>();
+}
+
+bool SteeringWheelDrags::Holding(PointerId id) const {
+    return std::any_of(holds_.begin(), holds_.end(), [id](const Hold& h) { return h.id == id; });
+}
+
+bool SteeringWheelDrags::Down(Scene& scene, const std::vector<UiElement>& layout, PointerId id,
+                              Vec2 point) {
+    Up(scene, id);  // a pointer that went down twice without lifting lifts first
+    Vec2 centre(0.0f);
+    SteeringWheel* wheel = SteeringWheelAt(layout, point, &centre);
+    if (!wheel) return false;
+    // A second finger on the same wheel takes it over.
+    holds_.erase(std::remove_if(holds_.begin(), holds_.end(),
+                                [&](const Hold& h) { return h.object == &wheel->gameObject(); }),
+                 holds_.end());
+    holds_.push_back({id, &wheel->gameObject(), centre});
+    wheel->BeginDrag(point - centre);
+    return true;
+}
+
+void SteeringWheelDrags::Move(Scene& scene, PointerId id, Vec2 point) {
+    for (const Hold& h : holds_)
+        if (h.id == id)
+            if (SteeringWheel* wheel = Live(scene, h)) wheel->Drag(point - h.centre);
+}
+
+void SteeringWheelDrags::Up(Scene& scene, PointerId id) {
+    for (std::size_t i = 0; i < holds_.size(); ++i)
+        if (holds_[i].id == id) {
+            Hold h = holds_[i];
+            holds_.erase(holds_.begin() + static_cast<long>(i));
+            if (SteeringWheel* wheel = Live(scene, h)) wheel->EndDrag();
+            return;
+        }
+}
+
+void SteeringWheelDrags::ReleaseAll(Scene& scene) {
+    while (!holds_.empty()) Up(scene, holds_.back().id);
+}
+
+}  // namespace dustrun

@@ -1,0 +1,93 @@
+#include "track/helpscript.h"
+
+#include <string>
+
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/scene.h"
+#include "platform/core/scene_object.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/save/save_store.h"
+#include "profile/car_record.h"
+#include "profile/save_keys.h"
+#include "vehicle/car_controller.h"
+#include "vehicle/car_user_control.h"
+
+namespace dustrun {
+namespace {
+
+constexpr int kDriftMap = 4;
+constexpr float kDriftTraction = -0.4f;  // the drift map's tyres, whatever the upgrade
+
+bool IsMenu(int level) { return level == 0 || level == 1; }
+
+}  // namespace
+
+void helpscript::Start() {
+    SaveStore& save = engine().save();
+    const int carindex = script4car ? script4car->carindex : 0;
+    currentlevel = save.LoadInt(savekey::kCurrentLevel);
+    if (IsMenu(currentlevel)) {
+        // The showroom car is for looking at.
+        if (canvs) canvs->SetActive(false);
+        if (script4car) script4car->drivable = false;
+    }
+    if (script4car) script4car->currentlevel = currentlevel;
+    checkposition = transform().position();
+    checkrotation = transform().rotation();
+    LoadUpgrades(carindex);
+    if (carcontrol) {
+        carcontrol->steeringassist = save.LoadBool(savekey::kSteeringAssist);
+        carcontrol->steeringcon = save.LoadFloat(savekey::kSteeringSens);
+        carcontrol->conmethod = save.LoadString(savekey::kConMode);
+    }
+    if (probe) probe->SetEnabled(save.LoadBool(savekey::kReflection));
+    if (currentlevel == kDriftMap && script4car) script4car->tractionmodifire = kDriftTraction;
+}
+
+void helpscript::LoadUpgrades(int carindex) {
+    if (!script4car) return;
+    std::vector<CarRecord> cars = LoadCars(engine().save());
+    if (carindex < 0 || carindex >= static_cast<int>(cars.size())) {
+        // The garage and the catalogue disagree: drive the car as built rather than guess.
+        DebugLog::Write("helpscript: \"carsdata\" holds " + std::to_string(cars.size()) +
+                        " records, none for car " + std::to_string(carindex) +
+                        "; the car runs without upgrades");
+        return;
+    }
+    const CarRecord& r = cars[static_cast<std::size_t>(carindex)];
+    script4car->torquemodifire = r.torque;
+    script4car->topspeedmodifire = r.speed;
+    script4car->brakesmodifire = r.brakes;
+    script4car->tractionmodifire = r.traction;
+    script4car->downforcemodifire = r.downforce;
+}
+
+void helpscript::OnTriggerEnter(Collider& other) {
+    SceneObject& o = other.gameObject();
+    if (o.CompareTag("checkpoint"))
+        PassCheckpoint(o);
+    else if (o.CompareTag("water"))
+        carReset();
+}
+
+void helpscript::PassCheckpoint(SceneObject& checkpoint) {
+    const Vec3 at = checkpoint.transform().position();
+    checkposition = at;
+    checkrotation = checkpoint.transform().rotation();
+    for (SceneObject* passed : checkpositions) {
+        if (!scene().Contains(passed)) continue;
+        Vec3 d = passed->transform().position() - at;
+        if (glm::dot(d, d) < kSamePlace * kSamePlace) return;
+    }
+    checkpositions.push_back(&checkpoint);
+}
+
+void helpscript::carReset() {
+    if (!car) return;
+    car->Teleport(checkposition, checkrotation);
+    car->SetVelocity(Vec3(0.0f));
+}
+
+}  // namespace dustrun

@@ -1,0 +1,54 @@
+#pragma once
+// On every player car (its object or a child): applies the saved upgrades and control settings
+// when the car is created, adapts the car to the scene it is in (showroom, open map, drift map),
+// keeps the respawn point and the distinct checkpoints passed, and puts the car back on the last
+// checkpoint in water or on the reset button.
+//
+// Trigger events reach it only through a collider on its own object, or on the car body's object
+// when it sits there.
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+
+namespace dustrun {
+
+class CarController;
+class CarUserControl;
+class Collider;
+class RigidBody;
+class SceneObject;
+
+class helpscript : public Component {
+  public:
+    // ---- designer (parts of the same car template) ----
+    CarController* script4car = nullptr;
+    CarUserControl* carcontrol = nullptr;
+    SceneObject* canvs = nullptr;  // the car's own driving panel
+
+    // ---- run-time state ----
+    int currentlevel = 0;            // build index of this scene, from the save store
+    Vec3 checkposition{0.0f};        // respawn position, world, m
+    Quat checkrotation{1, 0, 0, 0};  // respawn orientation, world
+
+    Component* probe = nullptr;  // the car's reflection capture, designer-set
+    RigidBody* car = nullptr;    // the car's body, designer-set
+
+    // Distinct checkpoints passed, in order of first passing; read by the race position label.
+    std::vector<SceneObject*> checkpositions;
+
+    // Back to the respawn point, standing still; the spin is left alone.
+    void carReset();
+
+    void Start() override;
+    void OnTriggerEnter(Collider& other) override;
+
+    // Two checkpoints closer than this stand at the same place.
+    static constexpr float kSamePlace = 0.00001f;  // m
+
+  private:
+    void LoadUpgrades(int carindex);
+    void PassCheckpoint(SceneObject& checkpoint);
+};
+
+}  // namespace dustrun

@@ -1,0 +1,174 @@
+#include "vehicle/car_controller.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "platform/core/scene.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/physics/wheel.h"
+#include "vehicle/wheel_effects.h"
+
+namespace dustrun {
+
+int CarController::NoOfGears = 5;
+
+namespace {
+constexpr float kKphPerMetrePerSecond = 3.6f;
+// Above this speed (mph), moving forward, the foot brake brakes; below it, it reverses.
+constexpr float kReverseBelowMph = 5.0f;
+// Velocity more than this far (degrees) from the heading counts as not moving forward.
+constexpr float kForwardConeDegrees = 50.0f;
+}  // namespace
+
+void CarController::Start() {
+    // Upgrades are folded in once; later changes to the modifiers have no effect.
+    m_FullTorqueOverAllWheels += torquemodifire;
+    m_BrakeTorque += brakesmodifire;
+    m_Downforce += downforcemodifire;
+    m_Topspeed += topspeedmodifire;
+
+    for (int i = 0; i < 4; ++i) {
+        Wheel* w = m_Wheels[i];
+        if (!w) continue;
+        FrictionCurve forward = w->forwardFriction;
+        forward.stiffness += tractionmodifire;
+        w->forwardFriction = forward;
+        FrictionCurve sideways = w->sidewaysFriction;
+        if (currentlevel == 5)
+            sideways.stiffness = i < 2 ? 1.0f : 0.6f;  // this level's fixed grip balance
+        else
+            sideways.stiffness += tractionmodifire;
+        w->sidewaysFriction = sideways;
+    }
+    if (currentlevel == 5) m_SteerHelper = 0.5f;
+
+    m_Rigidbody = GetComponent<RigidBody>();
+    if (m_Rigidbody) m_Rigidbody->SetCenterOfMass(m_CentreOfMassOffset);
+    m_MaxHandbrakeTorque = std::numeric_limits<float>::max();
+    m_CurrentTorque = m_FullTorqueOverAllWheels - m_TractionControl * m_FullTorqueOverAllWheels;
+}
+
+float CarController::CurrentSpeed() const {
+    return m_Rigidbody ? m_Rigidbody->speed() * kMphPerMetrePerSecond : 0.0f;
+}
+
+void CarController::nosmod() { nosfactor = 100.0f; }
+void CarController::notnos() { nosfactor = 1.0f; }
+
+void CarController::Move(float steering, float accel, float footbrake, float handbrake) {
+    if (!drivable || !m_Rigidbody) return;
+
+    for (int i = 0; i < 4; ++i) {
+        if (!m_Wheels[i] || !m_WheelMeshes[i]) continue;
+        Vec3 position;
+        Quat rotation;
+        m_Wheels[i]->GetWorldPose(position, rotation);
+        m_WheelMeshes[i]->transform().SetPositionAndRotation(position, rotation);
+    }
+
+    steering = Clamp(steering, -25.0f, 25.0f);
+    m_AccelInput = accel = Clamp(accel, 0.0f, 1.0f);
+    m_BrakeInput = footbrake = -1.0f * Clamp(footbrake, -1.0f, 0.0f);
+    handbrake = Clamp(handbrake, 0.0f, 1.0f);
+
+    m_SteerAngle = steering * m_MaximumSteerAngle;
+    for (int i = 0; i < 2; ++i)
+        if (m_Wheels[i]) m_Wheels[i]->steerAngle = m_SteerAngle;
+
+    SteerHelper();
+    ApplyDrive(accel, footbrake);
+    CapSpeed();
+
+    if (handbrake > 0.0f) {
+        float hbTorque = handbrake * m_MaxHandbrakeTorque;
+        for (int i = 2; i < 4; ++i)
+            if (m_Wheels[i]) m_Wheels[i]->brakeTorque = hbTorque;
+    }
+
+    CalculateRevs();
+    GearChanging();
+    AddDownForce();
+    CheckForWheelSpin();
+    TractionControl();
+}
+
+void CarController::ApplyDrive(float accel, float footbrake) {
+    auto setMotor = [this](int i, float torque) {
+        if (m_Wheels[i]) m_Wheels[i]->motorTorque = torque;
+    };
+    switch (m_CarDriveType) {
+        case CarDriveType::FourWheelDrive: {
+            float thrust = accel * (m_CurrentTorque / 4.0f) * nosfactor;
+            for (int i = 0; i < 4; ++i) setMotor(i, thrust);
+            break;
+        }
+        case CarDriveType::FrontWheelDrive: {
+            float thrust = accel * (m_CurrentTorque / 2.0f) * nosfactor;
+            setMotor(0, thrust);
+            setMotor(1, thrust);
+            break;
+        }
+        case CarDriveType::RearWheelDrive: {
+            float thrust = accel * (m_CurrentTorque / 2.0f) * nosfactor;
+            setMotor(2, thrust);
+            setMotor(3, thrust);
+            break;
+        }
+    }
+
+    // Same test for every wheel: the car's motion does not change within the step.
+    bool brakingForward =
+        CurrentSpeed() > kReverseBelowMph &&
+        Angle(transform().forward(), m_Rigidbody->velocity()) < kForwardConeDegrees;
+    float reverse = -m_ReverseTorque * footbrake;  // the boost does not apply backward
+    for (int i = 0; i < 4; ++i) {
+        if (!m_Wheels[i]) continue;
+        if (brakingForward) {
+            m_Wheels[i]->brakeTorque = m_BrakeTorque * footbrake;
+        } else if (footbrake > 0.0f) {
+            m_Wheels[i]->brakeTorque = 0.0f;
+            switch (m_CarDriveType) {
+                case CarDriveType::FourWheelDrive:
+                    setMotor(i, reverse);
+                    break;
+                case CarDriveType::FrontWheelDrive:
+                    setMotor(0, reverse);
+                    setMotor(1, reverse);
+                    break;
+                case CarDriveType::RearWheelDrive:
+                    setMotor(2, reverse);
+                    setMotor(3, reverse);
+                    break;
+            }
+        }
+        // Otherwise the wheel keeps its brake torque: a released handbrake stays on.
+    }
+}
+
+void CarController::CapSpeed() {
+    float perMetrePerSecond;
+    switch (m_SpeedType) {
+        case SpeedType::MPH:
+            perMetrePerSecond = kMphPerMetrePerSecond;
+            break;
+        case SpeedType::KPH:
+            perMetrePerSecond = kKphPerMetrePerSecond;
+            break;
+        default:
+            return;
+    }
+    float speed = m_Rigidbody->speed();
+    if (speed * perMetrePerSecond > m_Topspeed * nosfactor && speed > 0.0f) {
+        // A negative top speed (a large negative upgrade) stops the car rather than turning it.
+        float capped = std::max(m_Topspeed, 0.0f) / perMetrePerSecond;
+        m_Rigidbody->SetVelocity(m_Rigidbody->velocity() / speed * capped);
+    }
+}
+
+void CarController::AddDownForce() {
+    RigidBody* body = m_Wheels[0] ? m_Wheels[0]->attachedRigidbody() : nullptr;
+    if (!body) body = m_Rigidbody;
+    body->AddForce(-transform().up() * m_Downforce * nosfactor / 50.0f * body->speed());
+}
+
+}  // namespace dustrun

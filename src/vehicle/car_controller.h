@@ -1,0 +1,103 @@
+#pragma once
+// The drivetrain and handling of every car: turns the driver's steering, throttle and brakes
+// into wheel torques and steer angles once per physics step, then runs the driving aids.
+#include <array>
+
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+
+namespace dustrun {
+
+class RigidBody;
+class SceneObject;
+class Wheel;
+class WheelEffects;
+
+enum class CarDriveType { FrontWheelDrive = 0, RearWheelDrive = 1, FourWheelDrive = 2 };
+enum class SpeedType { MPH = 0, KPH = 1 };
+
+class CarController : public Component {
+  public:
+    // ---- designer settings (on the car template) ----
+    bool isplayer = false;  // skid effects run only on the player's car
+    CarDriveType m_CarDriveType = CarDriveType::FourWheelDrive;
+    // 0, 1 front (steered), 2, 3 rear (handbrake).
+    std::array<Wheel*, 4> m_Wheels{};
+    std::array<SceneObject*, 4> m_WheelMeshes{};
+    std::array<WheelEffects*, 4> m_WheelEffects{};
+    Vec3 m_CentreOfMassOffset{0.0f};   // body coordinates, m
+    float m_MaximumSteerAngle = 0.0f;  // front-wheel steer, degrees per unit of steering input
+    float m_SteerHelper = 0.0f;  // share of each step's heading change given to the velocity, 0..1
+    float m_TractionControl = 0.0f;  // strength, 0..1; start torque is (1 - this) x full torque
+    float m_FullTorqueOverAllWheels = 0.0f;  // N·m, ceiling of the engine torque, + drives forward
+    float m_ReverseTorque = 0.0f;  // N·m per driven wheel at full brake when reversing, + backward
+    float m_Downforce = 100.0f;    // gives m_Downforce / 50 N per m/s of speed, along the car's -up
+    SpeedType m_SpeedType = SpeedType::MPH;  // unit of m_Topspeed
+    float m_Topspeed = 200.0f;               // in m_SpeedType units, >= 0
+    float m_RevRangeBoundary = 1.0f;         // revs boundary between low and high gears, 0..1
+    float m_SlipLimit = 0.0f;    // |slip| at which a wheel skids or spins, dimensionless
+    float m_BrakeTorque = 0.0f;  // N·m per wheel at full foot brake, >= 0
+    int carindex = 0;            // this car's entry in the car records
+
+    // ---- written by other components ----
+    float nosfactor = 1.0f;  // boost: 1 off, 100 on; multiplies thrust, speed limit and downforce
+    bool drivable = false;   // false freezes Move
+    float torquemodifire = 0.0f;     // N·m added to m_FullTorqueOverAllWheels at start-up
+    float tractionmodifire = 0.0f;   // added to every wheel's friction stiffness at start-up
+    float downforcemodifire = 0.0f;  // added to m_Downforce at start-up
+    float topspeedmodifire = 0.0f;   // m_SpeedType units added to m_Topspeed at start-up
+    float brakesmodifire = 0.0f;     // N·m added to m_BrakeTorque at start-up
+    int currentlevel = 0;            // build index of the running level
+    bool roadeffect = false;  // on a surface other than terrain: skidding smokes and screeches
+
+    static int NoOfGears;  // gears of every car
+
+    // steering: -25..25, negative left; accel 0..1; footbrake -1 (full) .. 0; handbrake 0..1.
+    void Move(float steering, float accel, float footbrake, float handbrake);
+    void nosmod();
+    void notnos();
+
+    float CurrentSpeed() const;  // mph, >= 0, whatever m_SpeedType says
+    float MaxSpeed() const { return m_Topspeed; }
+    float CurrentSteerAngle() const { return m_SteerAngle; }  // degrees, + right
+    float Revs() const { return m_Revs; }                     // simulated engine revs, about 0..1
+    float AccelInput() const { return m_AccelInput; }         // throttle of the last Move, 0..1
+    float BrakeInput() const { return m_BrakeInput; }         // foot brake of the last Move, 0..1
+
+    float maxHandbrakeTorque() const { return m_MaxHandbrakeTorque; }
+    float currentTorque() const { return m_CurrentTorque; }
+    int gearNum() const { return m_GearNum; }
+    float gearFactor() const { return m_GearFactor; }
+    float oldRotation() const { return m_OldRotation; }
+
+    void Start() override;
+
+  private:
+    void SteerHelper();
+    void ApplyDrive(float accel, float footbrake);
+    void CapSpeed();
+    void CalculateGearFactor();
+    void CalculateRevs();
+    void GearChanging();
+    void AddDownForce();
+    void CheckForWheelSpin();
+    void TractionControl();
+    void AdjustTorque(float forwardSlip);
+    bool AnySkidSoundPlaying() const;
+    // |CurrentSpeed / MaxSpeed|, 0 for a standing car with a top speed of 0.
+    float SpeedRatio() const;
+
+    // ---- run-time state ----
+    float m_MaxHandbrakeTorque = 0.0f;  // N·m, set at start-up to lock the rear wheels
+    float m_SteerAngle = 0.0f;          // degrees, + right
+    int m_GearNum = 0;                  // 0 .. NoOfGears - 1
+    float m_GearFactor = 0.0f;          // speed's place in the current gear's band, 0..1
+    float m_OldRotation = 0.0f;         // heading at the last steering-assist step, degrees 0..360
+    float m_CurrentTorque = 0.0f;       // N·m available now, moved by traction control
+    RigidBody* m_Rigidbody = nullptr;
+    float m_BrakeInput = 0.0f;
+    float m_Revs = 0.0f;
+    float m_AccelInput = 0.0f;
+};
+
+}  // namespace dustrun

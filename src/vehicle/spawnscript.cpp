@@ -1,0 +1,120 @@
+#include "vehicle/spawnscript.h"
+
+#include <string>
+
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/scene.h"
+#include "platform/core/scene_object.h"
+#include "platform/save/save_store.h"
+#include "profile/save_keys.h"
+#include "track/helpscript.h"
+#include "vehicle/car_controller.h"
+#include "vehicle/car_user_control.h"
+#include "vehicle/desktop_drive_keys.h"
+
+namespace dustrun {
+namespace {
+
+constexpr int kMenu = 0;
+constexpr int kOpenMap = 2;
+constexpr int kDriftMap = 4;
+
+// In the order the saved mode is compared.
+constexpr const char* kModes[] = {"freeroam", "race", "rally", "lap", "drift"};
+
+}  // namespace
+
+void spawnscript::Start() {
+    // A level left paused must not start paused.
+    engine().time().timeScale = 1.0f;
+    currentlevel = engine().save().LoadInt(savekey::kCurrentLevel);
+    if (currentlevel == kOpenMap || currentlevel == kDriftMap) {
+        SpawnForMode();
+    } else if (currentlevel == kMenu) {
+        // The showroom car: nothing here refers to it again.
+        if (TemplateRef car = ChosenCar())
+            scene().Instantiate(*car, transform().position(), transform().rotation());
+    }
+}
+
+TemplateRef spawnscript::ChosenCar() {
+    int index = engine().save().LoadInt(savekey::kCurrentCar);
+    if (index >= 0 && index < static_cast<int>(cars.size()) &&
+        cars[static_cast<std::size_t>(index)])
+        return cars[static_cast<std::size_t>(index)];
+    if (cars.empty() || !cars.front()) {
+        DebugLog::Write("spawnscript: no car template for car " + std::to_string(index) +
+                        " and no first car to fall back on; no car is created");
+        return nullptr;
+    }
+    DebugLog::Write("spawnscript: saved car " + std::to_string(index) + " is not in the list of " +
+                    std::to_string(cars.size()) + " cars; creating car 0");
+    return cars.front();
+}
+
+void spawnscript::SpawnForMode() {
+    SaveStore& save = engine().save();
+    std::string mode;
+    for (const char* name : kModes)
+        if (save.LoadString(savekey::kMode) == name) {
+            mode = name;
+            break;
+        }
+    bool known = !mode.empty();
+    if (!known) {
+        // Nothing else in the level would ever release the car: let it roam.
+        DebugLog::Write("spawnscript: unknown mode \"" + save.LoadString(savekey::kMode) +
+                        "\"; the car starts as in free roam, drivable");
+        mode = "freeroam";
+    }
+
+    SceneObject* start = &gameObject();
+    if (mode == "race")
+        start = racespawnpoint;
+    else if (mode == "rally")
+        start = rallyspawnpoint;
+    else if (mode == "lap" || mode == "drift")
+        start = lapspawnpoint;
+    if (!start) {
+        DebugLog::Write("spawnscript: no start point for mode \"" + mode +
+                        "\"; starting at the spawner");
+        start = &gameObject();
+    }
+
+    TemplateRef car = ChosenCar();
+    if (!car) return;
+    spawnedcar =
+        scene().Instantiate(*car, start->transform().position(), start->transform().rotation());
+
+    if (auto* controllerOfCar = spawnedcar->GetComponent<CarController>())
+        controllerOfCar->drivable = mode == "drift" || !known;
+    controller = spawnedcar->GetComponent<CarUserControl>();
+    helper = spawnedcar->GetComponentInChildren<helpscript>(true);
+    if (controller) controller->steering = steering;
+    // The desktop's keys and gamepad drive the level's car through the same handlers.
+    if (!spawnedcar->GetComponent<DesktopDriveKeys>()) spawnedcar->AddComponent<DesktopDriveKeys>();
+}
+
+void spawnscript::Forward(void (CarUserControl::*handler)()) {
+    if (controller) (controller->*handler)();
+}
+
+void spawnscript::accelrate() { Forward(&CarUserControl::accelrate); }
+void spawnscript::notaccelrate() { Forward(&CarUserControl::notaccelrate); }
+void spawnscript::brake() { Forward(&CarUserControl::brake); }
+void spawnscript::notbrake() { Forward(&CarUserControl::notbrake); }
+void spawnscript::hbrake() { Forward(&CarUserControl::hbrake); }
+void spawnscript::nothbrake() { Forward(&CarUserControl::nothbrake); }
+void spawnscript::lturn() { Forward(&CarUserControl::lturn); }
+void spawnscript::lcentr() { Forward(&CarUserControl::lcentr); }
+void spawnscript::rturn() { Forward(&CarUserControl::rturn); }
+void spawnscript::rcentr() { Forward(&CarUserControl::rcentr); }
+void spawnscript::switchcamera() { Forward(&CarUserControl::switchcamera); }
+void spawnscript::rearcam() { Forward(&CarUserControl::rearcam); }
+
+void spawnscript::Resetcar() {
+    if (helper) helper->carReset();
+}
+
+}  // namespace dustrun

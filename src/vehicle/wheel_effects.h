@@ -1,0 +1,50 @@
+#pragma once
+// Skid effects of one wheel: tyre smoke, the skid sound and a skid-mark trail. The car's
+// controller decides when a wheel skids and calls in here.
+#include "platform/core/component.h"
+#include "platform/core/routine.h"
+#include "platform/core/type_registry.h"
+
+namespace dustrun {
+
+class AudioSource;
+class ParticleEmitter;
+class SceneObject;
+class Wheel;
+
+class WheelEffects : public Component {
+  public:
+    // ---- designer ----
+    TemplateRef SkidTrailTemplate = nullptr;
+    // One emitter may serve all four wheels: it is moved to the contact point before each puff.
+    ParticleEmitter* skidParticles = nullptr;
+
+    // Collects finished trails until they are destroyed; shared by every wheel of the scene.
+    static SceneObject* skidTrailsDetachedParent;
+
+    bool skidding() const { return skidding_; }          // a trail is being laid
+    bool PlayingAudio() const { return playingAudio_; }  // the skid sound is on
+
+    void EmitTyreSmoke();
+    void EndSkidTrail();
+    void PlayAudio();
+    void StopAudio();
+
+    SceneObject* skidTrail() const { return skidTrail_; }  // the trail being laid, if any
+
+    void Start() override;
+
+  private:
+    Routine StartSkidTrail();
+    // The collector of this scene, made when missing (first wheel, or a new scene).
+    SceneObject* DetachedParent();
+    float WheelRadius() const;
+
+    bool skidding_ = false;
+    bool playingAudio_ = false;
+    AudioSource* m_AudioSource = nullptr;
+    SceneObject* skidTrail_ = nullptr;
+    Wheel* m_WheelCollider = nullptr;
+};
+
+}  // namespace dustrun

@@ -1,0 +1,184 @@
+// Opens a real window; skipped without a display (CI runs with SDL's dummy driver). To run it:
+//   xvfb-run -a -s '-screen 0 1280x720x24' ./dustrun_tests --gtest_filter='DesktopWindow*'
+#include <SDL2/SDL.h>
+#include <epoxy/gl.h>
+#include <gtest/gtest.h>
+#include <stb/stb_image.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "desktop/desktop_runner.h"
+#include "desktop/gl_window.h"
+#include "desktop/scene_renderer.h"
+#include "platform/core/engine.h"
+#include "platform/ui/button.h"
+#include "platform/ui/json_scene.h"
+#include "platform/ui/ui_json.h"
+#include "platform/ui/ui_probe.h"
+
+namespace dustrun {
+namespace {
+
+#define SKIP_WITHOUT_DISPLAY() \
+    if (!DesktopDisplayAvailable()) GTEST_SKIP() << "no display"
+
+class Folder {
+  public:
+    Folder() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "dustrun-desktop-XXXXXX").string();
+        if (::mkdtemp(pattern.data())) path_ = pattern;
+    }
+    ~Folder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    const std::filesystem::path& path() const { return path_; }
+
+  private:
+    std::filesystem::path path_;
+};
+
+struct Pixel {
+    int r, g, b;
+};
+
+class Png {
+  public:
+    explicit Png(const std::string& file)
+        : data_(stbi_load(file.c_str(), &width_, &height_, &channels_, 3), stbi_image_free) {}
+    bool loaded() const { return data_ != nullptr; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    Pixel At(int x, int y) const {
+        const unsigned char* p = data_.get() + (static_cast<std::size_t>(y) * width_ + x) * 3;
+        return {p[0], p[1], p[2]};
+    }
+
+  private:
+    int width_ = 0, height_ = 0, channels_ = 0;
+    std::unique_ptr<unsigned char, void (*)(void*)> data_;
+};
+
+void ExpectNear(Pixel p, Vec3 color, const char* what) {
+    EXPECT_NEAR(p.r, color.x * 255, 3) << what;
+    EXPECT_NEAR(p.g, color.y * 255, 3) << what;
+    EXPECT_NEAR(p.b, color.z * 255, 3) << what;
+}
+
+TEST(DesktopWindow, DrawsTheCheckSceneIntoAScreenshot) {
+    SKIP_WITHOUT_DISPLAY();
+    Folder folder;
+    std::filesystem::create_directories(folder.path() / "assets/scenes");
+    std::filesystem::copy_file(
+        std::filesystem::path(DUSTRUN_DEFAULT_ASSETS) / "scenes/desktop_check.json",
+        folder.path() / "assets/scenes/desktop_check.json");
+    std::ofstream(folder.path() / "assets/build.json")
+        << R"({"scenes": {"0": "scenes/desktop_check.json"}})";
+    EngineConfig config;
+    config.assets = folder.path() / "assets";
+    config.saveFolder = folder.path() / "save";
+    config.headless = false;
+    Engine engine(config);
+    engine.scenes().LoadNow(0);
+
+    DesktopOptions options;
+    options.width = 640;
+    options.height = 360;
+    options.frames = 3;
+    options.screenshotPath = (folder.path() / "shot.png").string();
+    ASSERT_EQ(RunDesktop(engine, options), 0);
+    EXPECT_EQ(engine.time().frameCount, 3);
+
+    Png shot(options.screenshotPath);
+    ASSERT_TRUE(shot.loaded());
+    ASSERT_EQ(shot.width(), 640);
+    ASSERT_EQ(shot.height(), 360);
+    // Half the reference size: the canvas scale is 0.5.
+    ExpectNear(shot.At(320, 4), {0.72f, 0.78f, 0.85f}, "sky at the top");
+    ExpectNear(shot.At(525, 322), {0.15f, 0.55f, 0.25f}, "the start button, away from its caption");
+    Pixel ground = shot.At(20, 250);
+    EXPECT_GT(ground.r, ground.b + 30) << "sand, lit, in front of the fog";
+    Pixel box = shot.At(215, 200);
+    EXPECT_GT(box.r, box.g + 60) << "the red box";
+}
+
+// Pushes window events from inside the frame loop, so they arrive on known frames: a mouse click
+// on frames 2 and 3, then a finger that goes down and stays on frame 4.
+class EventPusher : public Component {
+  public:
+    void Update() override {
+        ++frame_;
+        if (frame_ == 2) Push(Mouse(SDL_MOUSEBUTTONDOWN, 320, 90));
+        if (frame_ == 3) Push(Mouse(SDL_MOUSEBUTTONUP, 320, 90));
+        if (frame_ == 4) {
+            SDL_Event e{};
+            e.type = SDL_FINGERDOWN;
+            e.tfinger.touchId = 1;
+            e.tfinger.fingerId = 5;
+            e.tfinger.x = 0.5f;
+            e.tfinger.y = 0.75f;
+            Push(e);
+        }
+    }
+    static void Register() {
+        if (!TypeRegistry::Global().Find("EventPusher"))
+            TypeRegistry::Global().AddComponent<EventPusher>("EventPusher");
+    }
+
+  private:
+    static SDL_Event Mouse(Uint32 type, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = x;
+        e.button.y = y;
+        return e;
+    }
+    static void Push(SDL_Event e) { SDL_PushEvent(&e); }
+    int frame_ = 0;
+};
+
+TEST(DesktopWindow, MouseAndTouchReachTheButtons) {
+    SKIP_WITHOUT_DISPLAY();
+    EventPusher::Register();
+    using namespace test;
+    auto noting = [](const std::string& name) {
+        return ButtonOf(true, {{"onClick", {Note(name + " click")}},
+                               {"onPress", {Note(name + " press")}},
+                               {"onRelease", {Note(name + " release")}}});
+    };
+    JsonScene s(Json::array(
+        {ProbeNode(),
+         {{"name", "Pusher"}, {"components", Json::array({{{"type", "EventPusher"}}})}},
+         CanvasNode("Canvas",
+                    {UiNode("Top", {RectOf("top", 0, 0, 400, 360), noting("top")}),
+                     UiNode("Bottom", {RectOf("bottom", 0, 0, 400, 360), noting("bottom")})})}));
+    DesktopOptions options;
+    options.width = 640;
+    options.height = 360;
+    options.frames = 8;
+    ASSERT_EQ(RunDesktop(s.engine(), options), 0);
+    EXPECT_EQ(s.Get<UiProbe>("Probe").calls,
+              (std::vector<std::string>{"top press", "top release", "top click", "bottom press"}));
+    EXPECT_TRUE(s.Get<Button>("Canvas/Bottom").pressed()) << "the finger never lifted";
+}
+
+TEST(DesktopWindow, TheShadersBuildForBothDialects) {
+    SKIP_WITHOUT_DISPLAY();
+    GlWindow window;
+    std::string error;
+    ASSERT_TRUE(window.Open(64, 64, false, error)) << error;
+    SceneRenderer core;
+    EXPECT_TRUE(core.Init(GlslDialect::Core330, error)) << error;
+    if (!epoxy_has_gl_extension("GL_ARB_ES3_compatibility"))
+        GTEST_SKIP() << "no GLSL ES 300 on this driver";
+    SceneRenderer es;
+    EXPECT_TRUE(es.Init(GlslDialect::Es300, error)) << error;
+}
+
+}  // namespace
+}  // namespace dustrun

@@ -1,0 +1,146 @@
+// Rigid bodies: drag, force modes, gravity and landing, compound bodies, centre of mass,
+// kinematic bodies following their transforms.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/physics/physics.h"
+#include "physics_test_scene.h"
+
+namespace dustrun::test {
+namespace {
+
+TEST(PhysicsBody, DragScalesVelocityEveryStepAndNegativeCountsAsZero) {
+    const struct {
+        float drag;
+        float expected;  // m/s after 1 s from 10 m/s
+    } cases[] = {
+        {0.0f, 10.0f},
+        {0.1f, 10.0f * std::pow(1.0f / 1.002f, 50.0f)},  // about 9.05: barely slows
+        {100.0f, 0.0f},                                   // holds still
+        {-5.0f, 10.0f},
+    };
+    for (const auto& c : cases) {
+        PhysicsScene s;
+        RigidBody* rb = s.DynamicBox("Box", Vec3(0, 10, 0), Vec3(1.0f));
+        rb->useGravity = false;
+        rb->drag = c.drag;
+        rb->SetVelocity(Vec3(10, 0, 0));
+        s.Run(1.0f);
+        EXPECT_NEAR(rb->speed(), c.expected, 1e-3f) << "drag " << c.drag;
+    }
+}
+
+TEST(PhysicsBody, ForceModesChangeVelocityByTheirOwnRule) {
+    constexpr float kMass = 2.0f, kDt = PhysicsScene::kStep;
+    const struct {
+        ForceMode mode;
+        float expected;  // m/s after one step of 10 units along x
+    } cases[] = {
+        {ForceMode::Force, 10.0f / kMass * kDt},
+        {ForceMode::Acceleration, 10.0f * kDt},
+        {ForceMode::Impulse, 10.0f / kMass},
+        {ForceMode::VelocityChange, 10.0f},
+    };
+    for (const auto& c : cases) {
+        PhysicsScene s;
+        RigidBody* rb = s.DynamicBox("Box", Vec3(0, 10, 0), Vec3(1.0f), kMass);
+        rb->useGravity = false;
+        rb->AddForce(Vec3(10, 0, 0), c.mode);
+        s.Step();
+        EXPECT_NEAR(rb->velocity().x, c.expected, 1e-4f) << static_cast<int>(c.mode);
+    }
+}
+
+TEST(PhysicsBody, MassChangedAtRunTimeTakesEffect) {
+    PhysicsScene s;
+    RigidBody* rb = s.DynamicBox("Box", Vec3(0, 10, 0), Vec3(1.0f), 1.0f);
+    rb->useGravity = false;
+    s.Step();
+    rb->mass = 5.0f;
+    rb->AddForce(Vec3(5, 0, 0), ForceMode::Impulse);
+    s.Step();
+    EXPECT_NEAR(rb->velocity().x, 1.0f, 1e-4f);
+}
+
+TEST(PhysicsBody, FallsAndComesToRestOnTheGround) {
+    PhysicsScene s;
+    s.Ground();
+    RigidBody* rb = s.DynamicBox("Box", Vec3(0, 5, 0), Vec3(1.0f));
+    s.Step(10);
+    EXPECT_NEAR(rb->velocity().y, -9.81f * 0.2f, 0.01f);  // free fall
+    s.Run(3.0f);
+    EXPECT_NEAR(rb->transform().position().y, 0.5f, 0.02f);
+    EXPECT_LT(rb->speed(), 0.01f);
+}
+
+TEST(PhysicsBody, ChildCollidersFormOneCompoundBody) {
+    PhysicsScene s;
+    s.Ground();
+    RigidBody* rb = s.DynamicBox("Dumbbell", Vec3(0, 1, 0), Vec3(1.0f), 2.0f);
+    SceneObject* child = s.Object("End", Vec3(3, 0, 0), &rb->transform());
+    child->AddComponent<BoxCollider>()->size = Vec3(1.0f);
+    EXPECT_NEAR(glm::length(rb->centerOfMass() - Vec3(1.5f, 0, 0)), 0.0f, 1e-5f);  // volume centroid
+    EXPECT_EQ(child->GetComponent<BoxCollider>()->attachedRigidbody(), rb);
+
+    s.Run(3.0f);
+    // Resting on both ends: level, neither end sunk.
+    EXPECT_NEAR(rb->transform().position().y, 0.5f, 0.02f);
+    EXPECT_NEAR(child->transform().position().y, 0.5f, 0.02f);
+
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(s.scene(), Vec3(3, 5, 0), Vec3(0, -1, 0), 10, hit));
+    EXPECT_EQ(hit.object, child);
+    EXPECT_EQ(hit.collider, child->GetComponent<BoxCollider>());
+    ASSERT_TRUE(Physics::Raycast(s.scene(), Vec3(1.5f, 5, 0), Vec3(0, -1, 0), 10, hit));
+    EXPECT_EQ(hit.object->name, "Ground");  // through the gap between the two boxes
+}
+
+TEST(PhysicsBody, CentreOfMassSetAtRunTimeKeepsPoseAndVelocity) {
+    PhysicsScene s;
+    RigidBody* rb = s.DynamicBox("Box", Vec3(2, 10, 0), Vec3(1.0f));
+    rb->useGravity = false;
+    rb->SetVelocity(Vec3(0, 0, 5));
+    s.Step();
+    Vec3 before = rb->transform().position();
+    rb->SetCenterOfMass(Vec3(0, -0.5f, 0));
+    EXPECT_NEAR(glm::length(rb->centerOfMass() - Vec3(0, -0.5f, 0)), 0.0f, 1e-6f);
+    EXPECT_NEAR(glm::length(rb->worldCenterOfMass() - (before + Vec3(0, -0.5f, 0))), 0.0f, 1e-5f);
+    EXPECT_NEAR(glm::length(rb->velocity() - Vec3(0, 0, 5)), 0.0f, 1e-5f);
+    s.Step();
+    EXPECT_NEAR(glm::length(rb->transform().position() - (before + Vec3(0, 0, 0.1f))), 0.0f, 1e-4f);
+}
+
+TEST(PhysicsBody, SettingTheTransformMovesBodies) {
+    PhysicsScene s;
+    RigidBody* kinematic = s.DynamicBox("Mover", Vec3(0, 1, 0), Vec3(1.0f));
+    kinematic->isKinematic = true;
+    RigidBody* dynamic = s.DynamicBox("Crate", Vec3(20, 1, 0), Vec3(1.0f));
+    dynamic->useGravity = false;
+    s.Step();
+    kinematic->transform().localPosition = Vec3(10, 1, 0);
+    dynamic->transform().localPosition = Vec3(20, 1, 7);
+    s.Step();
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(s.scene(), Vec3(10, 5, 0), Vec3(0, -1, 0), 10, hit));
+    EXPECT_EQ(hit.object->name, "Mover");
+    EXPECT_NEAR(glm::length(dynamic->transform().position() - Vec3(20, 1, 7)), 0.0f, 1e-4f);
+    EXPECT_NEAR(glm::length(dynamic->worldCenterOfMass() - Vec3(20, 1, 7)), 0.0f, 1e-4f);
+}
+
+TEST(PhysicsBody, KinematicBodyPushesDynamicOnes) {
+    PhysicsScene s;
+    s.Ground();
+    RigidBody* pusher = s.DynamicBox("Pusher", Vec3(0, 0.5f, 0), Vec3(1.0f));
+    pusher->isKinematic = true;
+    RigidBody* crate = s.DynamicBox("Crate", Vec3(1.6f, 0.5f, 0), Vec3(1.0f));
+    for (int i = 1; i <= 50; ++i) {
+        pusher->transform().localPosition = Vec3(0.05f * static_cast<float>(i), 0.5f, 0);
+        s.Step();
+    }
+    EXPECT_GT(crate->transform().position().x, 3.0f);
+    EXPECT_NEAR(pusher->transform().position().x, 2.5f, 1e-5f);
+}
+
+}  // namespace
+}  // namespace dustrun::test
