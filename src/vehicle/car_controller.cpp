@@ -68,7 +68,7 @@ void CarController::Move(float steering, float accel, float footbrake, float han
 
     steering = Clamp(steering, -25.0f, 25.0f);
     m_AccelInput = accel = Clamp(accel, 0.0f, 1.0f);
-    m_BrakeInput = footbrake = -1.0f * Clamp(footbrake, -1.0f, 0.0f);
+    m_BrakeInput = footbrake = 0.0f - Clamp(footbrake, -1.0f, 0.0f);  // +0 when released
     handbrake = Clamp(handbrake, 0.0f, 1.0f);
 
     m_SteerAngle = steering * m_MaximumSteerAngle;

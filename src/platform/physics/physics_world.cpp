@@ -500,7 +500,13 @@ void PhysicsWorld::FollowTransforms() {
             b->Teleport(p, q);
         }
     }
-    for (Collider* c : colliders_) {
+    // Static colliders rarely move, and a level may hold thousands: each step looks at a share
+    // of them in turn, so a moved one follows within a few steps (Refresh() makes it at once).
+    std::size_t n = colliders_.size();
+    std::size_t budget = std::min(n, kStaticChecksPerStep);
+    for (std::size_t k = 0; k < budget; ++k) {
+        if (staticCursor_ >= n) staticCursor_ = 0;
+        Collider* c = colliders_[staticCursor_++];
         ColliderState& s = *c->state_;
         if (s.owner || !s.object || !s.inWorld) continue;
         const Transform& t = c->gameObject().transform();

@@ -76,6 +76,8 @@ private:
     std::vector<RigidBody*> bodies_;
     std::vector<Collider*> colliders_;
     std::vector<Wheel*> wheels_;
+    static constexpr std::size_t kStaticChecksPerStep = 512;
+    std::size_t staticCursor_ = 0;  // where FollowTransforms goes on looking for moved statics
     std::uint64_t nextColliderId_ = 1;
     std::uint32_t nextBodyId_ = 1;
     bool structureDirty_ = true;
