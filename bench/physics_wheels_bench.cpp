@@ -20,15 +20,16 @@
 namespace dustrun {
 namespace {
 
-constexpr float kStep = 0.02f;               // s
-constexpr float kMass = 1500.0f;             // kg
-constexpr float kWheelRadius = 0.35f;        // m
-constexpr float kTravel = 0.3f;              // m
-constexpr float kMotorTorque = 250.0f;       // N·m per wheel
-constexpr float kSteer = 10.0f;              // degrees, front wheels
-constexpr int kResetSteps = 1500;            // cars go back to their start this often
-const Vec3 kHalfBox(0.9f, 0.25f, 2.0f);      // m
-const Vec3 kMounts[4] = {{-0.8f, -0.1f, 1.3f}, {0.8f, -0.1f, 1.3f}, {-0.8f, -0.1f, -1.3f}, {0.8f, -0.1f, -1.3f}};
+constexpr float kStep = 0.02f;           // s
+constexpr float kMass = 1500.0f;         // kg
+constexpr float kWheelRadius = 0.35f;    // m
+constexpr float kTravel = 0.3f;          // m
+constexpr float kMotorTorque = 250.0f;   // N·m per wheel
+constexpr float kSteer = 10.0f;          // degrees, front wheels
+constexpr int kResetSteps = 1500;        // cars go back to their start this often
+const Vec3 kHalfBox(0.9f, 0.25f, 2.0f);  // m
+const Vec3 kMounts[4] = {
+    {-0.8f, -0.1f, 1.3f}, {0.8f, -0.1f, 1.3f}, {-0.8f, -0.1f, -1.3f}, {0.8f, -0.1f, -1.3f}};
 
 EngineConfig BenchConfig() {
     EngineConfig config;
@@ -38,7 +39,8 @@ EngineConfig BenchConfig() {
 }
 
 Vec3 StartOf(int i, const Terrain& t) {
-    Vec3 p(static_cast<float>(i % 8) * 40.0f - 140.0f, 0.0f, static_cast<float>(i / 8) * 40.0f - 60.0f);
+    Vec3 p(static_cast<float>(i % 8) * 40.0f - 140.0f, 0.0f,
+           static_cast<float>(i / 8) * 40.0f - 60.0f);
     p.y = t.SampleHeight(p) + 0.8f;
     return p;
 }
@@ -112,11 +114,13 @@ struct BulletCars {
         heights.assign(t.heights().begin(), t.heights().end());
         auto [lo, hi] = std::minmax_element(heights.begin(), heights.end());
         int res = t.samplesPerSide();
-        field = std::make_unique<btHeightfieldTerrainShape>(res, res, heights.data(), *lo, *hi, 1, false);
+        field = std::make_unique<btHeightfieldTerrainShape>(res, res, heights.data(), *lo, *hi, 1,
+                                                            false);
         field->setLocalScaling(btVector3(t.cellSizeX(), 1, t.cellSizeZ()));
         field->buildAccelerator();
         btRigidBody::btRigidBodyConstructionInfo groundInfo(0.0f, nullptr, field.get());
-        groundInfo.m_startWorldTransform = btTransform(btQuaternion::getIdentity(), btVector3(0, (*lo + *hi) * 0.5f, 0));
+        groundInfo.m_startWorldTransform =
+            btTransform(btQuaternion::getIdentity(), btVector3(0, (*lo + *hi) * 0.5f, 0));
         ground = std::make_unique<btRigidBody>(groundInfo);
         world.addRigidBody(ground.get());
         chassisShape.addChildShape(btTransform::getIdentity(), &box);

@@ -17,7 +17,6 @@
 namespace dustrun {
 
 namespace {
-const Vec3 kTerrainColor{0.74f, 0.63f, 0.45f};  // dry dirt; Terrain has no colour of its own
 }
 
 bool SceneRenderer::Init(GlslDialect dialect, std::string& error) {
@@ -115,21 +114,13 @@ void SceneRenderer::DrawTerrains(Scene& scene) {
         terrainScene_ = &scene;
     }
     RenderWorld& world = scene.System<RenderWorld>();
-    // Until Terrain joins the render world itself, find the scene's one terrain.
-    std::vector<Terrain*> found;
-    const std::vector<Terrain*>* terrains = &world.terrains();
-    if (terrains->empty()) {
-        if (Terrain* t = scene.FindObjectOfType<Terrain>(); t && t->isActiveAndEnabled())
-            found.push_back(t);
-        terrains = &found;
-    }
-    for (Terrain* t : *terrains) {
+    for (Terrain* t : world.terrains()) {
         auto it = terrainMeshes_.find(t);
         if (it == terrainMeshes_.end() || it->second.version != t->version())
             it = terrainMeshes_
                      .insert_or_assign(t, TerrainMesh{t->version(), GpuMesh(BuildTerrainMesh(*t))})
                      .first;
-        DrawMesh(it->second.mesh, t->transform().LocalToWorld(), kTerrainColor);
+        DrawMesh(it->second.mesh, t->transform().LocalToWorld(), t->color);
     }
 }
 

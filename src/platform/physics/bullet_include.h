@@ -2,9 +2,9 @@
 // Bullet's headers through one door, as system headers so that our warning flags stay strict,
 // plus the conversions between our maths types and Bullet's.
 #pragma GCC system_header
-#include <btBulletDynamicsCommon.h>
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <btBulletDynamicsCommon.h>
 
 #include "platform/core/math.h"
 

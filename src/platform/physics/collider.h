@@ -1,6 +1,8 @@
 #pragma once
 // Collision shapes. A collider belongs to the body on its object or its nearest parent; without
-// one it is static. Triggers report overlaps instead of pushing.
+// one it is static. Triggers report overlaps instead of pushing. The shape is read from the fields
+// when the collider first enters the world; after changing a field or the object's scale at run
+// time, call Refresh().
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,7 +18,7 @@ struct ColliderState;
 struct ShapeBundle;  // a Bullet shape and the data it points into
 
 class Collider : public Component {
-public:
+  public:
     Collider();
     ~Collider() override;
 
@@ -36,10 +38,10 @@ public:
     // with (an empty mesh, no terrain).
     virtual std::unique_ptr<ShapeBundle> BuildShape(const Vec3& scale, bool movable) const = 0;
 
-    // Asks the world to rebuild the shape from the fields at the next step (after a change).
+    // Rebuilds the shape and placement from the fields at the next step or query.
     void Refresh();
 
-private:
+  private:
     friend class PhysicsWorld;
     friend class ContactTracker;
     friend class WheelSolver;
@@ -48,19 +50,19 @@ private:
 };
 
 class BoxCollider : public Collider {
-public:
+  public:
     Vec3 size{1.0f};  // full extents, m
     std::unique_ptr<ShapeBundle> BuildShape(const Vec3& scale, bool movable) const override;
 };
 
 class SphereCollider : public Collider {
-public:
+  public:
     float radius = 0.5f;  // m
     std::unique_ptr<ShapeBundle> BuildShape(const Vec3& scale, bool movable) const override;
 };
 
 class CapsuleCollider : public Collider {
-public:
+  public:
     float radius = 0.5f;  // m
     float height = 2.0f;  // end to end, including the caps, m
     int direction = 1;    // axis: 0 x, 1 y, 2 z
@@ -68,17 +70,17 @@ public:
 };
 
 class MeshCollider : public Collider {
-public:
-    bool convex = false;          // a convex hull of the vertices, can move with a body
-    std::string mesh;             // primitive: "box", "cylinder", "sphere", "capsule", "plane", "quad"
-    std::vector<Vec3> vertices;   // explicit mesh, object space, m (used when mesh is empty)
-    std::vector<int> triangles;   // three vertex indices per triangle
+  public:
+    bool convex = false;  // a convex hull of the vertices, can move with a body
+    std::string mesh;     // primitive: "box", "cylinder", "sphere", "capsule", "plane", "quad"
+    std::vector<Vec3> vertices;  // explicit mesh, object space, m (used when mesh is empty)
+    std::vector<int> triangles;  // three vertex indices per triangle
     std::unique_ptr<ShapeBundle> BuildShape(const Vec3& scale, bool movable) const override;
 };
 
 // The heightfield of the Terrain component on the same object.
 class TerrainCollider : public Collider {
-public:
+  public:
     std::unique_ptr<ShapeBundle> BuildShape(const Vec3& scale, bool movable) const override;
 };
 

@@ -46,9 +46,10 @@ std::unique_ptr<ShapeBundle> CapsuleCollider::BuildShape(const Vec3& scale, bool
     float across = std::max(s[(axis + 1) % 3], s[(axis + 2) % 3]);
     float r = std::fabs(radius) * across;
     float straight = std::max(std::fabs(height) * along - 2.0f * r, 0.0f);
-    btCollisionShape* shape = axis == 0   ? static_cast<btCollisionShape*>(new btCapsuleShapeX(r, straight))
-                              : axis == 1 ? static_cast<btCollisionShape*>(new btCapsuleShape(r, straight))
-                                          : new btCapsuleShapeZ(r, straight);
+    btCollisionShape* shape =
+        axis == 0   ? static_cast<btCollisionShape*>(new btCapsuleShapeX(r, straight))
+        : axis == 1 ? static_cast<btCollisionShape*>(new btCapsuleShape(r, straight))
+                    : new btCapsuleShapeZ(r, straight);
     return Bundle(shape, kPi * r * r * (straight + 4.0f / 3.0f * r));
 }
 
@@ -58,7 +59,8 @@ std::unique_ptr<ShapeBundle> MeshCollider::BuildShape(const Vec3& scale, bool mo
     const std::vector<int>* tris = &triangles;
     if (!mesh.empty()) {
         if (!MakeCollisionPrimitive(mesh, primitive)) {
-            DebugLog::Write("MeshCollider on " + gameObject().Path() + ": unknown mesh \"" + mesh + "\"");
+            DebugLog::Write("MeshCollider on " + gameObject().Path() + ": unknown mesh \"" + mesh +
+                            "\"");
             return nullptr;
         }
         verts = &primitive.vertices;
@@ -85,7 +87,8 @@ std::unique_ptr<ShapeBundle> MeshCollider::BuildShape(const Vec3& scale, bool mo
     std::size_t count = tris->size() / 3 * 3;
     for (std::size_t i = 0; i < count; ++i)
         if ((*tris)[i] < 0 || (*tris)[i] >= static_cast<int>(verts->size())) {
-            DebugLog::Write("MeshCollider on " + gameObject().Path() + ": triangle index out of range");
+            DebugLog::Write("MeshCollider on " + gameObject().Path() +
+                            ": triangle index out of range");
             return nullptr;
         }
     if (count == 0) return nullptr;
@@ -110,12 +113,14 @@ std::unique_ptr<ShapeBundle> TerrainCollider::BuildShape(const Vec3& scale, bool
         return nullptr;
     }
     if (movable) {
-        DebugLog::Write("TerrainCollider on " + gameObject().Path() + ": a terrain cannot move with a body");
+        DebugLog::Write("TerrainCollider on " + gameObject().Path() +
+                        ": a terrain cannot move with a body");
         return nullptr;
     }
     const std::vector<float>& h = terrain->heights();
     int res = terrain->samplesPerSide();
-    if (res < 2 || h.size() != static_cast<std::size_t>(res) * static_cast<std::size_t>(res)) return nullptr;
+    if (res < 2 || h.size() != static_cast<std::size_t>(res) * static_cast<std::size_t>(res))
+        return nullptr;
     auto b = std::make_unique<ShapeBundle>();
     b->scalars.assign(h.begin(), h.end());
     auto [lo, hi] = std::minmax_element(h.begin(), h.end());

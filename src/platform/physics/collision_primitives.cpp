@@ -12,10 +12,12 @@ constexpr int kRings = 8;      // pole to pole of a sphere
 
 void Box(CollisionMesh& m) {
     for (int i = 0; i < 8; ++i)
-        m.vertices.push_back(Vec3(i & 1 ? 0.5f : -0.5f, i & 2 ? 0.5f : -0.5f, i & 4 ? 0.5f : -0.5f));
+        m.vertices.push_back(
+            Vec3(i & 1 ? 0.5f : -0.5f, i & 2 ? 0.5f : -0.5f, i & 4 ? 0.5f : -0.5f));
     const int faces[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4},
                              {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
-    for (auto& f : faces) m.triangles.insert(m.triangles.end(), {f[0], f[1], f[2], f[0], f[2], f[3]});
+    for (auto& f : faces)
+        m.triangles.insert(m.triangles.end(), {f[0], f[1], f[2], f[0], f[2], f[3]});
 }
 
 // A surface of revolution about y from a profile of (radius, height) points, bottom to top.
@@ -52,7 +54,9 @@ std::vector<Vec2> RoundProfile(float radius, float halfStraight) {
     std::vector<Vec2> p;
     for (int i = 0; i <= kRings; ++i) {
         float a = std::numbers::pi_v<float> * (static_cast<float>(i) / kRings - 0.5f);
-        float y = radius * std::sin(a) + (i < kRings / 2 ? -halfStraight : i > kRings / 2 ? halfStraight : 0);
+        float y = radius * std::sin(a) + (i < kRings / 2   ? -halfStraight
+                                          : i > kRings / 2 ? halfStraight
+                                                           : 0);
         p.push_back(Vec2(radius * std::cos(a), y));
         if (i == kRings / 2 && halfStraight > 0) {
             p.back().y = -halfStraight;
@@ -75,10 +79,12 @@ bool MakeCollisionPrimitive(std::string_view name, CollisionMesh& out) {
     } else if (name == "capsule") {
         Lathe(out, RoundProfile(0.5f, 0.5f));
     } else if (name == "plane") {
-        out.vertices = {Vec3(-0.5f, 0, -0.5f), Vec3(0.5f, 0, -0.5f), Vec3(0.5f, 0, 0.5f), Vec3(-0.5f, 0, 0.5f)};
+        out.vertices = {Vec3(-0.5f, 0, -0.5f), Vec3(0.5f, 0, -0.5f), Vec3(0.5f, 0, 0.5f),
+                        Vec3(-0.5f, 0, 0.5f)};
         out.triangles = {0, 2, 1, 0, 3, 2};
     } else if (name == "quad") {
-        out.vertices = {Vec3(-0.5f, -0.5f, 0), Vec3(0.5f, -0.5f, 0), Vec3(0.5f, 0.5f, 0), Vec3(-0.5f, 0.5f, 0)};
+        out.vertices = {Vec3(-0.5f, -0.5f, 0), Vec3(0.5f, -0.5f, 0), Vec3(0.5f, 0.5f, 0),
+                        Vec3(-0.5f, 0.5f, 0)};
         out.triangles = {0, 2, 1, 0, 3, 2};
     } else {
         return false;

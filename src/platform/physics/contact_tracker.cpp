@@ -120,15 +120,27 @@ void ContactTracker::Send(const Event& e, bool toA) {
             if (c->destroyed() || !c->isActiveAndEnabled()) continue;
             if (e.pair.trigger) {
                 switch (e.kind) {
-                    case Kind::Enter: c->OnTriggerEnter(other); break;
-                    case Kind::Stay: c->OnTriggerStay(other); break;
-                    case Kind::Exit: c->OnTriggerExit(other); break;
+                    case Kind::Enter:
+                        c->OnTriggerEnter(other);
+                        break;
+                    case Kind::Stay:
+                        c->OnTriggerStay(other);
+                        break;
+                    case Kind::Exit:
+                        c->OnTriggerExit(other);
+                        break;
                 }
             } else {
                 switch (e.kind) {
-                    case Kind::Enter: c->OnCollisionEnter(collision); break;
-                    case Kind::Stay: c->OnCollisionStay(collision); break;
-                    case Kind::Exit: c->OnCollisionExit(collision); break;
+                    case Kind::Enter:
+                        c->OnCollisionEnter(collision);
+                        break;
+                    case Kind::Stay:
+                        c->OnCollisionStay(collision);
+                        break;
+                    case Kind::Exit:
+                        c->OnCollisionExit(collision);
+                        break;
                 }
             }
         }

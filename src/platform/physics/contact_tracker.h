@@ -13,7 +13,7 @@ namespace dustrun {
 class Collider;
 
 class ContactTracker {
-public:
+  public:
     ContactTracker();
     // Reads the pairs touching after a Bullet step and queues their events.
     void Collect(btDispatcher& dispatcher);
@@ -23,16 +23,16 @@ public:
     // The collider is being destroyed: nothing may mention it any more.
     void OnForgotten(const Collider& collider);
 
-private:
+  private:
     struct Pair {
         Collider* a = nullptr;  // lower id
         Collider* b = nullptr;
         std::uint64_t ida = 0, idb = 0;
         bool trigger = false;
-        float depth = 0.0f;               // deepest contact distance, m, negative when overlapping
-        Vec3 point{0.0f};                 // world, m
-        Vec3 normal{0.0f};                // toward a
-        Vec3 relativeVelocity{0.0f};      // b's velocity minus a's at the point, m/s
+        float depth = 0.0f;           // deepest contact distance, m, negative when overlapping
+        Vec3 point{0.0f};             // world, m
+        Vec3 normal{0.0f};            // toward a
+        Vec3 relativeVelocity{0.0f};  // b's velocity minus a's at the point, m/s
         bool SamePair(const Pair& o) const { return ida == o.ida && idb == o.idb; }
         bool Before(const Pair& o) const { return ida != o.ida ? ida < o.ida : idb < o.idb; }
     };

@@ -10,7 +10,8 @@ float FrictionCurve::Evaluate(float slip) const {
     if (s < extremumSlip)
         v = extremumValue * s / extremumSlip;
     else if (s < asymptoteSlip)
-        v = extremumValue + (asymptoteValue - extremumValue) * (s - extremumSlip) / (asymptoteSlip - extremumSlip);
+        v = extremumValue +
+            (asymptoteValue - extremumValue) * (s - extremumSlip) / (asymptoteSlip - extremumSlip);
     else
         v = asymptoteValue;
     return v * stiffness;

@@ -1,6 +1,5 @@
-#include "platform/physics/physics.h"
-
 #include "platform/core/scene.h"
+#include "platform/physics/physics.h"
 #include "platform/physics/physics_world.h"
 
 namespace dustrun {

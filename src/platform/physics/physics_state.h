@@ -37,9 +37,9 @@ struct ColliderState {
     bool shapeMovable = false;
     std::unique_ptr<btCollisionObject> object;  // own object: static colliders and all triggers
     bool inWorld = false;
-    int childIndex = -1;      // in the owner's compound
-    btTransform local;        // pose relative to the owner's centre-of-mass frame
-    Vec3 worldPos{0.0f};      // static: the object's pose at the last update
+    int childIndex = -1;  // in the owner's compound
+    btTransform local;    // pose relative to the owner's centre-of-mass frame
+    Vec3 worldPos{0.0f};  // static: the object's pose at the last update
     Quat worldRot{1, 0, 0, 0};
 };
 
@@ -50,13 +50,13 @@ struct BodyState {
     std::unique_ptr<btRigidBody> body;
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btSphereShape> placeholder;  // a body with no colliders still needs a shape
-    std::vector<Collider*> children;  // compound child index -> collider
+    std::vector<Collider*> children;             // compound child index -> collider
     std::vector<Collider*> triggers;
     std::vector<Wheel*> wheels;
     bool inWorld = false;
     Vec3 com{0.0f};  // centre of mass, body coordinates, m
     bool customCom = false;
-    float builtMass = -1.0f;   // kg
+    float builtMass = -1.0f;  // kg
     bool builtKinematic = false;
     bool builtGravity = true;
     bool wheelsChanged = true;  // sprung masses must be recomputed

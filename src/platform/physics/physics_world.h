@@ -20,7 +20,7 @@ class RigidBody;
 class Wheel;
 
 class PhysicsWorld : public SceneSystem {
-public:
+  public:
     explicit PhysicsWorld(Scene& scene);
     ~PhysicsWorld() override;
 
@@ -52,7 +52,7 @@ public:
     // Collider behind a Bullet object (and compound child index).
     static Collider* ColliderOf(const btCollisionObject* object, int childIndex);
 
-private:
+  private:
     RigidBody* FindOwner(const Collider& collider) const;
     void RebuildBody(RigidBody& body);
     void RemoveBodyFromWorld(RigidBody& body);

@@ -89,6 +89,7 @@ void RegisterPhysicsTypes(TypeRegistry& r) {
         .Property("compression", &Wheel::compression);
 
     r.AddComponent<Terrain>("Terrain")
+        .Field("color", &Terrain::color)
         .Field("sizeX", &Terrain::sizeX)
         .Field("sizeZ", &Terrain::sizeZ)
         .Field("maxHeight", &Terrain::maxHeight)

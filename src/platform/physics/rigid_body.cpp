@@ -55,10 +55,18 @@ void RigidBody::AddForce(const Vec3& f, ForceMode m) {
     btVector3 v = ToBt(f);
     btScalar mass = b->getInvMass() > 0 ? 1 / b->getInvMass() : 0;
     switch (m) {
-        case ForceMode::Force: b->applyCentralForce(v); break;
-        case ForceMode::Acceleration: b->applyCentralForce(v * mass); break;
-        case ForceMode::Impulse: b->applyCentralImpulse(v); break;
-        case ForceMode::VelocityChange: b->setLinearVelocity(b->getLinearVelocity() + v); break;
+        case ForceMode::Force:
+            b->applyCentralForce(v);
+            break;
+        case ForceMode::Acceleration:
+            b->applyCentralForce(v * mass);
+            break;
+        case ForceMode::Impulse:
+            b->applyCentralImpulse(v);
+            break;
+        case ForceMode::VelocityChange:
+            b->setLinearVelocity(b->getLinearVelocity() + v);
+            break;
     }
     b->activate();
 }
@@ -70,10 +78,18 @@ void RigidBody::AddForceAtPosition(const Vec3& f, const Vec3& worldPoint, ForceM
     btVector3 rel = ToBt(worldPoint) - b->getCenterOfMassPosition();
     btScalar mass = b->getInvMass() > 0 ? 1 / b->getInvMass() : 0;
     switch (m) {
-        case ForceMode::Force: b->applyForce(v, rel); break;
-        case ForceMode::Acceleration: b->applyForce(v * mass, rel); break;
-        case ForceMode::Impulse: b->applyImpulse(v, rel); break;
-        case ForceMode::VelocityChange: b->applyImpulse(v * mass, rel); break;
+        case ForceMode::Force:
+            b->applyForce(v, rel);
+            break;
+        case ForceMode::Acceleration:
+            b->applyForce(v * mass, rel);
+            break;
+        case ForceMode::Impulse:
+            b->applyImpulse(v, rel);
+            break;
+        case ForceMode::VelocityChange:
+            b->applyImpulse(v * mass, rel);
+            break;
     }
     b->activate();
 }
@@ -83,9 +99,15 @@ void RigidBody::AddTorque(const Vec3& t, ForceMode m) {
     if (!b || isKinematic) return;
     btVector3 v = ToBt(t);
     switch (m) {
-        case ForceMode::Force: b->applyTorque(v); break;
-        case ForceMode::Impulse: b->applyTorqueImpulse(v); break;
-        case ForceMode::VelocityChange: b->setAngularVelocity(b->getAngularVelocity() + v); break;
+        case ForceMode::Force:
+            b->applyTorque(v);
+            break;
+        case ForceMode::Impulse:
+            b->applyTorqueImpulse(v);
+            break;
+        case ForceMode::VelocityChange:
+            b->setAngularVelocity(b->getAngularVelocity() + v);
+            break;
         case ForceMode::Acceleration: {
             // Torque that gives this angular acceleration: I·a, with I the inverse of Bullet's.
             btMatrix3x3 inertia = b->getInvInertiaTensorWorld();

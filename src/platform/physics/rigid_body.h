@@ -17,13 +17,13 @@ struct BodyState;
 enum class ForceMode { Force, Impulse, VelocityChange, Acceleration };
 
 class RigidBody : public Component {
-public:
+  public:
     RigidBody();
     ~RigidBody() override;
 
     // ---- designer ----
-    float mass = 1.0f;          // kg
-    float drag = 0.0f;          // linear drag, 1/s: v *= 1/(1 + drag*dt) each step; negative counts as 0
+    float mass = 1.0f;  // kg
+    float drag = 0.0f;  // linear drag, 1/s: v *= 1/(1 + drag*dt) each step; negative counts as 0
     float angularDrag = 0.05f;  // angular drag, 1/s, same rule as drag
     bool useGravity = true;
     bool isKinematic = false;  // moved by its transform, pushes dynamic bodies
@@ -43,7 +43,7 @@ public:
 
     Vec3 centerOfMass() const;  // body coordinates, m
     void SetCenterOfMass(const Vec3& local);
-    void ResetCenterOfMass();  // back to the centre of the colliders' volumes
+    void ResetCenterOfMass();        // back to the centre of the colliders' volumes
     Vec3 worldCenterOfMass() const;  // world, m
 
     // Moves body and object at once; velocity is kept unless set too.
@@ -58,7 +58,7 @@ public:
     void OnDisable() override;
     void OnDestroy() override;
 
-private:
+  private:
     friend class PhysicsWorld;
     friend class ContactTracker;
     friend class WheelSolver;

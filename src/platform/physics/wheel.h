@@ -1,6 +1,9 @@
 #pragma once
 // A vehicle wheel: suspension, spin and tyre forces on the body of the car, computed by the
-// PhysicsWorld inside each physics step. It lives on a child object of the car body.
+// PhysicsWorld inside each physics step. It lives on a child object of the car body; the wheel
+// hangs from `center` along the object's -y axis and rolls along its +z axis. Each spring carries
+// its share of the body's weight at targetPosition and pushes back about that point, so a car
+// stands at its designed height whatever the spring rate.
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/physics/friction_curve.h"
@@ -13,22 +16,22 @@ class RigidBody;
 struct JointSpring {
     float spring = 35000.0f;      // N/m
     float damper = 4500.0f;       // N·s/m
-    float targetPosition = 0.5f;  // rest point as a fraction of travel: 0 fully compressed .. 1 fully extended
+    float targetPosition = 0.5f;  // rest point, fraction of travel: 0 compressed .. 1 extended
 };
 
 struct WheelHit {
-    Vec3 point{0.0f};        // tyre contact, world, m
-    Vec3 normal{0.0f};       // ground normal, world; zero when in the air
-    Vec3 forwardDir{0.0f};   // rolling direction on the ground, world
-    Vec3 sidewaysDir{0.0f};  // to the wheel's right on the ground, world
+    Vec3 point{0.0f};           // tyre contact, world, m
+    Vec3 normal{0.0f};          // ground normal, world; zero when in the air
+    Vec3 forwardDir{0.0f};      // rolling direction on the ground, world
+    Vec3 sidewaysDir{0.0f};     // to the wheel's right on the ground, world
     float force = 0.0f;         // suspension force, N, + pushes the car up
-    float forwardSlip = 0.0f;   // (rim speed - ground speed) / ground speed, + wheel spins faster
-    float sidewaysSlip = 0.0f;  // lateral / ground speed, + ground moves to the wheel's right
+    float forwardSlip = 0.0f;   // (rim - ground speed) / max(|ground speed|, 1 m/s), + spins faster
+    float sidewaysSlip = 0.0f;  // slip angle, rad, atan(lateral / |forward speed|), + slides right
     Collider* collider = nullptr;
 };
 
 class Wheel : public Component {
-public:
+  public:
     // ---- designer ----
     float radius = 0.4f;              // m
     float mass = 20.0f;               // kg, sets the spin inertia 0.5·m·r²
@@ -53,16 +56,17 @@ public:
     void GetWorldPose(Vec3& position, Quat& rotation) const;
     RigidBody* attachedRigidbody() const;
 
-    float angularVelocity() const { return spin_; }  // rad/s, + rolls forward
+    float angularVelocity() const { return spin_; }     // rad/s, + rolls forward
     float compression() const { return compression_; }  // 0 fully extended .. 1 fully compressed
-    float sprungMass() const { return sprungMass_; }     // kg of the body this wheel carries
-    const WheelHit& lastHit() const { return lastHit_; }  // the last ground hit, kept while in the air
+    float sprungMass() const { return sprungMass_; }    // kg of the body this wheel carries
+    // The last ground hit, kept while in the air (the slip read-outs of the type registry).
+    const WheelHit& lastHit() const { return lastHit_; }
 
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
 
-private:
+  private:
     friend class PhysicsWorld;
     friend class WheelSolver;
     PhysicsWorld* world_ = nullptr;
@@ -70,13 +74,13 @@ private:
 
     float spin_ = 0.0f;         // rad/s
     float spinAngle_ = 0.0f;    // rad, for the visible pose
-    float rpm_ = 0.0f;
+    float rpm_ = 0.0f;          // rev/min, + rolls forward
     float extension_ = 0.0f;    // wheel centre below the mount point, m
-    float compression_ = 0.0f;  // 0..1
+    float compression_ = 0.0f;  // 0 fully extended .. 1 fully compressed
     float sprungMass_ = 0.0f;   // kg
     bool grounded_ = false;
-    WheelHit hit_;       // current contact (valid while grounded)
-    WheelHit lastHit_;   // last contact, for the slip read-outs in the air
+    WheelHit hit_;      // current contact (valid while grounded)
+    WheelHit lastHit_;  // last contact, for the slip read-outs in the air
 };
 
 }  // namespace dustrun

@@ -19,8 +19,9 @@ constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
 
 // Closest ground along a suspension ray, skipping our own body, triggers and walls beside the tyre.
 class WheelRay : public btCollisionWorld::ClosestRayResultCallback {
-public:
-    WheelRay(const btVector3& from, const btVector3& to, const btCollisionObject* self, const btVector3& up)
+  public:
+    WheelRay(const btVector3& from, const btVector3& to, const btCollisionObject* self,
+             const btVector3& up)
         : ClosestRayResultCallback(from, to), self_(self), up_(up) {
         m_collisionFilterGroup = group::kAll;
         m_collisionFilterMask = group::kSolid;
@@ -32,16 +33,18 @@ public:
         auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         return o != self_ && !(o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE);
     }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r,
+                             bool normalInWorldSpace) override {
         btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                         : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+                                         : r.m_collisionObject->getWorldTransform().getBasis() *
+                                               r.m_hitNormalLocal;
         if (n.dot(up_) < kMinGroundCos * n.length()) return m_closestHitFraction;
         childIndex = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
     }
     int childIndex = -1;
 
-private:
+  private:
     const btCollisionObject* self_;
     btVector3 up_;
 };
@@ -52,7 +55,9 @@ constexpr float kProfile[] = {0.0f, 0.7f, -0.7f};
 
 float Radius(const Wheel& w) { return std::max(w.radius, 0.01f); }
 float Travel(const Wheel& w) { return std::max(w.suspensionDistance, 0.0f); }
-float Inertia(const Wheel& w) { return std::max(0.5f * w.mass * w.radius * w.radius, 1e-3f); }  // kg·m²
+float Inertia(const Wheel& w) {
+    return std::max(0.5f * w.mass * w.radius * w.radius, 1e-3f);
+}  // kg·m²
 float Peak(const FrictionCurve& c) {
     return std::max(c.extremumValue, c.asymptoteValue) * std::max(c.stiffness, 0.0f);
 }
@@ -71,7 +76,8 @@ void WheelSolver::ComputeSprungMasses(RigidBody& body, BodyState& state) {
     std::vector<Vec3> at(n);
     const Transform& t = body.transform();
     for (std::size_t i = 0; i < n; ++i) {
-        at[i] = t.InverseTransformPoint(wheels[i]->transform().TransformPoint(wheels[i]->center)) - state.com;
+        at[i] = t.InverseTransformPoint(wheels[i]->transform().TransformPoint(wheels[i]->center)) -
+                state.com;
         sx += at[i].x;
         sz += at[i].z;
         sxx += at[i].x * at[i].x;
@@ -104,7 +110,8 @@ void WheelSolver::ComputeSprungMasses(RigidBody& body, BodyState& state) {
     double total = 0;
     for (double& x : w) total += (x = std::max(x, 0.0));
     for (std::size_t i = 0; i < n; ++i)
-        wheels[i]->sprungMass_ = total > 0 ? static_cast<float>(w[i] * m / total) : static_cast<float>(m / dn);
+        wheels[i]->sprungMass_ =
+            total > 0 ? static_cast<float>(w[i] * m / total) : static_cast<float>(m / dn);
 }
 
 void WheelSolver::Cast(const btRigidBody& self, Contact& c) {
@@ -158,7 +165,8 @@ void WheelSolver::Cast(const btRigidBody& self, Contact& c) {
     }
     c.point = c.mount - c.up * c.extension0 - c.normal * r;
     if (!c.grounded) return;
-    if (auto* g = const_cast<btRigidBody*>(btRigidBody::upcast(c.hitObject)); g && g->getInvMass() > 0) {
+    if (auto* g = const_cast<btRigidBody*>(btRigidBody::upcast(c.hitObject));
+        g && g->getInvMass() > 0) {
         c.ground = g;
         c.groundVelocity = g->getVelocityInLocalPoint(c.point - g->getCenterOfMassPosition());
     }
@@ -244,7 +252,8 @@ void WheelSolver::Suspend(Contact& c, Motion& m, btScalar gravity, float h) {
     float rest = travel * (1.0f - Clamp01(js.targetPosition));
     btVector3 mountVelocity = m.At(c.mountLever) - c.groundVelocity;
     float rate = static_cast<float>(-c.normal.dot(mountVelocity) / c.normal.dot(c.up));
-    float load = wh.sprungMass_ * static_cast<float>(gravity) + js.spring * (compression - rest) + js.damper * rate;
+    float load = wh.sprungMass_ * static_cast<float>(gravity) + js.spring * (compression - rest) +
+                 js.damper * rate;
     c.force = std::max(load, 0.0f);
     btVector3 push = c.normal * (c.force * h);
     m.Push(push, c.lever);
@@ -305,7 +314,8 @@ void WheelSolver::SolveTyre(Contact& c, Motion& m, float h) {
     float fl = Clamp(c.forwardForce + dl, c.capForward);
     float ft = Clamp(c.sideForce + dt, c.capSide);
     if (c.peakForward > 0 && c.peakSide > 0) {
-        float e = (fl / c.peakForward) * (fl / c.peakForward) + (ft / c.peakSide) * (ft / c.peakSide);
+        float e =
+            (fl / c.peakForward) * (fl / c.peakForward) + (ft / c.peakSide) * (ft / c.peakSide);
         if (e > 1) {
             float s = 1.0f / std::sqrt(e);
             fl *= s;

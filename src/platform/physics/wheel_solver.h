@@ -15,10 +15,10 @@ class Wheel;
 struct BodyState;
 
 class WheelSolver {
-public:
+  public:
     static constexpr int kSubSteps = 5;
     static constexpr int kTyreIterations = 3;  // passes over the tyres per sub-step
-    static constexpr float kLowSpeed = 1.0f;  // m/s; below it tyres stick like static friction
+    static constexpr float kLowSpeed = 1.0f;   // m/s; below it tyres stick like static friction
     static constexpr float kRollingResistance = 0.015f;  // force per unit load
 
     explicit WheelSolver(btCollisionWorld& world) : world_(world) {}
@@ -27,35 +27,35 @@ public:
     // Splits the body's weight over its wheels so that each suspension carries its share at rest.
     static void ComputeSprungMasses(RigidBody& body, BodyState& state);
 
-private:
+  private:
     struct Contact {
         Wheel* wheel = nullptr;
         bool grounded = false;  // the cast found ground in reach
         bool lifted = false;    // the suspension ran out of travel in the last sub-step
-        btVector3 mount, up, forward, right;  // world; forward and right are steered
+        btVector3 mount, up, forward, right;   // world; forward and right are steered
         btVector3 point, normal;               // ground contact, world
         btVector3 groundForward, groundRight;  // tyre axes in the ground plane
         btVector3 groundVelocity;              // of the ground at the contact, m/s
         btVector3 lever;                       // contact - centre of mass, m
         btVector3 mountLever;                  // mount - centre of mass, m
         btVector3 offset;                      // mount displacement so far in this step, m
-        btScalar invMassForward = 0;           // 1/kg of the body at the contact along groundForward
-        btScalar invMassSide = 0;              // 1/kg along groundRight
-        btRigidBody* ground = nullptr;         // a dynamic body under the wheel
-        btVector3 groundImpulse;               // pushed into that body this step, N·s
+        btScalar invMassForward = 0;    // 1/kg of the body at the contact along groundForward
+        btScalar invMassSide = 0;       // 1/kg along groundRight
+        btRigidBody* ground = nullptr;  // a dynamic body under the wheel
+        btVector3 groundImpulse;        // pushed into that body this step, N·s
         Collider* collider = nullptr;
         const btCollisionObject* hitObject = nullptr;
-        float extension0 = 0;   // centre below the mount at the cast, m
-        float extension = 0;    // centre below the mount, m
-        float force = 0;        // suspension, N
+        float extension0 = 0;  // centre below the mount at the cast, m
+        float extension = 0;   // centre below the mount, m
+        float force = 0;       // suspension, N
         float forwardSlip = 0, sidewaysSlip = 0;
         // Tyre state within one sub-step.
-        float spin = 0;                // rad/s
-        float spinStart = 0;           // rad/s, after the motor, before the tyre
-        float capForward = 0, capSide = 0;    // N, what the curves allow now
-        float peakForward = 0, peakSide = 0;  // N, the friction ellipse
-        float hold = 0;                // angular impulse the brake can give, N·m·s
-        bool locked = false;           // the brake holds the wheel still
+        float spin = 0;                         // rad/s
+        float spinStart = 0;                    // rad/s, after the motor, before the tyre
+        float capForward = 0, capSide = 0;      // N, what the curves allow now
+        float peakForward = 0, peakSide = 0;    // N, the friction ellipse
+        float hold = 0;                         // angular impulse the brake can give, N·m·s
+        bool locked = false;                    // the brake holds the wheel still
         float forwardForce = 0, sideForce = 0;  // accumulated over the passes, N
     };
     // The body's velocity as the sub-steps see it.

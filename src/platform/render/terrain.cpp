@@ -6,8 +6,13 @@
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/physics/collider.h"
+#include "platform/render/render_world.h"
+#include "platform/core/scene.h"
 
 namespace dustrun {
+
+void Terrain::OnEnable() { scene().System<RenderWorld>().Add(this); }
+void Terrain::OnDisable() { scene().System<RenderWorld>().Remove(this); }
 
 namespace {
 
@@ -24,7 +29,9 @@ float PatchBlend(const TerrainPatch& p, float x, float z, float current) {
     float hx = std::fabs(p.sizeX) * 0.5f, hz = std::fabs(p.sizeZ) * 0.5f;
     float ox = std::max(std::fabs(u) - hx, 0.0f), oz = std::max(std::fabs(v) - hz, 0.0f);
     float outside = std::sqrt(ox * ox + oz * oz);
-    float weight = outside <= 0.0f ? 1.0f : p.blend > 0.0f ? Smooth(1.0f - outside / p.blend) : 0.0f;
+    float weight = outside <= 0.0f  ? 1.0f
+                   : p.blend > 0.0f ? Smooth(1.0f - outside / p.blend)
+                                    : 0.0f;
     if (weight <= 0.0f) return current;
     float along = hz > 0.0f ? Clamp01((v + hz) / (2.0f * hz)) : 0.0f;
     float target = p.height + (p.endHeight - p.height) * along;
@@ -59,9 +66,11 @@ void Terrain::Build() const {
     bool explicitData = !heightData.empty();
     if (explicitData) {
         int side = static_cast<int>(std::lround(std::sqrt(static_cast<double>(heightData.size()))));
-        if (side < 2 || static_cast<std::size_t>(side) * static_cast<std::size_t>(side) != heightData.size()) {
-            DebugLog::Write("Terrain: heightData needs a square number of values (at least 4), has " +
-                            std::to_string(heightData.size()));
+        if (side < 2 ||
+            static_cast<std::size_t>(side) * static_cast<std::size_t>(side) != heightData.size()) {
+            DebugLog::Write(
+                "Terrain: heightData needs a square number of values (at least 4), has " +
+                std::to_string(heightData.size()));
             explicitData = false;
         } else {
             n = side;
@@ -71,7 +80,8 @@ void Terrain::Build() const {
     heights_.assign(static_cast<std::size_t>(n) * static_cast<std::size_t>(n), 0.0f);
     float cx = sizeX / static_cast<float>(n - 1), cz = sizeZ / static_cast<float>(n - 1);
     float totalAmplitude = 0.0f;
-    for (float o = 0, amplitude = 1.0f; o < static_cast<float>(octaves); ++o, amplitude *= persistence)
+    for (float o = 0, amplitude = 1.0f; o < static_cast<float>(octaves);
+         ++o, amplitude *= persistence)
         totalAmplitude += amplitude;
     for (int iz = 0; iz < n; ++iz)
         for (int ix = 0; ix < n; ++ix) {
@@ -82,7 +92,8 @@ void Terrain::Build() const {
             } else if (octaves > 0 && totalAmplitude > 0.0f) {
                 float amplitude = 1.0f, frequency = noiseScale;
                 for (int o = 0; o < octaves; ++o) {
-                    h += amplitude * PerlinNoise((x + noiseOffsetX) * frequency, (z + noiseOffsetZ) * frequency);
+                    h += amplitude * PerlinNoise((x + noiseOffsetX) * frequency,
+                                                 (z + noiseOffsetZ) * frequency);
                     amplitude *= persistence;
                     frequency *= 2.0f;
                 }
@@ -109,7 +120,9 @@ float Terrain::LocalHeight(float x, float z) const {
     float fx, fz;
     Locate(x, z, ix, iz, fx, fz);
     int n = samples_;
-    auto at = [&](int i, int k) { return heights_[static_cast<std::size_t>((iz + k) * n + ix + i)]; };
+    auto at = [&](int i, int k) {
+        return heights_[static_cast<std::size_t>((iz + k) * n + ix + i)];
+    };
     if (fx + fz <= 1.0f) return at(0, 0) + (at(1, 0) - at(0, 0)) * fx + (at(0, 1) - at(0, 0)) * fz;
     return at(1, 1) + (at(0, 1) - at(1, 1)) * (1.0f - fx) + (at(1, 0) - at(1, 1)) * (1.0f - fz);
 }
@@ -119,7 +132,9 @@ Vec3 Terrain::LocalNormal(float x, float z) const {
     float fx, fz;
     Locate(x, z, ix, iz, fx, fz);
     int n = samples_;
-    auto at = [&](int i, int k) { return heights_[static_cast<std::size_t>((iz + k) * n + ix + i)]; };
+    auto at = [&](int i, int k) {
+        return heights_[static_cast<std::size_t>((iz + k) * n + ix + i)];
+    };
     float dhdx, dhdz;  // slopes of the triangle under the point
     if (fx + fz <= 1.0f) {
         dhdx = at(1, 0) - at(0, 0);

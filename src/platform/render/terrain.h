@@ -24,15 +24,16 @@ struct TerrainPatch {
 };
 
 class Terrain : public Component {
-public:
+  public:
     // ---- designer ----
+    Vec3 color{0.74f, 0.63f, 0.45f};  // ground colour, RGB 0..1 (dry dirt)
     float sizeX = 200.0f;      // extent along x, m
     float sizeZ = 200.0f;      // extent along z, m
     float maxHeight = 20.0f;   // top of the noise, m above the base
     int resolution = 129;      // samples per side (at least 2)
     float noiseScale = 0.02f;  // noise features per metre of the first octave
     int octaves = 4;
-    float persistence = 0.5f;  // amplitude factor from one octave to the next
+    float persistence = 0.5f;   // amplitude factor from one octave to the next
     float noiseOffsetX = 0.0f;  // shift into the noise, m
     float noiseOffsetZ = 0.0f;  // shift into the noise, m
     std::vector<TerrainPatch> patches;
@@ -40,8 +41,12 @@ public:
     // values. Replaces the noise when given (patches still apply).
     std::vector<float> heightData;
 
+    void OnEnable() override;
+    void OnDisable() override;
+
     // ---- run time ----
-    // Heights in m above the base, samplesPerSide() squared, row by row along +z; built on first use.
+    // Heights in m above the base, samplesPerSide() squared, row by row along +z; built on first
+    // use.
     const std::vector<float>& heights() const;
     int samplesPerSide() const;
     float cellSizeX() const;  // m between samples along x
@@ -57,7 +62,7 @@ public:
     void Regenerate();
     std::uint64_t version() const { return version_; }
 
-private:
+  private:
     void Build() const;
     // Cell and position inside it of a local point; false when it lies outside.
     void Locate(float x, float z, int& ix, int& iz, float& fx, float& fz) const;

@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "platform/physics/physics.h"
 #include "physics_test_scene.h"
+#include "platform/physics/physics.h"
 
 namespace dustrun::test {
 namespace {
@@ -17,7 +17,7 @@ TEST(PhysicsBody, DragScalesVelocityEveryStepAndNegativeCountsAsZero) {
     } cases[] = {
         {0.0f, 10.0f},
         {0.1f, 10.0f * std::pow(1.0f / 1.002f, 50.0f)},  // about 9.05: barely slows
-        {100.0f, 0.0f},                                   // holds still
+        {100.0f, 0.0f},                                  // holds still
         {-5.0f, 10.0f},
     };
     for (const auto& c : cases) {
@@ -80,7 +80,8 @@ TEST(PhysicsBody, ChildCollidersFormOneCompoundBody) {
     RigidBody* rb = s.DynamicBox("Dumbbell", Vec3(0, 1, 0), Vec3(1.0f), 2.0f);
     SceneObject* child = s.Object("End", Vec3(3, 0, 0), &rb->transform());
     child->AddComponent<BoxCollider>()->size = Vec3(1.0f);
-    EXPECT_NEAR(glm::length(rb->centerOfMass() - Vec3(1.5f, 0, 0)), 0.0f, 1e-5f);  // volume centroid
+    EXPECT_NEAR(glm::length(rb->centerOfMass() - Vec3(1.5f, 0, 0)), 0.0f,
+                1e-5f);  // volume centroid
     EXPECT_EQ(child->GetComponent<BoxCollider>()->attachedRigidbody(), rb);
 
     s.Run(3.0f);

@@ -2,8 +2,8 @@
 // leave the world or die while events are being sent.
 #include <gtest/gtest.h>
 
-#include "platform/physics/physics.h"
 #include "physics_test_scene.h"
+#include "platform/physics/physics.h"
 
 namespace dustrun::test {
 namespace {
@@ -66,7 +66,9 @@ TEST(PhysicsTrigger, TriggerOnAMovingBodyReportsTerrainAndStaticBoxes) {
 
 TEST(PhysicsTrigger, DeactivatingReportsExitAndReactivatingEntersAgain) {
     PhysicsScene s;
-    PhysicsProbe* zone = s.StaticBox("Zone", Vec3(0, 1, 0), Vec3(4.0f), true)->gameObject().AddComponent<PhysicsProbe>();
+    PhysicsProbe* zone = s.StaticBox("Zone", Vec3(0, 1, 0), Vec3(4.0f), true)
+                             ->gameObject()
+                             .AddComponent<PhysicsProbe>();
     RigidBody* crate = s.DynamicBox("Crate", Vec3(0, 1, 0), Vec3(1.0f));
     crate->useGravity = false;
     s.Step(3);

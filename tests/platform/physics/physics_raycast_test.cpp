@@ -1,9 +1,9 @@
 // Ray queries, and the terrain's sampled surface against the collision heightfield.
 #include <gtest/gtest.h>
 
+#include "physics_test_scene.h"
 #include "platform/core/math.h"
 #include "platform/physics/physics.h"
-#include "physics_test_scene.h"
 
 namespace dustrun::test {
 namespace {
@@ -42,7 +42,8 @@ TEST(PhysicsRaycast, ClosestHitAlongTheRayWithinItsLength) {
         EXPECT_EQ(hit.object->name, c.hit);
         EXPECT_EQ(&hit.collider->gameObject(), hit.object);
         EXPECT_NEAR(hit.distance, c.distance, 1e-3f) << c.hit;
-        EXPECT_NEAR(glm::length(hit.point - (c.origin + glm::normalize(c.dir) * c.distance)), 0.0f, 1e-3f);
+        EXPECT_NEAR(glm::length(hit.point - (c.origin + glm::normalize(c.dir) * c.distance)), 0.0f,
+                    1e-3f);
         EXPECT_NEAR(glm::dot(hit.normal, glm::normalize(c.dir)), -1.0f, 1e-3f) << c.hit;
     }
 }
@@ -53,7 +54,11 @@ TEST(PhysicsRaycast, StaticMeshesOfEveryKindAreHit) {
         const char* name;
         float x;
         float top;  // y of the surface the downward ray meets
-    } cases[] = {{"Capsule", 0, 1.0f}, {"Sphere", 4, 0.5f}, {"Hull", 8, 0.5f}, {"Mesh", 12, 0.5f}, {"Verts", 16, 2.0f}};
+    } cases[] = {{"Capsule", 0, 1.0f},
+                 {"Sphere", 4, 0.5f},
+                 {"Hull", 8, 0.5f},
+                 {"Mesh", 12, 0.5f},
+                 {"Verts", 16, 2.0f}};
     auto* capsule = s.Object("Capsule", Vec3(0, 0, 0))->AddComponent<CapsuleCollider>();
     capsule->radius = 0.5f;
     capsule->height = 2.0f;
@@ -67,7 +72,8 @@ TEST(PhysicsRaycast, StaticMeshesOfEveryKindAreHit) {
     verts->triangles = {0, 2, 1, 0, 3, 2};
     for (const auto& c : cases) {
         RaycastHit hit;
-        ASSERT_TRUE(Physics::Raycast(s.scene(), Vec3(c.x, 10, 0), Vec3(0, -1, 0), 20, hit)) << c.name;
+        ASSERT_TRUE(Physics::Raycast(s.scene(), Vec3(c.x, 10, 0), Vec3(0, -1, 0), 20, hit))
+            << c.name;
         EXPECT_EQ(hit.object->name, c.name);
         EXPECT_NEAR(hit.point.y, c.top, 0.02f) << c.name;
     }
@@ -92,8 +98,8 @@ TEST(PhysicsTerrain, SampledHeightAndNormalMatchTheCollisionSurface) {
 TEST(PhysicsTerrain, PatchesLevelAndRampTheGround) {
     PhysicsScene s;
     Terrain* t = s.Hills(200.0f, 10.0f);
-    t->patches.push_back({50, 50, 20, 20, 0, 3, 3, 5});     // a flat pad at 3 m
-    t->patches.push_back({150, 100, 10, 40, 0, 0, 8, 5});   // a ramp from 0 to 8 m along +z
+    t->patches.push_back({50, 50, 20, 20, 0, 3, 3, 5});    // a flat pad at 3 m
+    t->patches.push_back({150, 100, 10, 40, 0, 0, 8, 5});  // a ramp from 0 to 8 m along +z
     Vec3 corner = t->transform().position();
     EXPECT_NEAR(t->SampleHeight(corner + Vec3(50, 0, 50)), 3.0f, 1e-3f);
     EXPECT_NEAR(t->SampleHeight(corner + Vec3(45, 0, 57)), 3.0f, 1e-3f);
@@ -112,7 +118,8 @@ TEST(PhysicsTerrain, ExplicitHeightsReplaceTheNoise) {
     EXPECT_NEAR(t->SampleHeight(corner + Vec3(10, 0, 0)), 2.0f, 1e-5f);
     EXPECT_NEAR(t->SampleHeight(corner + Vec3(2.5f, 0, 0)), 0.5f, 1e-5f);
     RaycastHit hit;
-    ASSERT_TRUE(Physics::Raycast(s.scene(), corner + Vec3(7.5f, 20, 7.5f), Vec3(0, -1, 0), 40, hit));
+    ASSERT_TRUE(
+        Physics::Raycast(s.scene(), corner + Vec3(7.5f, 20, 7.5f), Vec3(0, -1, 0), 40, hit));
     EXPECT_NEAR(hit.point.y, 6.0f, 1e-3f);
 }
 

@@ -18,20 +18,40 @@ namespace dustrun::test {
 
 // Counts the events its object receives; `onEvent` may act on them (destroy, deactivate...).
 class PhysicsProbe : public Component {
-public:
+  public:
     int triggerEnter = 0, triggerStay = 0, triggerExit = 0;
     int collisionEnter = 0, collisionStay = 0, collisionExit = 0;
     std::vector<std::string> entered;  // names of the objects whose colliders entered triggers
-    Collision firstCollision;  // of the last enter
-    Collision lastCollision;   // of the last enter or stay
+    Collision firstCollision;          // of the last enter
+    Collision lastCollision;           // of the last enter or stay
     std::function<void(const char* kind, Collider& other)> onEvent;
 
-    void OnTriggerEnter(Collider& c) override { ++triggerEnter; entered.push_back(c.gameObject().name); Fire("enter", c); }
-    void OnTriggerStay(Collider& c) override { ++triggerStay; Fire("stay", c); }
-    void OnTriggerExit(Collider& c) override { ++triggerExit; Fire("exit", c); }
-    void OnCollisionEnter(const Collision& c) override { ++collisionEnter; firstCollision = lastCollision = c; Fire("center", *c.collider); }
-    void OnCollisionStay(const Collision& c) override { ++collisionStay; lastCollision = c; }
-    void OnCollisionExit(const Collision& c) override { ++collisionExit; Fire("cexit", *c.collider); }
+    void OnTriggerEnter(Collider& c) override {
+        ++triggerEnter;
+        entered.push_back(c.gameObject().name);
+        Fire("enter", c);
+    }
+    void OnTriggerStay(Collider& c) override {
+        ++triggerStay;
+        Fire("stay", c);
+    }
+    void OnTriggerExit(Collider& c) override {
+        ++triggerExit;
+        Fire("exit", c);
+    }
+    void OnCollisionEnter(const Collision& c) override {
+        ++collisionEnter;
+        firstCollision = lastCollision = c;
+        Fire("center", *c.collider);
+    }
+    void OnCollisionStay(const Collision& c) override {
+        ++collisionStay;
+        lastCollision = c;
+    }
+    void OnCollisionExit(const Collision& c) override {
+        ++collisionExit;
+        Fire("cexit", *c.collider);
+    }
 
     static void Register() {
         static bool done = false;
@@ -39,7 +59,7 @@ public:
         done = true;
     }
 
-private:
+  private:
     void Fire(const char* kind, Collider& other) {
         if (onEvent) onEvent(kind, other);
     }
@@ -55,7 +75,7 @@ struct TestCar {
 };
 
 class PhysicsScene {
-public:
+  public:
     static constexpr float kStep = 0.02f;  // one physics step per frame
 
     PhysicsScene() {
@@ -70,7 +90,8 @@ public:
     }
     void Run(float seconds) { Step(static_cast<int>(seconds / kStep + 0.5f)); }
 
-    SceneObject* Object(const std::string& name, const Vec3& position, Transform* parent = nullptr) {
+    SceneObject* Object(const std::string& name, const Vec3& position,
+                        Transform* parent = nullptr) {
         SceneObject* o = scene_->CreateObject(name, parent);
         o->transform().localPosition = position;
         return o;
@@ -84,13 +105,15 @@ public:
         box->center = Vec3(0.0f, -0.5f, 0.0f);
         return g;
     }
-    BoxCollider* StaticBox(const std::string& name, const Vec3& position, const Vec3& size, bool trigger = false) {
+    BoxCollider* StaticBox(const std::string& name, const Vec3& position, const Vec3& size,
+                           bool trigger = false) {
         auto* box = Object(name, position)->AddComponent<BoxCollider>();
         box->size = size;
         box->isTrigger = trigger;
         return box;
     }
-    RigidBody* DynamicBox(const std::string& name, const Vec3& position, const Vec3& size, float mass = 1.0f) {
+    RigidBody* DynamicBox(const std::string& name, const Vec3& position, const Vec3& size,
+                          float mass = 1.0f) {
         SceneObject* o = Object(name, position);
         o->AddComponent<BoxCollider>()->size = size;
         auto* rb = o->AddComponent<RigidBody>();
@@ -120,7 +143,8 @@ public:
         car.body = car.root->AddComponent<RigidBody>();
         car.body->mass = 1500.0f;
         car.body->angularDrag = 0.05f;
-        const Vec3 mounts[4] = {{-0.8f, -0.1f, 1.3f}, {0.8f, -0.1f, 1.3f}, {-0.8f, -0.1f, -1.3f}, {0.8f, -0.1f, -1.3f}};
+        const Vec3 mounts[4] = {
+            {-0.8f, -0.1f, 1.3f}, {0.8f, -0.1f, 1.3f}, {-0.8f, -0.1f, -1.3f}, {0.8f, -0.1f, -1.3f}};
         for (int i = 0; i < 4; ++i) {
             SceneObject* w = Object("Wheel" + std::to_string(i), mounts[i], &car.root->transform());
             car.wheels[i] = w->AddComponent<Wheel>();
@@ -128,10 +152,11 @@ public:
         }
         return car;
     }
-    // Height the test car's body centre rests at above the ground: radius + half the travel + mount.
+    // Height the test car's body centre rests at above the ground: radius + half the travel +
+    // mount.
     static constexpr float kCarRestHeight = 0.35f + 0.15f + 0.1f;
 
-private:
+  private:
     TestEngine env_;
     std::unique_ptr<Scene> scene_;
 };

@@ -14,7 +14,8 @@ TEST(WheelFrictionCurve, RisesToTheExtremumFallsToTheAsymptoteThenStaysFlat) {
     const FrictionCurve curve{0.4f, 1.0f, 0.8f, 0.5f, 1.0f};
     const struct {
         float slip, value;
-    } cases[] = {{0, 0}, {0.2f, 0.5f}, {0.4f, 1.0f}, {0.6f, 0.75f}, {0.8f, 0.5f}, {3.0f, 0.5f}, {-0.2f, 0.5f}, {-3.0f, 0.5f}};
+    } cases[] = {{0, 0},       {0.2f, 0.5f}, {0.4f, 1.0f},  {0.6f, 0.75f},
+                 {0.8f, 0.5f}, {3.0f, 0.5f}, {-0.2f, 0.5f}, {-3.0f, 0.5f}};
     for (const auto& c : cases) EXPECT_NEAR(curve.Evaluate(c.slip), c.value, 1e-6f) << c.slip;
     FrictionCurve grippy = curve;
     grippy.stiffness = 2.0f;
@@ -22,7 +23,7 @@ TEST(WheelFrictionCurve, RisesToTheExtremumFallsToTheAsymptoteThenStaysFlat) {
 }
 
 class WheelCar : public ::testing::Test {
-protected:
+  protected:
     void Place(float slopeDegrees = 0.0f) {
         s.Ground(slopeDegrees);
         Quat tilt = AngleAxis(slopeDegrees, Vec3(1, 0, 0));
@@ -53,7 +54,8 @@ TEST_F(WheelCar, ParkedCarSettlesOnItsSpringsAndStaysPut) {
         // Sprung weight holds the body at the spring's rest point.
         EXPECT_NEAR(settled.y, PhysicsScene::kCarRestHeight, 0.01f);
         scene.Run(10.0f);
-        EXPECT_LT(glm::length(c.body->transform().position() - settled), 0.001f) << "brake " << brake;
+        EXPECT_LT(glm::length(c.body->transform().position() - settled), 0.001f)
+            << "brake " << brake;
         EXPECT_LT(c.body->speed(), 1e-3f);
     }
 }
@@ -92,7 +94,8 @@ TEST_F(WheelCar, MotorTorqueDrivesTheCarAlongItsHeading) {
         c.ForEach([&](Wheel& w) {
             float rim = w.rpm() / 60.0f * 2.0f * 3.14159265f * w.radius;
             EXPECT_NEAR(rim, v, 0.15f * std::fabs(v));
-            EXPECT_GT(w.lastHit().forwardSlip * torque, 0.0f);  // driving wheels turn a little faster
+            EXPECT_GT(w.lastHit().forwardSlip * torque,
+                      0.0f);  // driving wheels turn a little faster
         });
     }
 }
@@ -109,7 +112,8 @@ TEST_F(WheelCar, BrakesStopTheSpinWithoutEverReversingIt) {
         s.Step();
         car.ForEach([](Wheel& w) { ASSERT_GE(w.rpm(), 0.0f); });
         farthest = std::max(farthest, Position().z);
-        ASSERT_GT(Position().z, farthest - 0.02f);  // the body may rock back on its springs, no more
+        ASSERT_GT(Position().z,
+                  farthest - 0.02f);  // the body may rock back on its springs, no more
     }
     car.ForEach([](Wheel& w) { EXPECT_EQ(w.rpm(), 0.0f); });
     EXPECT_LT(car.body->speed(), 0.01f);
@@ -143,9 +147,9 @@ TEST_F(WheelCar, SlipReadsLowWhenRollingAndHighInASlide) {
         Vec3 velocity;  // m/s, car axes: x right, z forward
         float minSideways, maxSideways;
     } cases[] = {
-        {{0, 0, 15}, 0.0f, 0.05f},   // rolling straight
-        {{8, 0, 15}, 0.35f, 2.0f},   // a drift at 28 degrees
-        {{12, 0, 0}, 0.5f, 2.0f},    // sliding sideways
+        {{0, 0, 15}, 0.0f, 0.05f},  // rolling straight
+        {{8, 0, 15}, 0.35f, 2.0f},  // a drift at 28 degrees
+        {{12, 0, 0}, 0.5f, 2.0f},   // sliding sideways
         {{-12, 0, 0}, 0.5f, 2.0f},
     };
     for (const auto& c : cases) {
@@ -160,7 +164,8 @@ TEST_F(WheelCar, SlipReadsLowWhenRollingAndHighInASlide) {
         t.ForEach([&](Wheel& w) {
             WheelHit hit;
             ASSERT_TRUE(w.GetGroundHit(hit));
-            EXPECT_GE(std::fabs(hit.sidewaysSlip), c.minSideways) << c.velocity.x << "," << c.velocity.z;
+            EXPECT_GE(std::fabs(hit.sidewaysSlip), c.minSideways)
+                << c.velocity.x << "," << c.velocity.z;
             EXPECT_LE(std::fabs(hit.sidewaysSlip), c.maxSideways);
             if (c.velocity.x != 0) {
                 EXPECT_GT(hit.sidewaysSlip * c.velocity.x, 0.0f);  // + slides to the right
@@ -256,7 +261,8 @@ TEST_F(WheelCar, SameInputsGiveTheSameRun) {
         TestCar t = scene.Car(Vec3(0, 8, 0));
         for (int i = 0; i < 250; ++i) {
             t.ForEach([&](Wheel& w) { w.motorTorque = 300.0f; });
-            t.wheels[0]->steerAngle = t.wheels[1]->steerAngle = 15.0f * std::sin(0.02f * static_cast<float>(i));
+            t.wheels[0]->steerAngle = t.wheels[1]->steerAngle =
+                15.0f * std::sin(0.02f * static_cast<float>(i));
             scene.Step();
         }
         end = t.body->transform().position();
