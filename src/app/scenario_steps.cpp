@@ -218,6 +218,20 @@ std::string RunStep(ScenarioContext& ctx, const Json& step) {
         }
         if (step.contains("expect")) return Expect(ctx, step["expect"]);
         if (step.contains("drive")) return HoldDrive(ctx, step["drive"]);
+        if (step.contains("steering-wheel")) {
+            // Turns the on-screen wheel as a held finger would; {"release": ...} is not needed,
+            // an angle of 0 with "release": true lets it spring back.
+            std::string path = step["steering-wheel"].get<std::string>();
+            if (step.value("release", false)) return CallMethod(scene, path + ":SteeringWheel.Release", Json()).message;
+            if (!step.contains("angle") || !step["angle"].is_number()) return "expected \"angle\" in degrees for the steering wheel";
+            return CallMethod(scene, path + ":SteeringWheel.SetAngle", step["angle"]).message;
+        }
+        if (step.contains("hold")) {
+            // Press, keep it down for the given real seconds, release.
+            if (auto e = ButtonCall(ctx, step["hold"], "Press"); !e.empty()) return e;
+            AdvanceRealTime(ctx, step.value("seconds", 0.0));
+            return ButtonCall(ctx, step["hold"], "Release");
+        }
         if (step.contains("accelerometer")) {
             const Json& a = step["accelerometer"];
             if (!a.is_array() || a.size() != 3) return "expected [x, y, z] for the accelerometer";

@@ -39,6 +39,11 @@ TEST_F(Scenario, PassesAndFailsWithTheStepAndWhatWasFound) {
     EXPECT_EQ(ok.code, 0) << ok.out << ok.err;
     EXPECT_EQ(ok.LastLine(), "scenario passed: 2 steps");
 
+    auto held = Run(R"({"steps": [{"hold": "Canvas/Button", "seconds": 0.5},
+        {"expect": {"field": "Canvas/Button:Button.pressed", "equals": false}},
+        {"hold": {"key": "w"}, "seconds": 0.1}]})");
+    EXPECT_EQ(held.code, 0) << held.out;
+
     auto bad = Run(R"({"steps": [{"wait": 0.5}, {"expect": {"text": "Canvas/Label", "equals": "Something else"}}, {"wait": 1}]})");
     EXPECT_EQ(bad.code, 1);
     EXPECT_EQ(bad.LastLine(),
@@ -56,6 +61,8 @@ TEST_F(Scenario, UnknownPathsAndMethodsFailWithAClearMessage) {
         {R"({"expect": {"field": "Platform:Turner.speed", "equals": 1}})", "Turner has no field or value \"speed\""},
         {R"({"set": {"field": "Canvas/Counter:ClickCounter.clicks", "value": 3}})", "is read-only"},
         {R"({"teleport": 1})", "unknown step"},
+        {R"({"steering-wheel": "Canvas/Button", "angle": 90})", "has no SteeringWheel"},
+        {R"({"hold": "Canvas/Ghost", "seconds": 1})", "no object \"Canvas/Ghost\""},
     };
     for (auto& c : cases) {
         auto r = Run(std::string(R"({"steps": [)") + c.step + "]}");
