@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "desktop/desktop_runner.h"
+#include "support/temp_dir.h"
 #include "desktop/gl_window.h"
 #include "desktop/scene_renderer.h"
 #include "platform/core/engine.h"
@@ -24,23 +25,6 @@ namespace {
 
 #define SKIP_WITHOUT_DISPLAY() \
     if (!DesktopDisplayAvailable()) GTEST_SKIP() << "no display"
-
-class Folder {
-  public:
-    Folder() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "dustrun-desktop-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~Folder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::filesystem::path& path() const { return path_; }
-
-  private:
-    std::filesystem::path path_;
-};
 
 struct Pixel {
     int r, g, b;
@@ -71,7 +55,7 @@ void ExpectNear(Pixel p, Vec3 color, const char* what) {
 
 TEST(DesktopWindow, DrawsTheCheckSceneIntoAScreenshot) {
     SKIP_WITHOUT_DISPLAY();
-    Folder folder;
+    test::TempDir folder;
     std::filesystem::create_directories(folder.path() / "assets/scenes");
     std::filesystem::copy_file(
         std::filesystem::path(DUSTRUN_DEFAULT_ASSETS) / "scenes/desktop_check.json",

@@ -8,29 +8,9 @@
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_loader.h"
+#include "support/temp_dir.h"
 
 namespace dustrun::test {
-
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "dustrun-test-XXXXXX").string();
-        path_ = mkdtemp(pattern.data());
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::filesystem::path& path() const { return path_; }
-    void Write(const std::string& relative, const std::string& text) const {
-        auto p = path_ / relative;
-        std::filesystem::create_directories(p.parent_path());
-        std::ofstream(p, std::ios::binary) << text;
-    }
-
-private:
-    std::filesystem::path path_;
-};
 
 // An engine over a temporary assets folder (or a given one) and a temporary save folder.
 struct TestEngine {
@@ -44,7 +24,9 @@ struct TestEngine {
         config.seed = 7;
         engine = std::make_unique<Engine>(config);
     }
-    void WriteAsset(const std::string& relative, const std::string& text) { dir.Write("assets/" + relative, text); }
+    void WriteAsset(const std::string& relative, const std::string& text) {
+        dir.Write("assets/" + relative, text);
+    }
 
     // A live, empty scene built in code.
     std::unique_ptr<Scene> EmptyScene(int index = 1) {

@@ -12,6 +12,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
+#include "support/temp_dir.h"
 
 namespace dustrun::test {
 
@@ -19,9 +20,7 @@ class JsonScene {
   public:
     // Scene i of the build list is {"objects": scenes[i]}; scene 0 is loaded.
     explicit JsonScene(const std::vector<Json>& scenes) {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "dustrun-ui-test-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) folder_ = pattern;
+        const std::filesystem::path& folder_ = dir_.path();
         std::filesystem::create_directories(folder_ / "scenes");
         Json build = {{"scenes", Json::object()}};
         for (std::size_t i = 0; i < scenes.size(); ++i) {
@@ -41,9 +40,7 @@ class JsonScene {
     }
     explicit JsonScene(const Json& objects) : JsonScene(std::vector<Json>{objects}) {}
     ~JsonScene() {
-        engine_.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(folder_, ec);
+        engine_.reset();  // before the folder goes
     }
     JsonScene(const JsonScene&) = delete;
     JsonScene& operator=(const JsonScene&) = delete;
@@ -63,7 +60,7 @@ class JsonScene {
     }
 
   private:
-    std::filesystem::path folder_;
+    TempDir dir_;
     std::unique_ptr<Engine> engine_;
 };
 
