@@ -1,0 +1,548 @@
+#!/usr/bin/env python3
+"""Builds the player's car templates, the opponent templates and the catalogue's Markdown table
+from assets/config/car_catalogue.json.
+
+    python3 tools/gen_cars.py            # writes every file
+    python3 tools/gen_cars.py --check    # exits 1 when a checked-in file differs from its source
+
+Every car is made of primitive shapes on a shared chassis: the car's origin is on the ground
+under the middle of the body, +z forward, and the wheels stand on y = 0 at rest. The chassis is
+tuned from the reference car (templates/cars/testcar.json): springs and dampers scale with the
+mass so that every car rides at the same frequency, the centre of mass sits low in the body, and
+traction control grows with the power a pair of tyres has to put down.
+"""
+
+import argparse
+import math
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import scenejson as sj  # noqa: E402
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+CATALOGUE = os.path.join(ROOT, "assets", "config", "car_catalogue.json")
+CARS_DIR = os.path.join(ROOT, "assets", "templates", "cars")
+OPPONENTS_DIR = os.path.join(ROOT, "assets", "templates", "opponents")
+TABLE = os.path.join(ROOT, "assets", "config", "CARS.md")
+
+DRIVE = {"FWD": "FrontWheelDrive", "RWD": "RearWheelDrive", "4WD": "FourWheelDrive"}
+
+# Per body kit: ground clearance under the body (m), suspension travel (m), spring rate against
+# the reference car at the same mass, wheelbase as a share of the length, tyre width (m),
+# cabin (share of the length, height in m, shift toward the rear as a share of the length),
+# downforce coefficient, steer helper.
+STYLES = {
+    "hatch": dict(clearance=0.2, travel=0.2, spring=1.0, wheelbase=0.64, tyre=0.21,
+                  cabin=(0.55, 0.5, 0.12), downforce=100, helper=0.65),
+    "sedan": dict(clearance=0.18, travel=0.2, spring=1.0, wheelbase=0.62, tyre=0.22,
+                  cabin=(0.46, 0.48, 0.03), downforce=120, helper=0.65),
+    "coupe": dict(clearance=0.16, travel=0.18, spring=1.15, wheelbase=0.6, tyre=0.24,
+                  cabin=(0.38, 0.42, 0.08), downforce=160, helper=0.62),
+    "buggy": dict(clearance=0.3, travel=0.28, spring=0.8, wheelbase=0.7, tyre=0.3,
+                  cabin=(0.4, 0.0, 0.05), downforce=100, helper=0.6),
+    "pickup": dict(clearance=0.3, travel=0.26, spring=0.9, wheelbase=0.62, tyre=0.27,
+                   cabin=(0.3, 0.55, -0.1), downforce=100, helper=0.65),
+    "suv": dict(clearance=0.3, travel=0.25, spring=0.9, wheelbase=0.62, tyre=0.27,
+                cabin=(0.64, 0.55, 0.1), downforce=100, helper=0.65),
+    "truck": dict(clearance=0.5, travel=0.32, spring=0.8, wheelbase=0.62, tyre=0.4,
+                  cabin=(0.42, 0.62, 0.05), downforce=100, helper=0.65),
+    "rally": dict(clearance=0.22, travel=0.24, spring=1.05, wheelbase=0.63, tyre=0.24,
+                  cabin=(0.5, 0.48, 0.1), downforce=180, helper=0.62),
+    "sport": dict(clearance=0.13, travel=0.16, spring=1.3, wheelbase=0.6, tyre=0.27,
+                  cabin=(0.36, 0.4, 0.1), downforce=260, helper=0.6),
+    "gt": dict(clearance=0.12, travel=0.16, spring=1.3, wheelbase=0.6, tyre=0.28,
+               cabin=(0.34, 0.4, 0.16), downforce=300, helper=0.6),
+    "hyper": dict(clearance=0.11, travel=0.15, spring=1.4, wheelbase=0.59, tyre=0.29,
+                  cabin=(0.3, 0.38, 0.06), downforce=380, helper=0.6),
+}
+SPORTY = {"coupe", "rally", "sport", "gt", "hyper"}  # these carry a rear wing
+
+GLASS = [0.12, 0.16, 0.21]
+TYRE = [0.07, 0.07, 0.07]
+TRIM = [0.16, 0.16, 0.17]
+HEADLIGHT = [1.0, 0.97, 0.82]
+TAILLIGHT = [0.5, 0.04, 0.04]
+BRAKELIGHT = [1.0, 0.08, 0.06]
+WHEEL_NAMES = ("FL", "FR", "RL", "RR")
+
+
+class Chassis:
+    """Dimensions and tuning of one car, derived from its catalogue row."""
+
+    def __init__(self, row):
+        s = STYLES[row["style"]]
+        self.row = row
+        self.style = row["style"]
+        self.length, self.width, self.height = row["length"], row["width"], row["height"]
+        self.radius = row["wheel"]
+        self.clearance = s["clearance"]
+        self.travel = s["travel"]
+        self.tyre = s["tyre"]
+        self.wheelbase = self.length * s["wheelbase"]
+        # The wheels stand on the ground at rest: half the travel is used by the car's weight.
+        self.mount = self.radius + self.travel * 0.5
+        self.axle = self.radius  # wheel centre height at rest
+        if self.style == "buggy":
+            self.track = self.width + self.tyre + 0.1  # wheels out on arms
+        else:
+            self.track = self.width - self.tyre + 0.06  # tyres just proud of the body
+        self.body_bottom = self.clearance
+        self.body_top = self.clearance + self.height
+        self.spring_factor = s["spring"]
+        self.downforce = s["downforce"]
+        self.helper = s["helper"]
+        self.cabin = s["cabin"]
+
+    def wheel_position(self, i):
+        x = self.track * 0.5 * (-1 if i in (0, 2) else 1)
+        z = self.wheelbase * 0.5 * (1 if i < 2 else -1)
+        return [x, self.mount, z]
+
+    def mesh_position(self, i):
+        x, _, z = self.wheel_position(i)
+        return [x, self.axle, z]
+
+    def centre_of_mass(self):
+        # Low in the body, a little toward the engine.
+        y = min(self.body_bottom + self.height * 0.3, 0.55)
+        bias = {"FWD": 0.08, "RWD": -0.04, "4WD": 0.0}[self.row["drive"]]
+        return [0, y, bias * self.length * 0.1]
+
+    def traction_control(self, torque, drive, mass):
+        # Torque per driven tyre against the weight it carries: more help the harder it is.
+        tyres = 4 if drive == "4WD" else 2
+        load = mass * 9.81 / 4.0
+        push = torque / tyres / self.radius / load  # tyre force per unit of load
+        return round(min(0.9, max(0.4, 0.2 + push * 0.35)), 2)
+
+
+def wheel_components(ch, mass, grip):
+    spring = 35000.0 * mass / 1200.0 * ch.spring_factor
+    damper = 4500.0 * mass / 1200.0 * math.sqrt(ch.spring_factor)
+    return [
+        sj.comp("Wheel", radius=ch.radius, mass=round(12 + ch.radius * 24, 1),
+                wheelDampingRate=0.25, suspensionDistance=ch.travel,
+                suspensionSpring={"spring": round(spring, -2), "damper": round(damper, -1),
+                                  "targetPosition": 0.5},
+                forwardFriction={"extremumSlip": 0.4, "extremumValue": 1, "asymptoteSlip": 0.8,
+                                 "asymptoteValue": 0.5, "stiffness": grip},
+                sidewaysFriction={"extremumSlip": 0.2, "extremumValue": 1, "asymptoteSlip": 0.5,
+                                  "asymptoteValue": 0.75, "stiffness": grip}),
+        sj.comp("WheelEffects", SkidTrailTemplate="@templates/effects/skidtrail.json",
+                skidParticles="#smoke/ParticleEmitter"),
+        sj.comp("AudioSource", clip="skid", loop=True, spatialBlend=1, minDistance=2,
+                maxDistance=60),
+    ]
+
+
+def wheel_mesh(ch, i, hub_colour):
+    big = ch.style in ("truck", "buggy")
+    tyre = sj.cylinder("Tyre", [0, 0, 0], ch.radius * 2, ch.tyre, TYRE, axis="x")
+    side = 1 if i in (1, 3) else -1
+    hub = sj.cylinder("Hub", [side * (ch.tyre * 0.5 + 0.004), 0, 0],
+                      ch.radius * (1.0 if big else 1.2), 0.02, hub_colour, axis="x")
+    # A spoke across the hub shows the wheel turning.
+    spoke = sj.box("Spoke", [side * (ch.tyre * 0.5 + 0.012), 0, 0],
+                   [0.02, ch.radius * 1.1, 0.07], sj.shade(hub_colour, 0.6))
+    return sj.obj("WheelMesh" + WHEEL_NAMES[i], ch.mesh_position(i), children=[tyre, hub, spoke],
+                  id="m" + WHEEL_NAMES[i].lower(),
+                  comment="Posed by CarController.Move from its wheel.")
+
+
+def body_shapes(ch, paint, accent):
+    """The visible car above the wheels: body, cabin, bumpers, lights and the kit's extras."""
+    L, W, H = ch.length, ch.width, ch.height
+    bottom, top = ch.body_bottom, ch.body_top
+    mid = (bottom + top) * 0.5
+    style = ch.style
+    parts = []
+    dark = sj.shade(paint, 0.55)
+
+    if style == "buggy":
+        # An open tub with a roll cage and the engine out at the back.
+        parts.append(sj.box("Body", [0, mid, 0], [W * 0.8, H, L * 0.78], paint))
+        parts.append(sj.box("Nose", [0, bottom + H * 0.35, L * 0.43], [W * 0.6, H * 0.6, L * 0.16],
+                            paint))
+        parts.append(sj.box("Engine", [0, top + 0.12, -L * 0.36], [W * 0.5, 0.35, L * 0.2],
+                            TRIM))
+        parts.append(sj.box("Seat", [0, top + 0.2, -L * 0.05], [W * 0.4, 0.4, 0.25], accent))
+        cage_h = 0.95
+        for sx in (-1, 1):
+            for z in (L * 0.12, -L * 0.22):
+                parts.append(sj.box("CagePost", [sx * W * 0.36, top + cage_h * 0.5, z],
+                                    [0.07, cage_h, 0.07], accent))
+            parts.append(sj.box("CageRail", [sx * W * 0.36, top + cage_h, -L * 0.05],
+                                [0.07, 0.07, L * 0.34 + 0.07], accent))
+        parts.append(sj.box("CageBar", [0, top + cage_h, L * 0.12], [W * 0.72 + 0.07, 0.07, 0.07],
+                            accent))
+        parts.append(sj.box("CageBarRear", [0, top + cage_h, -L * 0.22],
+                            [W * 0.72 + 0.07, 0.07, 0.07], accent))
+        for sx in (-1, 1):  # wheel arms
+            for z in (ch.wheelbase * 0.5, -ch.wheelbase * 0.5):
+                parts.append(sj.box("Arm", [sx * (W * 0.4 + (ch.track * 0.5 - W * 0.4) * 0.5),
+                                            ch.axle, z],
+                                    [ch.track * 0.5 - W * 0.4, 0.06, 0.08], TRIM))
+    else:
+        parts.append(sj.box("Body", [0, mid, 0], [W, H, L], paint))
+
+    share, cabin_h, shift = ch.cabin
+    if cabin_h > 0:
+        cab_len = L * share
+        cab_z = -L * shift
+        cab_w = W * (0.86 if style not in ("truck", "pickup", "suv") else 0.92)
+        parts.append(sj.box("Cabin", [0, top + cabin_h * 0.5, cab_z], [cab_w, cabin_h, cab_len],
+                            GLASS))
+        parts.append(sj.box("Roof", [0, top + cabin_h + 0.03, cab_z],
+                            [cab_w + 0.02, 0.06, cab_len * 0.92], paint))
+        for sx in (-1, 1):  # door pillars break the glass into windows
+            parts.append(sj.box("Pillar", [sx * (cab_w * 0.5 + 0.005), top + cabin_h * 0.5, cab_z],
+                                [0.02, cabin_h, 0.08], paint))
+        if style in ("suv", "truck"):
+            for z in (cab_z + cab_len * 0.3, cab_z - cab_len * 0.3):
+                parts.append(sj.box("RoofBar", [0, top + cabin_h + 0.1, z],
+                                    [cab_w * 0.95, 0.05, 0.06], TRIM))
+        if style in ("rally", "truck"):
+            parts.append(sj.box("LightBar", [0, top + cabin_h + 0.12, cab_z + cab_len * 0.4],
+                                [cab_w * 0.7, 0.1, 0.1], TRIM))
+            for k in range(4):
+                x = (k - 1.5) * cab_w * 0.17
+                parts.append(sj.cylinder("Spot", [x, top + cabin_h + 0.12,
+                                                  cab_z + cab_len * 0.4 + 0.06],
+                                         0.13, 0.04, HEADLIGHT, axis="z"))
+        if style == "pickup":
+            # The open bed behind the cab.
+            bed_front = cab_z - cab_len * 0.5
+            bed_len = bed_front + L * 0.5 - 0.05
+            bed_mid = bed_front - bed_len * 0.5
+            for sx in (-1, 1):
+                parts.append(sj.box("BedSide", [sx * (W * 0.5 - 0.04), top + 0.15, bed_mid],
+                                    [0.08, 0.3, bed_len], paint))
+            parts.append(sj.box("Tailgate", [0, top + 0.15, -L * 0.5 + 0.09],
+                                [W - 0.1, 0.3, 0.08], paint))
+            parts.append(sj.box("BedFloor", [0, top + 0.01, bed_mid], [W - 0.16, 0.02, bed_len],
+                                TRIM))
+
+    # Bumpers, lights, trim.
+    bumper_h = 0.16 if style not in ("truck", "suv", "pickup") else 0.22
+    bumper_y = bottom + bumper_h * 0.5 + 0.02
+    parts.append(sj.box("BumperFront", [0, bumper_y, L * 0.5 + 0.05],
+                        [W * (0.82 if style == "buggy" else 0.98), bumper_h, 0.12], TRIM))
+    parts.append(sj.box("BumperRear", [0, bumper_y, -L * 0.5 - 0.05],
+                        [W * (0.82 if style == "buggy" else 0.98), bumper_h, 0.12], TRIM))
+    light_y = top - min(0.12, H * 0.25)
+    light_w = 0.28 if style not in ("sport", "gt", "hyper") else 0.42
+    light_x = W * 0.5 - light_w * 0.5 - 0.08
+    front_z = L * 0.5 + (0.52 - L * 0.43 if style == "buggy" else 0) + 0.01
+    for sx in (-1, 1):
+        parts.append(sj.box("Headlight", [sx * light_x, light_y, front_z],
+                            [light_w, 0.1, 0.03], HEADLIGHT))
+        parts.append(sj.box("Taillight", [sx * light_x, light_y, -L * 0.5 - 0.01],
+                            [light_w, 0.1, 0.03], TAILLIGHT))
+    parts.append(sj.box("Grille", [0, bottom + H * 0.45, front_z], [W * 0.36, H * 0.3, 0.03],
+                        TRIM))
+    if style != "buggy":
+        for sx in (-1, 1):
+            parts.append(sj.box("Skirt", [sx * (W * 0.5 + 0.01), bottom + 0.05, 0],
+                                [0.03, 0.1, ch.wheelbase - ch.radius * 2.2], dark))
+
+    # Livery and the sporty extras.
+    if style in ("rally", "sport", "gt", "hyper", "coupe", "hatch"):
+        parts.append(sj.box("Stripe", [0, top + 0.006, L * 0.25], [W * 0.22, 0.012, L * 0.5 - 0.02],
+                            accent))
+    if style == "rally":
+        parts.append(sj.box("Scoop", [0, top + 0.06, L * 0.28], [W * 0.3, 0.12, 0.4], TRIM))
+        for sx in (-1, 1):
+            parts.append(sj.box("MudFlap", [sx * ch.track * 0.5, bottom + 0.06,
+                                            -ch.wheelbase * 0.5 - ch.radius - 0.06],
+                                [ch.tyre, 0.28, 0.02], accent))
+    if style in SPORTY:
+        wing_z = -L * 0.5 + 0.25
+        wing_y = top + (0.3 if style != "coupe" else 0.14)
+        wing_w = W * (0.95 if style in ("gt", "hyper") else 0.85)
+        parts.append(sj.box("Wing", [0, wing_y, wing_z], [wing_w, 0.04, 0.32], accent))
+        for sx in (-1, 1):
+            parts.append(sj.box("WingPost", [sx * wing_w * 0.35, (top + wing_y) * 0.5, wing_z],
+                                [0.05, wing_y - top, 0.1], TRIM))
+    if style in ("gt", "hyper"):
+        for sx in (-1, 1):
+            parts.append(sj.box("Intake", [sx * (W * 0.5 + 0.005), mid, -L * 0.12],
+                                [0.02, H * 0.5, 0.6], TRIM))
+        parts.append(sj.box("Splitter", [0, bottom + 0.02, L * 0.5 + 0.12], [W * 0.9, 0.03, 0.2],
+                            accent))
+    if style == "suv":
+        parts.append(sj.cylinder("SpareWheel", [0, mid + 0.05, -L * 0.5 - 0.12], ch.radius * 1.8,
+                                 0.2, TYRE, axis="z"))
+    if style == "truck":
+        for sx in (-1, 1):
+            for z in (ch.wheelbase * 0.5, -ch.wheelbase * 0.5):
+                parts.append(sj.box("Fender", [sx * ch.track * 0.5, ch.axle + ch.radius + 0.06, z],
+                                    [ch.tyre + 0.08, 0.05, ch.radius * 2.1], TRIM))
+    return parts
+
+
+def car_objects(row, paint, accent):
+    """Parts shared by the player's and the opponents' cars: wheels, meshes, shapes, smoke."""
+    ch = Chassis(row)
+    children = []
+    for i, w in enumerate(WHEEL_NAMES):
+        children.append(sj.obj("Wheel" + w, ch.wheel_position(i),
+                               components=wheel_components(ch, row["mass"], row["grip"]),
+                               id="w" + w.lower()))
+    for i in range(4):
+        children.append(wheel_mesh(ch, i, accent if row["style"] in SPORTY else [0.72, 0.72, 0.74]))
+    children.append(sj.obj("Shape", children=body_shapes(ch, paint, accent)))
+    children.append(sj.obj("TyreSmoke", components=[sj.comp("ParticleEmitter")], id="smoke",
+                           comment="One emitter for all four wheels."))
+    return ch, children
+
+
+def controller(ch, row, torque, topspeed, drive, *, index, player):
+    mass = row["mass"]
+    fields = {
+        "isplayer": player,
+        "m_CarDriveType": DRIVE[drive],
+        "m_Wheels": ["#w%s/Wheel" % w.lower() for w in WHEEL_NAMES],
+        "m_WheelMeshes": ["#m%s" % w.lower() for w in WHEEL_NAMES],
+        "m_WheelEffects": ["#w%s/WheelEffects" % w.lower() for w in WHEEL_NAMES],
+        "m_CentreOfMassOffset": ch.centre_of_mass(),
+        # The player's steering arrives in degrees (±25); the AI driver's as -1..1.
+        "m_MaximumSteerAngle": 1 if player else 25,
+        "m_SteerHelper": ch.helper,
+        "m_TractionControl": ch.traction_control(torque, drive, mass),
+        "m_FullTorqueOverAllWheels": torque,
+        "m_ReverseTorque": round(300 + torque * 0.12, -1),
+        "m_Downforce": ch.downforce,
+        "m_SpeedType": "MPH",
+        "m_Topspeed": topspeed,
+        "m_RevRangeBoundary": 1,
+        "m_SlipLimit": 0.3,
+        "m_BrakeTorque": row["brakes"],
+        "drivable": False,
+    }
+    if index is not None:
+        fields["carindex"] = index
+    return sj.comp("CarController", **fields)
+
+
+def collider(ch, trigger=False):
+    cab_h = ch.cabin[1] * (0.6 if trigger else 0.4)
+    size = [ch.width, ch.height + cab_h, ch.length]
+    fields = {"size": size, "center": [0, ch.body_bottom + size[1] * 0.5, 0]}
+    if trigger:
+        fields = {"isTrigger": True, **fields}
+    return sj.comp("BoxCollider", **fields)
+
+
+def player_car(index, row):
+    paint, accent = sj.hex_colour(row["colour"]), sj.hex_colour(row["accent"])
+    ch, children = car_objects(row, paint, accent)
+    L = ch.length
+    eye = ch.body_top + ch.cabin[1] * 0.8
+    cam_look = 0.9 if ch.style not in ("truck", "suv", "pickup") else 1.3
+    children += [
+        sj.obj("Helper", components=[
+            collider(ch, trigger=True),
+            sj.comp("helpscript", script4car="#car/CarController", carcontrol="#car/CarUserControl",
+                    canvs="#panel", car="#car/Rigidbody"),
+        ], id="helper", tag="Player",
+            comment="Catches checkpoints and water with its trigger; resets the car."),
+        sj.box("BrakeLight", [0, ch.body_top - 0.05, -L * 0.5 - 0.025],
+               [ch.width * 0.5, 0.06, 0.03], BRAKELIGHT, id="brakelight"),
+        sj.obj("FarCamera", components=[
+            sj.comp("Camera", depth=1, farClip=900),
+            sj.comp("ChaseCamera", distance=round(4.2 + L * 0.85, 1),
+                    height=round(2.2 + ch.body_top * 0.8, 1), lookHeight=cam_look),
+        ], id="farcam"),
+        sj.obj("NearCamera", active=False, components=[
+            sj.comp("Camera", depth=1, farClip=900),
+            sj.comp("ChaseCamera", distance=round(2.4 + L * 0.6, 1),
+                    height=round(1.4 + ch.body_top * 0.6, 1), lookHeight=cam_look),
+        ], id="nearcam"),
+        sj.obj("BonnetCamera", [0, eye, L * 0.1], active=False, components=[
+            sj.comp("Camera", depth=1, fieldOfView=70, nearClip=0.1, farClip=900),
+        ], id="bonnetcam"),
+        sj.obj("RearCamera", components=[
+            sj.comp("Camera", depth=2, farClip=900),
+            sj.comp("ChaseCamera", distance=round(2.4 + L * 0.7, 1),
+                    height=round(1.6 + ch.body_top * 0.6, 1), lookHeight=cam_look, lookBack=True),
+        ], id="rearcam", comment="Deeper than the chase cameras: the view whenever it is on."),
+        sj.obj("CarPanel", components=[sj.comp("Canvas", sortOrder=1)], id="panel", children=[
+            sj.obj("Speed", components=[
+                sj.comp("UiRect", anchor="top-right", x=-24, y=16, width=180, height=56),
+                sj.comp("Text", text="0", fontSize=48, color=[1, 1, 1], alignment="right"),
+            ], id="speedlabel"),
+            sj.obj("CarName", components=[
+                sj.comp("UiRect", anchor="top-right", x=-24, y=70, width=260, height=28),
+                sj.comp("Text", text=row["name"], fontSize=22, color=[0.9, 0.9, 0.85],
+                        alignment="right"),
+            ]),
+        ]),
+    ]
+    root = sj.obj("PlayerCar", id="car", tag="Player", components=[
+        sj.comp("Rigidbody", mass=row["mass"], drag=0, angularDrag=0.05),
+        collider(ch),
+        controller(ch, row, row["torque"], row["topspeed"], row["drive"], index=index, player=True),
+        sj.comp("CarUserControl", m_Car="#car/CarController", centercon=4,
+                speed="#speedlabel/Text", brakelight="#brakelight",
+                cameras=["#farcam", "#nearcam", "#bonnetcam"], rearcamera="#rearcam",
+                currentcam=0, price=row["price"]),
+    ], children=children)
+    root["comment"] = "%s, car %d of the catalogue: %s %s, %d N·m, %d mph, Rs %d. Generated by " \
+                      "tools/gen_cars.py from assets/config/car_catalogue.json." % (
+                          row["name"], index, row["drive"], row["style"], row["torque"],
+                          row["topspeed"], row["price"])
+    return {"root": root}
+
+
+# The opponents' driving: corners read well ahead, caution from the corner the route turns
+# through rather than from the target's distance (which would hold them near 13 mph).
+AI_DRIVER = {
+    "m_CautiousSpeedFactor": 0.35,
+    "m_CautiousMaxAngle": 60,
+    "m_CautiousMaxDistance": 12,
+    "m_CautiousAngularVelocityFactor": 20,
+    "m_SteerSensitivity": 0.04,
+    "m_AccelSensitivity": 0.05,
+    "m_BrakeSensitivity": 0.5,
+    "m_LateralWanderDistance": 1.0,
+    "m_BrakeCondition": "TargetDirectionDifference",
+}
+AI_TRACKER = {
+    "lookAheadForTargetOffset": 8,
+    "lookAheadForTargetFactor": 0.3,
+    "lookAheadForSpeedOffset": 12,
+    "lookAheadForSpeedFactor": 1.4,
+}
+
+
+def opponent_car(index, opp, base_row):
+    row = dict(base_row)
+    paint, accent = sj.hex_colour(opp["colour"]), sj.hex_colour(opp["accent"])
+    ch, children = car_objects(row, paint, accent)
+    children.append(sj.obj("Target", id="target",
+                           comment="Moved along the route by the tracker; the driver aims at it."))
+    # A number board on the roof tells the opponents apart in the mirror.
+    roof = ch.body_top + max(ch.cabin[1], 0.9 if ch.style == "buggy" else 0) + 0.07
+    children.append(sj.box("NumberBoard", [0, roof, -ch.length * ch.cabin[2]],
+                           [0.5, 0.04, 0.5], accent))
+    children.append(sj.box("Number", [0, roof + 0.025, -ch.length * ch.cabin[2]],
+                           [0.12, 0.02, 0.34], paint))
+    root = sj.obj(opp["name"], id="car", tag="aicar", components=[
+        sj.comp("Rigidbody", mass=row["mass"], drag=0.1, angularDrag=0.05),
+        collider(ch),
+        controller(ch, row, opp["torque"], opp["topspeed"], opp["drive"], index=None, player=False),
+        sj.comp("WaypointProgressTracker", target="#target", **AI_TRACKER),
+        sj.comp("CarAIControl", m_CarController="#car/CarController", m_Target="#target",
+                m_Driving=True, go=False, **AI_DRIVER),
+        sj.comp("aimanager", aicar="#car/Rigidbody"),
+    ], children=children)
+    root["comment"] = "Opponent %d (%s): the %s body of %s, %s, %d N·m, %d mph. Generated by " \
+                      "tools/gen_cars.py." % (index, opp["name"], row["style"], base_row["name"],
+                                              opp["drive"], opp["torque"], opp["topspeed"])
+    return {"root": root}
+
+
+def level_of(torque):
+    return min(1000, max(1, int(torque) // 100 - 10))
+
+
+def markdown(catalogue):
+    lines = [
+        "# Car catalogue",
+        "",
+        "Generated by `tools/gen_cars.py` from `assets/config/car_catalogue.json`; edit the JSON "
+        "and re-run the tool. Row *i* is car *i* of the garage and of the level's car list, and "
+        "record *i* of the saved `carsdata`. Level is the garage's car level without upgrades "
+        "(torque / 100 − 10, at least 1).",
+        "",
+        "| # | Name | Style | Drive | Price (Rs) | Torque (N·m) | Level | Top speed (mph) | "
+        "Brakes (N·m) | Mass (kg) | Grip | Size L×W×H (m) | Wheel r (m) | Colour |",
+        "|---|---|---|---|--:|--:|--:|--:|--:|--:|--:|---|--:|---|",
+    ]
+    for i, c in enumerate(catalogue["cars"]):
+        lines.append("| %d | %s | %s | %s | %s | %d | %d | %d | %d | %d | %.2f | %.2f×%.2f×%.2f | "
+                     "%.2f | `%s` / `%s` |" % (
+                         i, c["name"], c["style"], c["drive"], "{:,}".format(c["price"]),
+                         c["torque"], level_of(c["torque"]), c["topspeed"], c["brakes"],
+                         c["mass"], c["grip"], c["length"], c["width"], c["height"], c["wheel"],
+                         c["colour"], c["accent"]))
+    lines += [
+        "",
+        "## Opponents",
+        "",
+        "Weakest first; the level draws higher indices as the player wins more races.",
+        "",
+        "| # | Name | Body of | Drive | Torque (N·m) | Top speed (mph) | Colour |",
+        "|---|---|---|---|--:|--:|---|",
+    ]
+    for i, o in enumerate(catalogue["opponents"]["cars"]):
+        base = catalogue["cars"][o["base"]]
+        lines.append("| %d | %s | %s (%s) | %s | %d | %d | `%s` / `%s` |" % (
+            i, o["name"], base["name"], base["style"], o["drive"], o["torque"], o["topspeed"],
+            o["colour"], o["accent"]))
+    return "\n".join(lines) + "\n"
+
+
+def validate(catalogue):
+    cars = catalogue["cars"]
+    problems = []
+    for i, c in enumerate(cars):
+        if c["style"] not in STYLES:
+            problems.append("car %d: unknown style %s" % (i, c["style"]))
+        if c["drive"] not in DRIVE:
+            problems.append("car %d: unknown drive %s" % (i, c["drive"]))
+        if i and (c["price"] <= cars[i - 1]["price"] or c["torque"] <= cars[i - 1]["torque"]):
+            problems.append("car %d: price and torque must rise along the catalogue" % i)
+    if cars and cars[0]["price"] > 460000:
+        problems.append("car 0 must cost no more than the first-run money (460000)")
+    for i, o in enumerate(catalogue["opponents"]["cars"]):
+        if not 0 <= o["base"] < len(cars):
+            problems.append("opponent %d: no catalogue car %d" % (i, o["base"]))
+    return problems
+
+
+def outputs(catalogue):
+    files = {}
+    for i, row in enumerate(catalogue["cars"]):
+        files[os.path.join(CARS_DIR, "car_%02d.json" % i)] = player_car(i, row)
+    for i, opp in enumerate(catalogue["opponents"]["cars"]):
+        base = catalogue["cars"][opp["base"]]
+        files[os.path.join(OPPONENTS_DIR, "opponent_%d.json" % i)] = opponent_car(i, opp, base)
+    return files
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    parser.add_argument("--check", action="store_true",
+                        help="compare with the checked-in files instead of writing them")
+    args = parser.parse_args()
+    with open(CATALOGUE, encoding="utf-8") as f:
+        catalogue = sj.json.load(f)
+    problems = validate(catalogue)
+    if problems:
+        sys.exit("car_catalogue.json:\n  " + "\n  ".join(problems))
+    texts = {path: sj.dumps(sj.rounded(data)) + "\n" for path, data in outputs(catalogue).items()}
+    texts[TABLE] = markdown(catalogue)
+    stale = []
+    for path, text in texts.items():
+        if args.check:
+            try:
+                with open(path, encoding="utf-8") as f:
+                    if f.read() != text:
+                        stale.append(path)
+            except FileNotFoundError:
+                stale.append(path)
+        else:
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, "w", encoding="utf-8") as f:
+                f.write(text)
+    if stale:
+        sys.exit("out of date, re-run tools/gen_cars.py:\n  " +
+                 "\n  ".join(os.path.relpath(p, ROOT) for p in stale))
+    if not args.check:
+        print("wrote %d files" % len(texts))
+
+
+if __name__ == "__main__":
+    main()

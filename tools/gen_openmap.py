@@ -1,0 +1,747 @@
+#!/usr/bin/env python3
+"""Builds the open map, assets/scenes/openmap.json (build index 2), from the compact layout below.
+
+    python3 tools/gen_openmap.py            # writes the scene and prints the circuit's figures
+    python3 tools/gen_openmap.py --check    # exits 1 when the checked-in scene is out of date
+
+The circuit is laid out like a kart track on paper: straights and arcs of given radius, the
+lengths of two straights solved so that the loop closes. Waypoints are dropped along it, closer
+together where it bends tightly, and the road is drawn along the same uniform Catmull-Rom curve
+through those waypoints that WaypointCircuit follows, so the opponents drive where the road is.
+
+The driving area is flat at y = 0 (one terrain patch); hills rise around it from the terrain's
+noise. Everything else (checkpoints, spawn points, water, props) is placed by distance along the
+route and offset across it, so moving a corner moves what belongs to it.
+"""
+
+import argparse
+import math
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import scenejson as sj  # noqa: E402
+from gen_cars import CATALOGUE  # noqa: E402
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+SCENE = os.path.join(ROOT, "assets", "scenes", "openmap.json")
+
+# ---- the layout -----------------------------------------------------------------------------
+
+START = (-190.0, -100.0)  # where the route begins, heading north (+z)
+# ("S", metres) straight; ("T", radius, degrees) arc, + turns right. "east" and "south" are
+# solved so that the loop closes.
+TRACK = [
+    ("S", 200),            # the start straight
+    ("T", 65, 90),         # Cedar Bend, wide, onto the north straight
+    ("S", 70),
+    ("T", 100, -25),       # the kink by the barns
+    ("T", 100, 25),
+    ("S", "east"),
+    ("T", 50, 90),         # Quarry Turn, down the east side
+    ("S", "south"),        # the long run down to the hairpin
+    ("T", 18, 90),         # the Hairpin, the tight one
+    ("S", 60),
+    ("T", 40, -55),        # the Esses
+    ("T", 40, 55),
+    ("S", "west"),
+    ("T", 55, 90),         # Mill Corner, back onto the start straight
+]
+EAST_STRAIGHT = 100.0      # metres; "south" and "west" are solved from it
+
+ROAD_WIDTH = 12.0          # m
+LINE_WIDTH = 0.3           # m, painted edges
+ROAD_TOP = 0.04            # m above the ground
+START_LINE = 45.0          # m along the route from its start
+WAYPOINT_GAP = (12.0, 55.0)  # m between waypoints: tightest and widest
+GAP_GROWTH = 0.3           # m of extra gap per m along the route, out of a bend
+
+TERRAIN_SIZE = 1200.0      # m, square, centred on the origin
+TERRAIN_RES = 257
+NOISE_HEIGHT = 22.0        # m, top of the terrain's noise
+HILLS = 16                 # mounds in the ring round the valley
+
+CHECKPOINT_EVERY = 150.0   # m along the route, the first just past the start line
+
+# ---- geometry -------------------------------------------------------------------------------
+
+
+def heading_vector(deg):
+    r = math.radians(deg)
+    return math.sin(r), math.cos(r)
+
+
+def trace(commands, lengths, step=0.5):
+    """The design line as (x, z, heading°) points every `step` m, and the end pose."""
+    x, z = START
+    h = 0.0
+    pts = [(x, z, h)]
+    for cmd in commands:
+        if cmd[0] == "S":
+            length = lengths.get(cmd[1], cmd[1]) if isinstance(cmd[1], str) else cmd[1]
+            n = max(1, int(round(length / step)))
+            dx, dz = heading_vector(h)
+            for k in range(n):
+                x += dx * length / n
+                z += dz * length / n
+                pts.append((x, z, h))
+        else:
+            radius, angle = cmd[1], cmd[2]
+            arc = abs(math.radians(angle)) * radius
+            n = max(2, int(round(arc / step)))
+            d = angle / n
+            chord = 2 * radius * math.sin(math.radians(abs(d)) / 2)
+            for k in range(n):
+                dx, dz = heading_vector(h + d / 2)
+                x += dx * chord
+                z += dz * chord
+                h += d
+                pts.append((x, z, h))
+    return pts
+
+
+def solve_lengths():
+    lengths = {"east": EAST_STRAIGHT, "south": 200.0, "west": 150.0}
+    for _ in range(80):
+        end = trace(TRACK, lengths, step=1.0)[-1]
+        lengths["west"] += end[0] - START[0]  # ended too far east: a longer westward straight
+        lengths["south"] += end[1] - START[1]  # ended too far north: a longer southward straight
+    end = trace(TRACK, lengths)[-1]
+    assert math.hypot(end[0] - START[0], end[1] - START[1]) < 0.05, "the loop does not close"
+    assert abs(end[2] - 360.0) < 1e-6, "the loop does not turn once round"
+    return lengths
+
+
+def local_radius(pts, i, span=6):
+    """Radius of the design line around point i (inf on a straight)."""
+    a, b = pts[max(i - span, 0)], pts[min(i + span, len(pts) - 1)]
+    turn = abs(b[2] - a[2])
+    dist = span * 2 * math.hypot(pts[1][0] - pts[0][0], pts[1][1] - pts[0][1])
+    return float("inf") if turn < 1e-6 else dist / math.radians(turn)
+
+
+def place_waypoints(pts):
+    """Indices of design points to use as waypoints: close together in tight bends, and the
+    gap grows only gradually out of a bend (a uniform Catmull-Rom overshoots where a short
+    span meets a long one)."""
+    step = math.hypot(pts[1][0] - pts[0][0], pts[1][1] - pts[0][1])
+    n = len(pts)
+    want = [min(WAYPOINT_GAP[1], max(WAYPOINT_GAP[0], local_radius(pts, i) * 0.75))
+            for i in range(n)]
+    # At most GAP_GROWTH m more gap per m of route, both ways round the loop.
+    for _ in range(2):
+        for i in range(1, 2 * n):
+            want[i % n] = min(want[i % n], want[(i - 1) % n] + GAP_GROWTH * step)
+        for i in range(2 * n - 2, -1, -1):
+            want[i % n] = min(want[i % n], want[(i + 1) % n] + GAP_GROWTH * step)
+    chosen, since = [0], 0.0
+    for i in range(1, n):
+        since += step
+        if since >= want[chosen[-1]]:
+            chosen.append(i)
+            since = 0.0
+    # The loop's last gap must not be a sliver.
+    if (n - chosen[-1]) * step < want[chosen[-1]] * 0.6:
+        chosen.pop()
+    return chosen
+
+
+class Route:
+    """WaypointCircuit's curve: uniform Catmull-Rom through the waypoints, by cumulative chord."""
+
+    def __init__(self, points):
+        self.p = points + [points[0]]
+        self.n = len(points)
+        self.d = [0.0]
+        for k in range(self.n):
+            a, b = self.p[k], self.p[k + 1]
+            self.d.append(self.d[-1] + math.hypot(b[0] - a[0], b[1] - a[1]))
+        self.length = self.d[-1]
+
+    def position(self, dist):
+        n, d = self.n, self.d
+        dist = dist - math.floor(dist / self.length) * self.length
+        point = 0
+        while d[point] < dist:
+            point += 1
+        p1 = (point - 1 + n) % n
+        p2 = point
+        i = 0.0 if d[p2] == d[p1] else min(1.0, max(0.0, (dist - d[p1]) / (d[p2] - d[p1])))
+        p0 = (point - 2 + n) % n
+        p3 = (point + 1) % n
+        p2 = p2 % n
+        P0, P1, P2, P3 = self.p[p0], self.p[p1], self.p[p2], self.p[p3]
+        return tuple(0.5 * (2 * P1[c] + (-P0[c] + P2[c]) * i +
+                            (2 * P0[c] - 5 * P1[c] + 4 * P2[c] - P3[c]) * i * i +
+                            (-P0[c] + 3 * P1[c] - 3 * P2[c] + P3[c]) * i * i * i) for c in (0, 1))
+
+    def pose(self, dist):
+        """(x, z, yaw°) at a distance along the route."""
+        a, b = self.position(dist), self.position(dist + 0.5)
+        return a[0], a[1], sj.yaw_of(b[0] - a[0], b[1] - a[1])
+
+    def offset(self, dist, across):
+        """A point `across` m to the right of the route (negative: left), and the yaw there."""
+        x, z, yaw = self.pose(dist)
+        rx, rz = heading_vector(yaw + 90)
+        return x + rx * across, z + rz * across, yaw
+
+
+class DesignLine:
+    """The layout as drawn on paper, by distance: exact on the straights, where the starts
+    stand (the curve through the waypoints leans a little where a straight leaves a corner)."""
+
+    def __init__(self, pts):
+        self.pts = pts
+        self.step = math.hypot(pts[1][0] - pts[0][0], pts[1][1] - pts[0][1])
+
+    def pose(self, dist):
+        x, z, h = self.pts[int(round(dist / self.step)) % (len(self.pts) - 1)]
+        return x, z, (h + 180) % 360 - 180
+
+    def offset(self, dist, across):
+        x, z, yaw = self.pose(dist)
+        rx, rz = heading_vector(yaw + 90)
+        return x + rx * across, z + rz * across, yaw
+
+
+def turn_between(y0, y1):
+    return (y1 - y0 + 180) % 360 - 180
+
+
+# ---- scene pieces ---------------------------------------------------------------------------
+
+ASPHALT = [0.2, 0.2, 0.22]
+PAINT = [0.92, 0.92, 0.88]
+KERB_RED = [0.78, 0.12, 0.1]
+
+
+def road(route, line):
+    """Thin boxes along the route: asphalt, painted edges, kerbs where it bends hard."""
+    parts = []
+    dist = 0.0
+    k = 0
+    while dist < route.length - 1e-6:
+        x0, z0, y0 = route.pose(dist)
+        # Shorter pieces where the road bends, so the outside edge stays closed.
+        probe = route.pose(dist + 6.0)[2]
+        bend = abs(turn_between(y0, probe)) / 6.0  # degrees per metre
+        step = 24.0 if bend < 0.02 else 8.0 if bend < 0.2 else max(2.0, min(8.0, 1.6 / bend))
+        step = min(step, route.length - dist)
+        x1, z1, y1 = route.pose(dist + step)
+        mx, mz = (x0 + x1) / 2, (z0 + z1) / 2
+        yaw = sj.yaw_of(x1 - x0, z1 - z0)
+        seg = math.hypot(x1 - x0, z1 - z0)
+        turn = abs(math.radians(turn_between(y0, y1)))
+        # Long enough that the outside edge meets the next piece.
+        length = seg + ROAD_WIDTH * math.tan(turn / 2) + 0.3
+        parts.append(sj.box("Asphalt", [mx, ROAD_TOP - 0.03, mz], [ROAD_WIDTH, 0.06, length],
+                            ASPHALT, rotation=[0, yaw, 0]))
+        rx, rz = heading_vector(yaw + 90)
+        for side in (-1, 1):
+            off = side * (ROAD_WIDTH * 0.5 - LINE_WIDTH * 0.5 - 0.1)
+            hard = bend > 1.0
+            colour = (KERB_RED if k % 2 else PAINT) if hard else PAINT
+            width = 1.0 if hard else LINE_WIDTH
+            off = side * (ROAD_WIDTH * 0.5 - width * 0.5) if hard else off
+            parts.append(sj.box("Kerb" if hard else "EdgeLine",
+                                [mx + rx * off, ROAD_TOP + 0.005, mz + rz * off],
+                                [width, 0.02, length], colour, rotation=[0, yaw, 0]))
+        dist += step
+        k += 1
+    # The start line, chequered across the road.
+    x, z, yaw = line.pose(START_LINE)
+    rx, rz = heading_vector(yaw + 90)
+    n = 12
+    for i in range(n):
+        for row in range(2):
+            across = (i + 0.5) * ROAD_WIDTH / n - ROAD_WIDTH / 2
+            fx, fz = heading_vector(yaw)
+            along = (row - 0.5) * ROAD_WIDTH / n
+            colour = PAINT if (i + row) % 2 else [0.08, 0.08, 0.08]
+            parts.append(sj.box("StartLine", [x + rx * across + fx * along, ROAD_TOP + 0.008,
+                                              z + rz * across + fz * along],
+                                [ROAD_WIDTH / n, 0.02, ROAD_WIDTH / n], colour,
+                                rotation=[0, yaw, 0]))
+    return sj.obj("Road", children=parts,
+                  comment="Drawn only: the flat terrain under it is what the wheels touch.")
+
+
+def trigger(name, tag, x, z, yaw, size, centre_y, components=(), children=None, comment=None):
+    extra = {"tag": tag}
+    if comment:
+        extra["comment"] = comment
+    return sj.obj(name, [x, 0.05, z], [0, yaw, 0], components=[
+        sj.comp("BoxCollider", isTrigger=True, size=size, center=[0, centre_y, 0]),
+        *components], children=children, **extra)
+
+
+def flag_posts(colour):
+    """Two short posts beside the road that show the player where a checkpoint stands."""
+    half = ROAD_WIDTH * 0.5 + 1.2
+    posts = []
+    for side in (-1, 1):
+        posts.append(sj.cylinder("Post", [side * half, 0.9, 0], 0.12, 1.8, [0.9, 0.9, 0.9]))
+        posts.append(sj.box("Flag", [side * half, 1.6, 0], [0.04, 0.4, 0.6], colour))
+    return posts
+
+
+def checkpoints(route):
+    objs = []
+    dist, k = START_LINE + 40.0, 0
+    while dist < route.length - 60.0:
+        x, z, yaw = route.pose(dist)
+        objs.append(trigger("Checkpoint%d" % k, "checkpoint", x, z, yaw,
+                            [ROAD_WIDTH + 6, 5, 2], 2.5, children=flag_posts([0.1, 0.5, 0.95])))
+        dist += CHECKPOINT_EVERY
+        k += 1
+    return objs
+
+
+def spawn_point(name, line, dist, across, comment):
+    x, z, yaw = line.offset(dist, across)
+    return sj.obj(name, [x, 0.05, z], [0, yaw, 0], comment=comment)
+
+
+def sign(name, x, z, yaw, colour, text_colour=None, height=2.4, width=3.0):
+    """A board on two legs, facing oncoming cars."""
+    parts = [sj.box("Board", [0, height, 0], [width, 1.0, 0.12], colour)]
+    if text_colour:
+        parts.append(sj.box("Chevron", [0, height, -0.07], [width * 0.5, 0.3, 0.02], text_colour))
+    for side in (-1, 1):
+        parts.append(sj.box("Leg", [side * width * 0.4, height * 0.5 - 0.25, 0],
+                            [0.1, height - 0.5, 0.1], [0.3, 0.3, 0.3]))
+    return sj.obj(name, [x, 0, z], [0, yaw + 180, 0], children=parts)
+
+
+def building(name, route, dist, across, size, wall, roof, door=True):
+    """A shed beside the road, its door side (-z) toward the road; size is along the road,
+    height, depth."""
+    w, h, d = size
+    x, z, road_yaw = route.offset(dist, across)
+    yaw = road_yaw + (90 if across > 0 else -90)
+    parts = [sj.box("Walls", [0, h / 2, 0], [w, h, d], wall),
+             sj.box("Roof", [0, h + 0.25, 0], [w + 0.6, 0.5, d + 0.6], roof)]
+    if door:
+        parts.append(sj.box("Door", [0, 1.2, -d / 2 - 0.03], [min(3.0, w * 0.3), 2.4, 0.06],
+                            sj.shade(wall, 0.45)))
+        for side in (-1, 1):
+            parts.append(sj.box("Window", [side * w * 0.3, h * 0.6, -d / 2 - 0.03],
+                                [w * 0.15, h * 0.25, 0.06], [0.25, 0.35, 0.45]))
+    return sj.obj(name, [x, 0, z], [0, yaw, 0],
+                  components=[sj.comp("BoxCollider", size=[w, h, d], center=[0, h / 2, 0])],
+                  children=parts)
+
+
+def tree(name, x, z, height, kind, ground=0.0):
+    trunk_h = height * 0.45
+    parts = [sj.cylinder("Trunk", [0, trunk_h / 2, 0], 0.45, trunk_h, [0.36, 0.25, 0.15])]
+    if kind == "pine":
+        parts.append(sj.obj("Crown", [0, trunk_h + height * 0.3, 0], scale=[2.6, height * 0.35, 2.6],
+                            components=[sj.mesh("capsule", [0.16, 0.34, 0.17])]))
+    else:
+        parts.append(sj.obj("Crown", [0, trunk_h + height * 0.25, 0],
+                            scale=[height * 0.55, height * 0.5, height * 0.55],
+                            components=[sj.mesh("sphere", [0.3, 0.45, 0.18])]))
+    return sj.obj(name, [x, ground, z], components=[
+        sj.comp("CapsuleCollider", radius=0.3, height=trunk_h, center=[0, trunk_h / 2, 0])],
+        children=parts)
+
+
+def rock(name, x, z, size, yaw, ground=0.0):
+    return sj.obj(name, [x, ground + size[1] * 0.3, z], [0, yaw, 0], size,
+                  components=[sj.mesh("sphere", [0.52, 0.48, 0.44]),
+                              sj.comp("BoxCollider", size=[0.75, 0.75, 0.75])])
+
+
+KNOLL = {"x": -5.0, "z": 14.0, "size": 30.0, "height": 5.0, "blend": 45.0}  # infield, world m
+
+
+def knoll_height(x, z):
+    """Ground height on the levelled area: 0 but for the knoll (the terrain's patch blend)."""
+    k = KNOLL
+    ox = max(abs(x - k["x"]) - k["size"] / 2, 0.0)
+    oz = max(abs(z - k["z"]) - k["size"] / 2, 0.0)
+    out = math.hypot(ox, oz)
+    t = min(1.0, max(0.0, 1.0 - out / k["blend"]))
+    return k["height"] * t * t * (3 - 2 * t)
+
+
+def hills(cx, cz, half):
+    """Mounds (small patches with wide, smooth flanks) on a ring round the driving area."""
+    rng = Scatter(7)
+    out = []
+    for k in range(HILLS):
+        angle = 2 * math.pi * (k + rng.range(-0.3, 0.3)) / HILLS
+        dist = rng.range(340, 470)
+        x = cx + math.sin(angle) * dist * 1.1
+        z = cz + math.cos(angle) * dist
+        top = rng.range(45, 95)
+        out.append({"x": x + half, "z": z + half, "sizeX": rng.range(30, 110),
+                    "sizeZ": rng.range(30, 110), "angle": rng.range(0, 90), "height": top,
+                    "endHeight": top * rng.range(0.7, 1.0), "blend": rng.range(120, 190)})
+    return out
+
+
+class Scatter:
+    """Deterministic pseudo-random numbers for the props (the same scene every run)."""
+
+    def __init__(self, seed):
+        self.state = seed
+
+    def next(self):
+        self.state = (self.state * 1103515245 + 12345) % 2 ** 31
+        return self.state / 2 ** 31
+
+    def range(self, lo, hi):
+        return lo + (hi - lo) * self.next()
+
+
+def clear_of_road(route, samples, x, z, margin):
+    return all(math.hypot(x - sx, z - sz) > margin for sx, sz in samples)
+
+
+def scenery(route, water_at, area):
+    samples = [route.position(d) for d in range(0, int(route.length), 4)]
+    keep_clear = [water_at, (-110, 100), (100, -80), (-100, -94), (-120, -94)]  # pond, props
+    rng = Scatter(20260301)
+    objs = []
+    # The paddock beside the start straight: pits, grandstand opposite.
+    objs.append(building("PitBuilding", route, START_LINE - 10, 30, [40, 6, 10],
+                         [0.85, 0.82, 0.74], [0.55, 0.18, 0.14]))
+    x, z, yaw = route.offset(START_LINE + 5, -22)
+    stand = [sj.box("Deck%d" % k, [0, (k + 1) * 0.45, k * 1.4], [34, (k + 1) * 0.9, 1.4],
+                    [0.6, 0.6, 0.62] if k % 2 else [0.52, 0.52, 0.55]) for k in range(5)]
+    stand.append(sj.box("Canopy", [0, 6.2, 3.2], [35, 0.3, 8], [0.2, 0.35, 0.6]))
+    objs.append(sj.obj("Grandstand", [x, 0, z], [0, yaw - 90, 0],
+                       components=[sj.comp("BoxCollider", size=[34, 5, 8], center=[0, 2.5, 3])],
+                       children=stand))
+    # Barns by the kink, a mill by Mill Corner, a quarry shed by Quarry Turn.
+    for name, dist, across, size, wall, roof in (
+            ("Barn", 420, -30, [20, 7, 14], [0.55, 0.2, 0.15], [0.3, 0.3, 0.32]),
+            ("BarnSmall", 450, -44, [12, 5, 9], [0.6, 0.5, 0.35], [0.3, 0.3, 0.32]),
+            ("Mill", route.length - 60, 32, [10, 12, 10], [0.75, 0.72, 0.66], [0.35, 0.2, 0.15]),
+            ("QuarryShed", QUARRY_AT + 120, 30, [16, 6, 10], [0.5, 0.5, 0.52], [0.7, 0.45, 0.2])):
+        objs.append(building(name, route, dist, across, size, wall, roof))
+    # Arrow boards on the outside of the two tight corners, and distance boards before the
+    # Hairpin.
+    for name, dist, across in (("ArrowHairpin", HAIRPIN_AT + 10, -15),
+                               ("ArrowHairpin2", HAIRPIN_AT + 22, -15),
+                               ("ArrowQuarry", QUARRY_AT + 20, -16),
+                               ("ArrowCedar", CEDAR_AT + 30, -17)):
+        x, z, yaw = route.offset(dist, across)
+        objs.append(sign(name, x, z, yaw, [0.1, 0.1, 0.1], [1, 0.8, 0.1]))
+    for k, before in enumerate((150, 100, 50)):
+        x, z, yaw = route.offset(HAIRPIN_AT - before, 10.5)
+        objs.append(sign("Board%d" % before, x, z, yaw, [0.95, 0.95, 0.95], [0.1, 0.1, 0.1],
+                         height=1.6, width=1.4 - 0.2 * k))
+    # Tyre stacks on the outside of the Hairpin.
+    for k in range(9):
+        x, z, yaw = route.offset(HAIRPIN_AT - 6 + k * 3.5, -(ROAD_WIDTH * 0.5 + 7 + k * 0.4))
+        objs.append(sj.obj("Tyres%d" % k, [x, 0, z], components=[
+            sj.comp("CapsuleCollider", radius=0.6, height=1.2, center=[0, 0.6, 0])], children=[
+            sj.cylinder("Tyre%d" % t, [0, 0.2 + t * 0.4, 0], 1.2, 0.38,
+                        [0.08, 0.08, 0.08] if t % 2 else [0.85, 0.85, 0.85]) for t in range(3)]))
+    # Trees and rocks scattered off the road and out of the water.
+    n_tree = n_rock = 0
+    while n_tree < 70 or n_rock < 40:
+        x, z = rng.range(area[0], area[1]), rng.range(area[2], area[3])
+        if not clear_of_road(route, samples, x, z, 16):
+            continue
+        if any(math.hypot(x - cx, z - cz) < 28 for cx, cz in keep_clear):
+            continue
+        if any(math.hypot(x - o["position"][0], z - o["position"][2]) < 24 for o in objs
+               if o["name"] in ("PitBuilding", "Grandstand", "Barn", "BarnSmall", "Mill",
+                                "QuarryShed", "Paddock")):
+            continue
+        if n_tree < 70:
+            objs.append(tree("Tree%d" % n_tree, x, z, rng.range(6, 11),
+                             "pine" if rng.next() < 0.5 else "oak", knoll_height(x, z)))
+            n_tree += 1
+        else:
+            s = rng.range(1.2, 3.5)
+            objs.append(rock("Rock%d" % n_rock, x, z, [s * rng.range(1, 1.6), s * 0.7,
+                                                      s * rng.range(0.9, 1.4)],
+                             rng.range(0, 360), knoll_height(x, z)))
+            n_rock += 1
+    return sj.obj("Scenery", children=objs)
+
+
+def free_roam_props(route):
+    """Jumps and a cone slalom in the infield, off the circuit: free roam's playthings."""
+    props = []
+    for name, (x, z, yaw) in (("JumpNorth", (-110, 100, 90)), ("JumpSouth", (100, -80, -90))):
+        props.append(sj.obj(name, [x, 0.6, z], [-8, yaw, 0], components=[
+            sj.comp("BoxCollider", size=[6, 1, 12])], children=[
+            sj.box("Surface", [0, 0, 0], [6, 1, 12], [0.5, 0.38, 0.25])]))
+    for k in range(8):
+        props.append(sj.obj("Cone%d" % k, [-135 + k * 9, 0.4, -95 + (k % 2) * 3],
+                            scale=[0.5, 0.8, 0.5], components=[
+                                sj.mesh("cylinder", [1, 0.45, 0.05])]))
+    return sj.obj("FreeRoamProps", children=props,
+                  comment="The level controller's disablesprops: shown in free roam.")
+
+
+def gantry(x, z, yaw):
+    half = ROAD_WIDTH * 0.5 + 1.5
+    parts = [sj.box("Banner", [0, 6.0, 0], [ROAD_WIDTH + 3.6, 1.4, 0.3], [0.8, 0.1, 0.08]),
+             sj.box("BannerStripe", [0, 6.0, -0.16], [ROAD_WIDTH, 0.4, 0.02], [1, 1, 1])]
+    for side in (-1, 1):
+        tower = sj.box("Tower", [side * half, 3.4, 0], [0.6, 6.8, 0.6], [0.85, 0.85, 0.85])
+        tower["components"].append(sj.comp("BoxCollider", size=[1, 1, 1]))  # scaled with it
+        parts.append(tower)
+    return sj.obj("StartGantry", [x, 0, z], [0, yaw, 0], children=parts)
+
+
+BUTTON_TEXT = [1, 1, 1]
+
+
+def button(name, anchor, x, y, w, h, colour, caption, press, release=None, click=False):
+    spawner = "#spawner/spawnscript"
+    if click:
+        fields = {"onClick": [{"target": spawner, "method": press}]}
+    else:
+        fields = {"onPress": [{"target": spawner, "method": press}]}
+        if release:
+            fields["onRelease"] = [{"target": spawner, "method": release}]
+    return sj.obj(name, components=[
+        sj.comp("UiRect", anchor=anchor, x=x, y=y, width=w, height=h),
+        sj.comp("Image", color=colour, alpha=0.55),
+        sj.comp("Button", **fields)], children=[
+        sj.obj("Caption", components=[sj.comp("Text", text=caption, fontSize=26 if len(caption) > 2
+                                              else 44, color=BUTTON_TEXT, alignment="center")])])
+
+
+def canvas():
+    return sj.obj("Canvas", components=[sj.comp("Canvas")], children=[
+        button("Throttle", "bottom-right", -36, -36, 130, 190, [0.15, 0.55, 0.2], "GAS",
+               "accelrate", "notaccelrate"),
+        button("Brake", "bottom-right", -182, -36, 130, 120, [0.6, 0.15, 0.12], "BRAKE",
+               "brake", "notbrake"),
+        button("Handbrake", "bottom-right", -328, -36, 110, 100, [0.65, 0.5, 0.08], "HAND",
+               "hbrake", "nothbrake"),
+        button("Left", "bottom-left", 36, -36, 140, 140, [0.3, 0.3, 0.34], "<", "lturn", "lcentr"),
+        button("Right", "bottom-left", 196, -36, 140, 140, [0.3, 0.3, 0.34], ">", "rturn",
+               "rcentr"),
+        sj.obj("SteeringWheel", id="wheel", components=[
+            sj.comp("UiRect", anchor="bottom-left", x=60, y=-200, width=250, height=250),
+            sj.comp("Image", color=[0.1, 0.1, 0.12], alpha=0.7),
+            sj.comp("SteeringWheel", maxAngle=450, returnSpeed=540)]),
+        button("Camera", "top-right", -36, 110, 100, 56, [0.2, 0.25, 0.5], "CAM", "switchcamera"),
+        button("RearView", "top-right", -148, 110, 100, 56, [0.2, 0.25, 0.5], "REAR", "rearcam"),
+        button("Reset", "top-right", -260, 110, 100, 56, [0.45, 0.2, 0.45], "RESET", "Resetcar",
+               click=True),
+    ], comment="The driving buttons; each calls the spawner, which forwards to the car.")
+
+
+# Where the named corners start, m along the route (filled in by build()).
+CEDAR_AT = QUARRY_AT = HAIRPIN_AT = 0.0
+
+
+def corner_starts(pts, step, lengths):
+    """Distance along the design line at which each arc of TRACK begins."""
+    starts, dist = [], 0.0
+    for cmd in TRACK:
+        if cmd[0] == "S":
+            dist += lengths[cmd[1]] if isinstance(cmd[1], str) else cmd[1]
+        else:
+            starts.append((cmd, dist))
+            dist += abs(math.radians(cmd[2])) * cmd[1]
+    return starts
+
+
+def build():
+    global CEDAR_AT, QUARRY_AT, HAIRPIN_AT
+    lengths = solve_lengths()
+    pts = trace(TRACK, lengths)
+    step = math.hypot(pts[1][0] - pts[0][0], pts[1][1] - pts[0][1])
+    arcs = corner_starts(pts, step, lengths)
+    CEDAR_AT = arcs[0][1]
+    QUARRY_AT = arcs[3][1]
+    HAIRPIN_AT = arcs[4][1]
+
+    idx = place_waypoints(pts[:-1])
+    route = Route([(pts[i][0], pts[i][1]) for i in idx])
+    line = DesignLine(pts)
+
+    with open(CATALOGUE, encoding="utf-8") as f:
+        catalogue = sj.json.load(f)
+    cars = ["@templates/cars/car_%02d.json" % i for i in range(len(catalogue["cars"]))]
+    opponents = ["@templates/opponents/opponent_%d.json" % i
+                 for i in range(len(catalogue["opponents"]["cars"]))]
+
+    objs = []
+    objs.append(sj.obj("Settings", components=[sj.comp(
+        "RenderSettings", fog=True, fogColor=[0.78, 0.74, 0.66], fogStart=140, fogEnd=620,
+        ambientColor=[0.46, 0.45, 0.44], skyColor=[0.6, 0.72, 0.86])]))
+    objs.append(sj.obj("Sun", rotation=[48, -35, 0], components=[
+        sj.comp("Light", color=[1, 0.95, 0.86], intensity=1.0)]))
+
+    # Terrain: noise hills, the driving area levelled to y = 0, a dip for the pond.
+    water_dist = 120.0
+    wx, wz, _ = route.offset(water_dist, -34)
+    half = TERRAIN_SIZE / 2
+    xs = [p[0] for p in pts]
+    zs = [p[1] for p in pts]
+    cx, cz = (min(xs) + max(xs)) / 2, (min(zs) + max(zs)) / 2
+    patches = hills(cx, cz, half) + [
+        {"x": cx + half, "z": cz + half, "sizeX": max(xs) - min(xs) + 90,
+         "sizeZ": max(zs) - min(zs) + 90, "angle": 0, "height": 0, "endHeight": 0, "blend": 110},
+        {"x": KNOLL["x"] + half, "z": KNOLL["z"] + half, "sizeX": KNOLL["size"],
+         "sizeZ": KNOLL["size"], "angle": 0, "height": KNOLL["height"],
+         "endHeight": KNOLL["height"], "blend": KNOLL["blend"]},
+        {"x": wx + half, "z": wz + half, "sizeX": 20, "sizeZ": 26, "angle": 0, "height": -1.4,
+         "endHeight": -1.4, "blend": 7},
+    ]
+    objs.append(sj.obj("Terrain", [-half, 0, -half], tag="terrain", components=[
+        sj.comp("Terrain", color=[0.66, 0.58, 0.42], sizeX=TERRAIN_SIZE, sizeZ=TERRAIN_SIZE,
+                maxHeight=NOISE_HEIGHT, resolution=TERRAIN_RES, noiseScale=0.006, octaves=4,
+                persistence=0.5, noiseOffsetX=311, noiseOffsetZ=127, patches=patches),
+        sj.comp("TerrainCollider")],
+        comment="Corner at (-%d, 0, -%d). Noise and a ring of mounds make the hills; the "
+                "next patches level the driving area to y = 0, raise the knoll in the infield and sink the pond." % (
+                    half, half)))
+
+    objs.append(road(route, line))
+
+    # The route the opponents follow.
+    waypoints = []
+    for k, (x, z) in enumerate(route.p[:-1]):
+        nx, nz = route.p[k + 1]
+        waypoints.append(sj.obj("Waypoint%02d" % k, [x, 0.3, z], [0, sj.yaw_of(nx - x, nz - z), 0],
+                                id="wp%d" % k))
+    objs.append(sj.obj("Circuit", id="circuit", components=[sj.comp(
+        "WaypointCircuit", waypointList={"items": ["#wp%d" % k for k in range(len(waypoints))]},
+        smoothRoute=True)], children=waypoints,
+        comment="%d waypoints, %.0f m round; the road is drawn along this curve." % (
+            len(waypoints), route.length)))
+
+    # Checkpoints, the lap gate and the braking zone before the Hairpin.
+    objs.append(sj.obj("Checkpoints", children=checkpoints(route)))
+    x, z, yaw = line.pose(START_LINE)
+    objs.append(trigger("LapGate", "racecheck", x, z, yaw, [ROAD_WIDTH + 6, 5, 2], 2.5,
+                        comment="The start and finish line: arms the opponents' next lap."))
+    objs.append(gantry(x, z, yaw))
+    zone_len = 36.0
+    x, z, yaw = route.pose(HAIRPIN_AT - zone_len / 2 - 4)
+    objs.append(trigger("BrakingZone", "stopdrag", x, z, yaw, [ROAD_WIDTH + 4, 4, zone_len], 2.0,
+                        components=[sj.comp("dragpointscript", dragvalue=0.6)],
+                        comment="Holds opponents near 10 m/s into the Hairpin."))
+
+    # The pond beside the start straight: a water trigger in its dip.
+    objs.append(sj.obj("Water", [wx, -0.35, wz], tag="water", components=[
+        sj.comp("BoxCollider", isTrigger=True, size=[18, 3, 24], center=[0, -0.6, 0])],
+        children=[sj.box("Surface", [0, 0, 0], [21, 0.1, 27], [0.16, 0.38, 0.62])],
+        comment="Driving in puts the player's car back on its last checkpoint."))
+
+    # Starts. The grid stands behind the start line: the single-lap race two abreast, the lap
+    # race in four staggered rows with the player at the back.
+    objs.append(spawn_point("RaceStart", line, START_LINE - 9, -3, "The player, race mode."))
+    objs.append(spawn_point("RaceAiStart", line, START_LINE - 9, 3,
+                            "The single-lap opponent's slot (levelmanagerscript.aispawnposition)."))
+    for k in range(3):
+        objs.append(spawn_point("LapGrid%d" % k, line, START_LINE - 9 - 8 * k, 3 if k % 2 == 0
+                                else -3, "Lap race opponent slot %d." % k))
+    objs.append(spawn_point("LapStart", line, START_LINE - 33, -3,
+                            "The player, lap mode (and drift mode on this map)."))
+    objs.append(spawn_point("RallyStart", line, CEDAR_AT + abs(math.radians(90)) * 65 + 12, 0,
+                            "The player, rally mode: out of Cedar Bend, on the north straight."))
+    px, pz, pyaw = line.offset(START_LINE - 24, 18)
+    objs.append(sj.obj("Spawner", [px, 0.05, pz], [0, pyaw - 60, 0], id="spawner", components=[
+        sj.comp("spawnscript", cars=cars, racespawnpoint="#racestart", rallyspawnpoint="#rallystart",
+                lapspawnpoint="#lapstart", steering="#wheel/SteeringWheel")],
+        comment="Free roam starts here, in the paddock; cars in catalogue order."))
+    for o in objs:
+        if o["name"] in ("RaceStart", "RallyStart", "LapStart"):
+            o["id"] = o["name"].lower()
+    ax, az, ayaw = line.offset(START_LINE - 4, 13)
+    objs.append(sj.obj("AiSpawner", [ax, 0.05, az], [0, ayaw - 25, 0], components=[
+        sj.comp("aispawner", circuit="#circuit/WaypointCircuit", aicars=[opponents[3]])],
+        comment="A stand-alone opponent parked in the paddock exit; it joins the circuit once "
+                "released (go, drivable, startai)."))
+
+    # Intro cameras for the level controller, off until it switches one on.
+    for name, dist, across, height in (("RaceCamera", START_LINE + 14, 9, 3.0),
+                                       ("LapCamera", START_LINE + 20, -10, 6.0),
+                                       ("RallyCamera", CEDAR_AT + 130, 8, 3.0)):
+        x, z, yaw = route.offset(dist, across)
+        tx, tz, _ = route.offset(dist - 20, 0)
+        look = sj.yaw_of(tx - x, tz - z)
+        objs.append(sj.obj(name, [x, height, z], [12, look, 0], active=False, components=[
+            sj.comp("Camera", depth=3, farClip=900)]))
+
+    objs.append(sj.obj("RaceProps", children=[sign("RaceBoard", *route.offset(START_LINE + 2, 10.5),
+                                                   [0.8, 0.1, 0.08], [1, 1, 1])]))
+    objs.append(sj.obj("LapProps", children=[sign("LapBoard", *route.offset(START_LINE + 2, -10.5),
+                                                 [0.1, 0.3, 0.7], [1, 1, 1])]))
+    objs.append(sj.obj("RallyProps", children=[
+        sign("RallyBoard", *route.offset(CEDAR_AT + 110, 10.5), [0.95, 0.6, 0.05], [0, 0, 0])]))
+    objs.append(free_roam_props(route))
+
+    # A wall the wall scenario raises across the north straight; buried until then.
+    x, z, yaw = route.pose(CEDAR_AT + 125)
+    objs.append(sj.obj("TestWall", [x, 0, z], [0, yaw, 0], components=[
+        sj.comp("Rigidbody", mass=50000, isKinematic=True, useGravity=False),
+        sj.comp("BoxCollider", size=[ROAD_WIDTH + 4, 3, 1.5], center=[0, -30, 0])], children=[
+        sj.obj("Visual", [0, 1.5, 0], scale=[ROAD_WIDTH + 4, 3, 1.5], components=[
+            sj.comp("MeshRenderer", mesh="box", color=[0.6, 0.6, 0.6], visible=False)])],
+        comment="Test furniture, buried until a scenario raises it across the north straight: "
+                "set the collider's center to [0, 1.5, 0], then flip the body's isKinematic "
+                "off for a frame and on again (which rebuilds it), and show the visual."))
+
+    # Props stay on the levelled ground (the hills' heights are the engine's noise).
+    objs.append(scenery(route, (wx, wz), (min(xs) - 40, max(xs) + 40, min(zs) - 40, max(zs) + 40)))
+    objs.append(canvas())
+
+    scene = {"name": "Open Map", "comment": "Scene 2, the open map. Generated by "
+             "tools/gen_openmap.py; edit the layout there and re-run it.", "objects": objs}
+    figures = {
+        "length": route.length, "waypoints": len(waypoints), "lengths": lengths,
+        "hairpin_at": HAIRPIN_AT, "route": route, "pts": pts,
+    }
+    return scene, figures
+
+
+def report(fig):
+    route = fig["route"]
+    worst, tight = 0.0, float("inf")
+    dist = 0.0
+    while dist < route.length:
+        a, b, c = route.pose(dist), route.pose(dist + 2), route.pose(dist + 4)
+        turn = abs(math.radians(turn_between(a[2], c[2])))
+        if turn > 1e-4:
+            tight = min(tight, 4.0 / turn)
+        dist += 1.0
+    pts = fig["pts"]
+    for d in range(0, int(route.length), 5):
+        x, z = route.position(d)
+        worst = max(worst, min(math.hypot(x - p[0], z - p[1]) for p in pts[::4]))
+    print("circuit: %.0f m, %d waypoints, tightest radius %.1f m, strays %.1f m from the "
+          "design line at most; straights solved: %s" % (
+              route.length, fig["waypoints"], tight, worst,
+              ", ".join("%s %.0f m" % kv for kv in fig["lengths"].items())))
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    parser.add_argument("--check", action="store_true",
+                        help="compare with the checked-in scene instead of writing it")
+    args = parser.parse_args()
+    scene, figures = build()
+    text = sj.dumps(sj.rounded(scene, 2)) + "\n"
+    if args.check:
+        try:
+            with open(SCENE, encoding="utf-8") as f:
+                same = f.read() == text
+        except FileNotFoundError:
+            same = False
+        if not same:
+            sys.exit("assets/scenes/openmap.json is out of date: run tools/gen_openmap.py")
+        return
+    with open(SCENE, "w", encoding="utf-8") as f:
+        f.write(text)
+    report(figures)
+
+
+if __name__ == "__main__":
+    main()
