@@ -9,8 +9,8 @@ lengths of two straights solved so that the loop closes. Waypoints are dropped a
 together where it bends tightly, and the road is drawn along the same uniform Catmull-Rom curve
 through those waypoints that WaypointCircuit follows, so the opponents drive where the road is.
 
-The driving area is flat at y = 0 (one terrain patch); hills rise around it from the terrain's
-noise. Everything else (checkpoints, spawn points, water, props) is placed by distance along the
+The driving area is flat at y = 0 (one terrain patch) but for a low knoll in the infield; hills
+rise around it from the terrain's noise and a ring of mounds. Everything else (checkpoints, spawn points, water, props) is placed by distance along the
 route and offset across it, so moving a corner moves what belongs to it.
 """
 
@@ -19,6 +19,7 @@ import math
 import os
 import sys
 
+sys.dont_write_bytecode = True  # no __pycache__ left in the tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import scenejson as sj  # noqa: E402
 from gen_cars import CATALOGUE  # noqa: E402
@@ -29,8 +30,9 @@ SCENE = os.path.join(ROOT, "assets", "scenes", "openmap.json")
 # ---- the layout -----------------------------------------------------------------------------
 
 START = (-190.0, -100.0)  # where the route begins, heading north (+z)
-# ("S", metres) straight; ("T", radius, degrees) arc, + turns right. "east" and "south" are
-# solved so that the loop closes.
+# ("S", metres) straight; ("T", radius m, degrees) arc, + turns right. A straight named by a
+# word has its length looked up: "east" is set below, "south" and "west" are solved so that the
+# loop closes.
 TRACK = [
     ("S", 200),            # the start straight
     ("T", 65, 90),         # Cedar Bend, wide, onto the north straight
@@ -39,8 +41,8 @@ TRACK = [
     ("T", 100, 25),
     ("S", "east"),
     ("T", 50, 90),         # Quarry Turn, down the east side
-    ("S", "south"),        # the long run down to the hairpin
-    ("T", 18, 90),         # the Hairpin, the tight one
+    ("S", "south"),        # the long run down to the Elbow
+    ("T", 18, 90),         # the Elbow, the tight one
     ("S", 60),
     ("T", 40, -55),        # the Esses
     ("T", 40, 55),
@@ -403,11 +405,14 @@ def clear_of_road(route, samples, x, z, margin):
 
 def scenery(route, water_at, area):
     samples = [route.position(d) for d in range(0, int(route.length), 4)]
-    keep_clear = [water_at, (-110, 100), (100, -80), (-100, -94), (-120, -94)]  # pond, props
+    # The pond, the free-roam props, and the paddock where the player and the parked opponent
+    # start.
+    keep_clear = [water_at, (-110, 100), (100, -80), (-100, -94), (-120, -94),
+                  route.offset(START_LINE - 24, 15)[:2], route.offset(START_LINE - 4, 13)[:2]]
     rng = Scatter(20260301)
     objs = []
     # The paddock beside the start straight: pits, grandstand opposite.
-    objs.append(building("PitBuilding", route, START_LINE - 10, 30, [40, 6, 10],
+    objs.append(building("PitBuilding", route, START_LINE - 10, 34, [40, 6, 10],
                          [0.85, 0.82, 0.74], [0.55, 0.18, 0.14]))
     x, z, yaw = route.offset(START_LINE + 5, -22)
     stand = [sj.box("Deck%d" % k, [0, (k + 1) * 0.45, k * 1.4], [34, (k + 1) * 0.9, 1.4],
@@ -424,20 +429,20 @@ def scenery(route, water_at, area):
             ("QuarryShed", QUARRY_AT + 120, 30, [16, 6, 10], [0.5, 0.5, 0.52], [0.7, 0.45, 0.2])):
         objs.append(building(name, route, dist, across, size, wall, roof))
     # Arrow boards on the outside of the two tight corners, and distance boards before the
-    # Hairpin.
-    for name, dist, across in (("ArrowHairpin", HAIRPIN_AT + 10, -15),
-                               ("ArrowHairpin2", HAIRPIN_AT + 22, -15),
+    # Elbow.
+    for name, dist, across in (("ArrowElbow", ELBOW_AT + 10, -15),
+                               ("ArrowElbow2", ELBOW_AT + 22, -15),
                                ("ArrowQuarry", QUARRY_AT + 20, -16),
                                ("ArrowCedar", CEDAR_AT + 30, -17)):
         x, z, yaw = route.offset(dist, across)
         objs.append(sign(name, x, z, yaw, [0.1, 0.1, 0.1], [1, 0.8, 0.1]))
     for k, before in enumerate((150, 100, 50)):
-        x, z, yaw = route.offset(HAIRPIN_AT - before, 10.5)
+        x, z, yaw = route.offset(ELBOW_AT - before, 10.5)
         objs.append(sign("Board%d" % before, x, z, yaw, [0.95, 0.95, 0.95], [0.1, 0.1, 0.1],
                          height=1.6, width=1.4 - 0.2 * k))
-    # Tyre stacks on the outside of the Hairpin.
+    # Tyre stacks on the outside of the Elbow.
     for k in range(9):
-        x, z, yaw = route.offset(HAIRPIN_AT - 6 + k * 3.5, -(ROAD_WIDTH * 0.5 + 7 + k * 0.4))
+        x, z, yaw = route.offset(ELBOW_AT - 6 + k * 3.5, -(ROAD_WIDTH * 0.5 + 7 + k * 0.4))
         objs.append(sj.obj("Tyres%d" % k, [x, 0, z], components=[
             sj.comp("CapsuleCollider", radius=0.6, height=1.2, center=[0, 0.6, 0])], children=[
             sj.cylinder("Tyre%d" % t, [0, 0.2 + t * 0.4, 0], 1.2, 0.38,
@@ -452,7 +457,7 @@ def scenery(route, water_at, area):
             continue
         if any(math.hypot(x - o["position"][0], z - o["position"][2]) < 24 for o in objs
                if o["name"] in ("PitBuilding", "Grandstand", "Barn", "BarnSmall", "Mill",
-                                "QuarryShed", "Paddock")):
+                                "QuarryShed")):
             continue
         if n_tree < 70:
             objs.append(tree("Tree%d" % n_tree, x, z, rng.range(6, 11),
@@ -467,7 +472,7 @@ def scenery(route, water_at, area):
     return sj.obj("Scenery", children=objs)
 
 
-def free_roam_props(route):
+def free_roam_props():
     """Jumps and a cone slalom in the infield, off the circuit: free roam's playthings."""
     props = []
     for name, (x, z, yaw) in (("JumpNorth", (-110, 100, 90)), ("JumpSouth", (100, -80, -90))):
@@ -529,16 +534,17 @@ def canvas():
             sj.comp("SteeringWheel", maxAngle=450, returnSpeed=540)]),
         button("Camera", "top-right", -36, 110, 100, 56, [0.2, 0.25, 0.5], "CAM", "switchcamera"),
         button("RearView", "top-right", -148, 110, 100, 56, [0.2, 0.25, 0.5], "REAR", "rearcam"),
+        # A reset takes a whole tap, so a finger brushing past does not throw the race away.
         button("Reset", "top-right", -260, 110, 100, 56, [0.45, 0.2, 0.45], "RESET", "Resetcar",
                click=True),
     ], comment="The driving buttons; each calls the spawner, which forwards to the car.")
 
 
 # Where the named corners start, m along the route (filled in by build()).
-CEDAR_AT = QUARRY_AT = HAIRPIN_AT = 0.0
+CEDAR_AT = QUARRY_AT = ELBOW_AT = 0.0
 
 
-def corner_starts(pts, step, lengths):
+def corner_starts(lengths):
     """Distance along the design line at which each arc of TRACK begins."""
     starts, dist = [], 0.0
     for cmd in TRACK:
@@ -551,14 +557,13 @@ def corner_starts(pts, step, lengths):
 
 
 def build():
-    global CEDAR_AT, QUARRY_AT, HAIRPIN_AT
+    global CEDAR_AT, QUARRY_AT, ELBOW_AT
     lengths = solve_lengths()
     pts = trace(TRACK, lengths)
-    step = math.hypot(pts[1][0] - pts[0][0], pts[1][1] - pts[0][1])
-    arcs = corner_starts(pts, step, lengths)
+    arcs = corner_starts(lengths)
     CEDAR_AT = arcs[0][1]
     QUARRY_AT = arcs[3][1]
-    HAIRPIN_AT = arcs[4][1]
+    ELBOW_AT = arcs[4][1]
 
     idx = place_waypoints(pts[:-1])
     route = Route([(pts[i][0], pts[i][1]) for i in idx])
@@ -616,17 +621,17 @@ def build():
         comment="%d waypoints, %.0f m round; the road is drawn along this curve." % (
             len(waypoints), route.length)))
 
-    # Checkpoints, the lap gate and the braking zone before the Hairpin.
+    # Checkpoints, the lap gate and the braking zone before the Elbow.
     objs.append(sj.obj("Checkpoints", children=checkpoints(route)))
     x, z, yaw = line.pose(START_LINE)
     objs.append(trigger("LapGate", "racecheck", x, z, yaw, [ROAD_WIDTH + 6, 5, 2], 2.5,
                         comment="The start and finish line: arms the opponents' next lap."))
     objs.append(gantry(x, z, yaw))
     zone_len = 36.0
-    x, z, yaw = route.pose(HAIRPIN_AT - zone_len / 2 - 4)
+    x, z, yaw = route.pose(ELBOW_AT - zone_len / 2 - 4)
     objs.append(trigger("BrakingZone", "stopdrag", x, z, yaw, [ROAD_WIDTH + 4, 4, zone_len], 2.0,
                         components=[sj.comp("dragpointscript", dragvalue=0.6)],
-                        comment="Holds opponents near 10 m/s into the Hairpin."))
+                        comment="Holds opponents near 10 m/s into the Elbow."))
 
     # The pond beside the start straight: a water trigger in its dip.
     objs.append(sj.obj("Water", [wx, -0.35, wz], tag="water", components=[
@@ -646,8 +651,8 @@ def build():
                             "The player, lap mode (and drift mode on this map)."))
     objs.append(spawn_point("RallyStart", line, CEDAR_AT + abs(math.radians(90)) * 65 + 12, 0,
                             "The player, rally mode: out of Cedar Bend, on the north straight."))
-    px, pz, pyaw = line.offset(START_LINE - 24, 18)
-    objs.append(sj.obj("Spawner", [px, 0.05, pz], [0, pyaw - 60, 0], id="spawner", components=[
+    px, pz, pyaw = line.offset(START_LINE - 24, 15)
+    objs.append(sj.obj("Spawner", [px, 0.05, pz], [0, pyaw - 10, 0], id="spawner", components=[
         sj.comp("spawnscript", cars=cars, racespawnpoint="#racestart", rallyspawnpoint="#rallystart",
                 lapspawnpoint="#lapstart", steering="#wheel/SteeringWheel")],
         comment="Free roam starts here, in the paddock; cars in catalogue order."))
@@ -676,7 +681,7 @@ def build():
                                                  [0.1, 0.3, 0.7], [1, 1, 1])]))
     objs.append(sj.obj("RallyProps", children=[
         sign("RallyBoard", *route.offset(CEDAR_AT + 110, 10.5), [0.95, 0.6, 0.05], [0, 0, 0])]))
-    objs.append(free_roam_props(route))
+    objs.append(free_roam_props())
 
     # A wall the wall scenario raises across the north straight; buried until then.
     x, z, yaw = route.pose(CEDAR_AT + 125)
@@ -697,7 +702,7 @@ def build():
              "tools/gen_openmap.py; edit the layout there and re-run it.", "objects": objs}
     figures = {
         "length": route.length, "waypoints": len(waypoints), "lengths": lengths,
-        "hairpin_at": HAIRPIN_AT, "route": route, "pts": pts,
+        "elbow_at": ELBOW_AT, "route": route, "pts": pts,
     }
     return scene, figures
 

@@ -1,11 +1,14 @@
-// Every car of the catalogue, and every opponent, on flat ground through real Bullet: it stands on
-// its four wheels, pulls away, holds a straight line, corners at full lock without rolling over and
-// stops under the foot brake.
+// Every car of the garage and every opponent on flat terrain, through real Bullet: it stands on
+// its four wheels, pulls away, runs straight up to speed, takes a full-lock bend under full
+// throttle without spinning or rolling over, and stops under the foot brake.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/scene.h"
 #include "platform/physics/collider.h"
@@ -20,28 +23,32 @@
 namespace dustrun {
 namespace {
 
-constexpr float kStep = 0.02f;
+constexpr float kStep = 0.02f;  // s, one physics step per frame
 
 struct CarCase {
     std::string file;
-    bool player;
+    bool player;  // the player's steering arrives in degrees (±25), the AI's as ±1
 };
+
+void PrintTo(const CarCase& c, std::ostream* os) { *os << c.file; }
 
 class CatalogueCar : public ::testing::TestWithParam<CarCase> {
   protected:
-    void SetUp() override {
+    void SetUp() override { Build(); }
+
+    // A fresh scene with the car at the south end of a wide flat terrain, facing +z.
+    void Build() {
         scene = env.EmptyScene(1);
-        // Flat terrain, as the open map's driving area is.
         SceneObject* ground = scene->CreateObject("Ground");
         ground->transform().localPosition = Vec3(-1500.0f, 0.0f, -1500.0f);
         auto* terrain = ground->AddComponent<Terrain>();
         terrain->sizeX = terrain->sizeZ = 3000.0f;
-        terrain->octaves = 0;
+        terrain->octaves = 0;  // flat, as the open map's driving area
         terrain->resolution = 65;
         ground->AddComponent<TerrainCollider>();
         SceneObject* o = scene->Instantiate(env.engine->assets().GetTemplate(GetParam().file),
                                             Vec3(0.0f, 0.0f, -1400.0f), Quat(1, 0, 0, 0));
-        // Driven here step by step, not by the player's buttons.
+        // Driven here step by step, not through the player's buttons or the save store.
         if (auto* input = o->GetComponent<CarUserControl>()) input->SetEnabled(false);
         if (auto* help = o->GetComponentInChildren<helpscript>(true)) help->SetEnabled(false);
         car = o->GetComponent<CarController>();
@@ -57,10 +64,24 @@ class CatalogueCar : public ::testing::TestWithParam<CarCase> {
             scene->RunFrame(kStep);
         }
     }
-    // Full steering lock as each driver hands it to Move.
+    // Full throttle straight on until `mph`; false when not reached within `seconds`.
+    bool AccelerateTo(float mph, float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds / kStep); ++i) {
+            if (car->CurrentSpeed() >= mph) return true;
+            Run(0, 1, 0, kStep);
+        }
+        return car->CurrentSpeed() >= mph;
+    }
     float FullLock() const { return GetParam().player ? 25.0f : 1.0f; }
-    float Up() const { return car->transform().up().y; }
     Vec3 Position() const { return car->transform().position(); }
+    // Degrees between where the car points and where it goes.
+    float SlipAngle() const {
+        Vec3 v = body->velocity();
+        v.y = 0.0f;
+        if (glm::length(v) < 0.5f) return 0.0f;
+        float c = glm::dot(glm::normalize(v), car->transform().forward());
+        return glm::degrees(std::acos(std::clamp(c, -1.0f, 1.0f)));
+    }
 
     test::TestEngine env{DUSTRUN_DEFAULT_ASSETS};
     std::unique_ptr<Scene> scene;
@@ -68,44 +89,54 @@ class CatalogueCar : public ::testing::TestWithParam<CarCase> {
     RigidBody* body = nullptr;
 };
 
-TEST_P(CatalogueCar, Measure) {
+TEST_P(CatalogueCar, StandsOnItsWheelsAndPullsAway) {
     for (Wheel* w : car->m_Wheels) EXPECT_TRUE(w->isGrounded());
-    float y0 = Position().y;
-    float t30 = -1, t60 = -1;
-    for (int i = 0; i < 1500 && Position().z < 1300; ++i) {
+    EXPECT_LT(body->speed(), 0.2f);
+    EXPECT_NEAR(Position().y, 0.0f, 0.05f) << "the wheels stand on the ground at rest";
+    float reached = -1;
+    for (int i = 1; i <= 400 && reached < 0; ++i) {
         Run(0, 1, 0, kStep);
-        float t = (i + 1) * kStep;
-        if (t30 < 0 && car->CurrentSpeed() >= 30) t30 = t;
-        if (t60 < 0 && car->CurrentSpeed() >= 60) t60 = t;
+        if (car->CurrentSpeed() >= 30) reached = static_cast<float>(i) * kStep;
     }
-    float vmax = car->CurrentSpeed();
-    float drift = Position().x;
-    Run(0, 0, -1, 0);
-    // Brake from whatever speed down to stop.
-    float zb = Position().z;
-    float vb = car->CurrentSpeed();
-    Run(0, 0, -1, 6.0f);
-    float stop = Position().z - zb;
-    std::printf("%-40s y0 %.3f t30 %.2f t60 %.2f vmax %.1f (top %.0f) drift %.2f stop from %.0f in %.1f m, "
-                "speed %.1f\n",
-                GetParam().file.c_str(), y0, t30, t60, vmax, car->MaxSpeed(), drift, vb, stop,
-                car->CurrentSpeed());
+    EXPECT_GT(reached, 0.0f) << "30 mph not reached in 8 s";
+    EXPECT_LT(reached, GetParam().player ? 6.5f : 7.5f);
 }
 
-TEST_P(CatalogueCar, MeasureCorner) {
-    for (float mph : {30.0f, 50.0f, 70.0f}) {
-        SetUp();
-        for (int i = 0; i < 1500 && car->CurrentSpeed() < mph; ++i) Run(0, 1, 0, kStep);
-        float minUp = 1;
-        float yaw = 0;
-        for (int i = 0; i < 150; ++i) {
-            Run(FullLock(), 0.5f, 0, kStep);
-            minUp = std::min(minUp, Up());
-            yaw += body->angularVelocity().y * kStep;
+TEST_P(CatalogueCar, RunsStraightUpToSpeed) {
+    // Player cars run into their speed cap; the opponents' drag holds them a little short of it.
+    float target = GetParam().player ? car->MaxSpeed() * 0.97f : std::min(60.0f, car->MaxSpeed());
+    EXPECT_TRUE(AccelerateTo(target, 40.0f)) << "reached " << car->CurrentSpeed() << " mph";
+    Run(0, 1, 0, 3.0f);
+    EXPECT_LT(std::fabs(Position().x), 3.0f) << "drifted sideways";
+    EXPECT_GT(car->transform().forward().z, 0.999f) << "turned off its heading";
+    for (Wheel* w : car->m_Wheels) EXPECT_TRUE(w->isGrounded());
+}
+
+TEST_P(CatalogueCar, FullLockUnderFullThrottleNeitherSpinsNorRolls) {
+    for (float mph : {25.0f, 45.0f, 65.0f}) {
+        Build();
+        if (!AccelerateTo(std::min(mph, car->MaxSpeed() * 0.9f), 30.0f)) continue;
+        float worstSlip = 0.0f, lowestUp = 1.0f, turned = 0.0f;
+        for (int i = 0; i < 100; ++i) {
+            Run(FullLock(), 1, 0, kStep);
+            worstSlip = std::max(worstSlip, SlipAngle());
+            lowestUp = std::min(lowestUp, car->transform().up().y);
+            turned += body->angularVelocity().y * kStep;
         }
-        std::printf("%-40s corner at %.0f: min up %.2f yaw %.0f deg speed %.1f\n",
-                    GetParam().file.c_str(), mph, minUp, yaw * 57.3f, car->CurrentSpeed());
+        SCOPED_TRACE(std::to_string(static_cast<int>(mph)) + " mph");
+        EXPECT_LT(worstSlip, 25.0f) << "slid round";
+        EXPECT_GT(lowestUp, 0.9f) << "leant over too far";
+        EXPECT_GT(turned, 0.5f) << "hardly turned right";
     }
+}
+
+TEST_P(CatalogueCar, FootBrakeStopsItFrom60Mph) {
+    ASSERT_TRUE(AccelerateTo(std::min(60.0f, car->MaxSpeed() * 0.9f), 30.0f));
+    float from = Position().z;
+    for (int i = 0; i < 400 && car->CurrentSpeed() > 1.0f; ++i) Run(0, 0, -1, kStep);
+    EXPECT_LT(car->CurrentSpeed(), 1.0f);
+    EXPECT_LT(Position().z - from, 75.0f) << "metres to stop";
+    EXPECT_LT(std::fabs(Position().x), 3.0f) << "pulled to one side";
 }
 
 std::vector<CarCase> Cases() {
@@ -122,72 +153,13 @@ std::vector<CarCase> Cases() {
     return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cars, CatalogueCar, ::testing::ValuesIn(Cases()));
+std::string CaseName(const ::testing::TestParamInfo<CarCase>& info) {
+    std::string f = info.param.file;
+    f = f.substr(f.rfind('/') + 1);
+    return f.substr(0, f.find('.'));
+}
 
-}  // namespace
-}  // namespace dustrun
-namespace dustrun {
-namespace {
-class Trace : public CatalogueCar {};
-TEST_P(Trace, Run) {
-    for (int s = 0; s < 40; ++s) {
-        Run(0, 1, 0, 1.0f);
-        auto* w2 = car->m_Wheels[2];
-        auto* w0 = car->m_Wheels[0];
-        std::printf("t %2d v %6.1f x %7.2f yawrate %6.3f heading %6.1f torque %7.1f slipF %5.2f slipR %5.2f side0 %6.3f side2 %6.3f\n", s + 1,
-                    car->CurrentSpeed(), Position().x, body->angularVelocity().y,
-                    std::atan2(car->transform().forward().x, car->transform().forward().z) * 57.3f,
-                    car->currentTorque(), w0->lastHit().forwardSlip, w2->lastHit().forwardSlip,
-                    w0->lastHit().sidewaysSlip, w2->lastHit().sidewaysSlip);
-    }
-}
-INSTANTIATE_TEST_SUITE_P(T, Trace, ::testing::Values(CarCase{"templates/cars/car_04.json", true}, CarCase{"templates/cars/car_00.json", true}));
-}  // namespace
-}  // namespace dustrun
-namespace dustrun {
-namespace {
-class Trace2 : public CatalogueCar {};
-TEST_P(Trace2, Run) {
-    for (int s = 0; s < 60; ++s) {
-        Run(0, 1, 0, kStep);
-        auto* w2 = car->m_Wheels[2];
-        auto* w3 = car->m_Wheels[3];
-        WheelHit h2, h3;
-        w2->GetGroundHit(h2);
-        w3->GetGroundHit(h3);
-        std::printf("step %2d v %6.2f torque %7.1f slip2 %5.2f slip3 %5.2f rpm2 %7.1f force2 %7.1f grounded %d%d\n", s + 1,
-                    car->CurrentSpeed(), car->currentTorque(), h2.forwardSlip, h3.forwardSlip, w2->rpm(), h2.force, w2->isGrounded(), w3->isGrounded());
-    }
-}
-INSTANTIATE_TEST_SUITE_P(T, Trace2, ::testing::Values(CarCase{"templates/cars/car_04.json", true}));
-}  // namespace
-}  // namespace dustrun
-namespace dustrun {
-namespace {
-TEST(Exp, TestcarRwd) {
-    for (int variant = 0; variant < 4; ++variant) {
-    test::TestEngine env{DUSTRUN_DEFAULT_ASSETS};
-    auto scene = env.EmptyScene(1);
-    SceneObject* ground = scene->CreateObject("Ground");
-    ground->transform().localPosition = Vec3(0.0f, -0.5f, 0.0f);
-    ground->AddComponent<BoxCollider>()->size = Vec3(variant == 0 ? 400.0f : 3000.0f, 1.0f, variant == 0 ? 400.0f : 3000.0f);
-    SceneObject* o = scene->Instantiate(env.engine->assets().GetTemplate("templates/cars/testcar.json"), Vec3(0, 0, variant == 0 ? -190.0f : -1400.0f), Quat(1, 0, 0, 0));
-    auto* car = o->GetComponent<CarController>();
-    if (variant >= 1) car->m_CarDriveType = CarDriveType::RearWheelDrive;
-    if (variant >= 2) car->m_FullTorqueOverAllWheels = 1750;
-    if (variant >= 3) car->m_CentreOfMassOffset = Vec3(0, 0.32, 0);
-    int lost = 0;
-    for (int s = 0; s < 50; ++s) scene->RunFrame(kStep);
-    int rest = 0; for (int s = 0; s < 100; ++s) { scene->RunFrame(kStep); for (auto* w : car->m_Wheels) rest += !w->isGrounded(); }
-    std::printf("rest lost %d\n", rest);
-    for (int s = 0; s < 1500; ++s) {
-        car->Move(0, 1, 0, 0);
-        scene->RunFrame(kStep);
-        for (auto* w : car->m_Wheels) lost += !w->isGrounded();
-        if (variant == 0 && s % 50 == 49) std::printf("  t %d v %.1f lost %d y %.3f\n", s / 50, car->CurrentSpeed(), lost, o->transform().position().y);
-    }
-    std::printf("variant %d: v %.1f x %.1f lost %d\n", variant, car->CurrentSpeed(), o->transform().position().x, lost);
-    }
-}
+INSTANTIATE_TEST_SUITE_P(Catalogue, CatalogueCar, ::testing::ValuesIn(Cases()), CaseName);
+
 }  // namespace
 }  // namespace dustrun

@@ -208,7 +208,8 @@ bool SaveStore::SaveDateTime(std::string_view key, const DateTime& value) {
     return SaveJson(key, nlohmann::json(value.ToIso()));
 }
 
-bool SaveStore::SaveJson(std::string_view key, const nlohmann::json& value) {
+template <class JsonValue>
+bool SaveStore::SaveDumped(std::string_view key, const JsonValue& value) {
     std::string error;
     auto text = DumpCompactJson(value, &error);
     if (!text) {
@@ -218,14 +219,10 @@ bool SaveStore::SaveJson(std::string_view key, const nlohmann::json& value) {
     return WriteText(key, *text);
 }
 
+bool SaveStore::SaveJson(std::string_view key, const nlohmann::json& value) { return SaveDumped(key, value); }
+
 bool SaveStore::SaveJson(std::string_view key, const nlohmann::ordered_json& value) {
-    std::string error;
-    auto text = DumpCompactJson(value, &error);
-    if (!text) {
-        Log(key, "not written: " + error);
-        return false;
-    }
-    return WriteText(key, *text);
+    return SaveDumped(key, value);
 }
 
 std::optional<std::string> SaveStore::LoadRaw(std::string_view key) const {

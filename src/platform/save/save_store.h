@@ -75,6 +75,8 @@ class SaveStore {
 
   private:
     bool WriteText(std::string_view key, std::string_view text);
+    template <class JsonValue>
+    bool SaveDumped(std::string_view key, const JsonValue& value);
     std::optional<nlohmann::json> ReadValue(std::string_view key) const;
 
     std::filesystem::path folder_;
