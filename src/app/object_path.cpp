@@ -75,6 +75,80 @@ PathError Walk(Component*& component, std::string_view chain, const FieldInfo*& 
     return {};
 }
 
+// "Path:Transform.position" and "Path:GameObject.active": the object's own pose and state,
+// which are not components.
+struct ObjectValue {
+    SceneObject* object = nullptr;
+    std::string kind, name;  // "Transform" or "GameObject", then the value's name
+};
+
+bool SplitObjectValue(Scene& scene, std::string_view path, ObjectValue& out, PathError& error) {
+    auto colon = path.find(':');
+    if (colon == std::string_view::npos) return false;
+    std::string_view tail = path.substr(colon + 1);
+    auto dot = tail.find('.');
+    std::string kind(tail.substr(0, dot));
+    if (kind != "Transform" && kind != "GameObject") return false;
+    if (auto e = FindObject(scene, path.substr(0, colon), out.object)) {
+        error = e;
+        return true;
+    }
+    out.kind = kind;
+    out.name = dot == std::string_view::npos ? "" : std::string(tail.substr(dot + 1));
+    return true;
+}
+
+PathError ReadObjectValue(const ObjectValue& v, Json& out) {
+    Transform& t = v.object->transform();
+    auto json3 = [](const Vec3& x) { return codec::Codec<Vec3>::Write(x); };
+    if (v.kind == "Transform") {
+        if (v.name == "position") out = json3(t.position());
+        else if (v.name == "localPosition") out = json3(t.localPosition);
+        else if (v.name == "rotation") out = json3(ToEulerDegrees(t.rotation()));
+        else if (v.name == "localRotation") out = json3(ToEulerDegrees(t.localRotation));
+        else if (v.name == "localScale") out = json3(t.localScale);
+        else if (v.name == "forward") out = json3(t.forward());
+        else return {"Transform has no value \"" + v.name + "\" (position, localPosition, rotation, localRotation, localScale, forward)"};
+        return {};
+    }
+    if (v.name == "active") out = v.object->activeSelf();
+    else if (v.name == "activeInHierarchy") out = v.object->activeInHierarchy();
+    else if (v.name == "tag") out = v.object->tag;
+    else if (v.name == "name") out = v.object->name;
+    else return {"GameObject has no value \"" + v.name + "\" (active, activeInHierarchy, tag, name)"};
+    return {};
+}
+
+PathError WriteObjectValue(const ObjectValue& v, const Json& value) {
+    Transform& t = v.object->transform();
+    NoReferences none;
+    try {
+        if (v.kind == "Transform") {
+            Vec3 x;
+            codec::Codec<Vec3>::Read(value, x, none);
+            if (v.name == "position") t.SetPosition(x);
+            else if (v.name == "localPosition") t.localPosition = x;
+            else if (v.name == "rotation") t.SetRotation(EulerDegrees(x));
+            else if (v.name == "localRotation") t.localRotation = EulerDegrees(x);
+            else if (v.name == "localScale") t.localScale = x;
+            else return {"Transform." + v.name + " cannot be set"};
+            return {};
+        }
+        if (v.name == "active") {
+            bool b = false;
+            codec::Codec<bool>::Read(value, b, none);
+            v.object->SetActive(b);
+        } else if (v.name == "tag") {
+            codec::Codec<std::string>::Read(value, v.object->tag, none);
+        } else {
+            return {"GameObject." + v.name + " cannot be set"};
+        }
+    } catch (const DataError& e) {
+        return {"cannot set " + v.kind + "." + v.name + ": " + e.reason()};
+    }
+    return {};
+}
+
 }  // namespace
 
 PathError FindObject(Scene& scene, std::string_view path, SceneObject*& out) {
@@ -98,6 +172,9 @@ PathError FindComponent(Scene& scene, std::string_view path, Component*& out, st
 }
 
 PathError ReadValue(Scene& scene, std::string_view path, Json& out) {
+    ObjectValue ov;
+    PathError err;
+    if (SplitObjectValue(scene, path, ov, err)) return err ? err : ReadObjectValue(ov, out);
     Component* c = nullptr;
     std::string chain;
     if (auto e = FindComponent(scene, path, c, &chain)) return e;
@@ -126,6 +203,9 @@ PathError ReadValue(Scene& scene, std::string_view path, Json& out) {
 }
 
 PathError WriteValue(Scene& scene, std::string_view path, const Json& value) {
+    ObjectValue ov;
+    PathError err;
+    if (SplitObjectValue(scene, path, ov, err)) return err ? err : WriteObjectValue(ov, value);
     Component* c = nullptr;
     std::string chain;
     if (auto e = FindComponent(scene, path, c, &chain)) return e;

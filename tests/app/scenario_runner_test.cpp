@@ -50,6 +50,20 @@ TEST_F(Scenario, PassesAndFailsWithTheStepAndWhatWasFound) {
               "scenario failed at step 2: expected text of Canvas/Label = \"Something else\", found \"Not clicked yet\"");
 }
 
+TEST_F(Scenario, ObjectsPoseAndActiveFlagAreReachable) {
+    auto r = Run(R"({"steps": [
+        {"set": {"field": "Ball:Transform.position", "value": [1, 2, 3]}},
+        {"expect": {"field": "Ball:Transform.position", "equals": [1, 2, 3]}},
+        {"set": {"field": "Platform:Transform.rotation", "value": [0, 90, 0]}},
+        {"expect": {"field": "Platform:Transform.forward", "equals": [1, 0, 0]}},
+        {"set": {"field": "Canvas/Button:GameObject.active", "value": false}},
+        {"expect": {"active": "Canvas/Button", "equals": false}},
+        {"expect": {"field": "Canvas/Button/Caption:GameObject.activeInHierarchy", "equals": false}}]})");
+    EXPECT_EQ(r.code, 0) << r.out;
+    auto bad = Run(R"({"steps": [{"set": {"field": "Ball:Transform.forward", "value": [0, 0, 1]}}]})");
+    EXPECT_NE(bad.LastLine().find("Transform.forward cannot be set"), std::string::npos) << bad.LastLine();
+}
+
 TEST_F(Scenario, UnknownPathsAndMethodsFailWithAClearMessage) {
     struct Case {
         const char* step;

@@ -397,6 +397,27 @@ public:
         return *this;
     }
 
+    // Takes over every field, value and method registered for the base type B (registered
+    // before T), so data and scenarios reach them through the derived type's name too.
+    template <class B>
+        requires std::is_base_of_v<B, T>
+    TypeBuilder& Inherit() {
+        const TypeInfo& base = TypeRegistry::Global().Get<B>();
+        auto up = [](void* o) -> void* { return static_cast<B*>(static_cast<T*>(o)); };
+        auto upConst = [](const void* o) -> const void* { return static_cast<const B*>(static_cast<const T*>(o)); };
+        for (const FieldInfo& f : base.fields) {
+            FieldInfo copy = f;
+            if (f.read) copy.read = [r = f.read, up](void* o, const Json& v, LoadContext& c) { r(up(o), v, c); };
+            copy.write = [w = f.write, upConst](const void* o) { return w(upConst(o)); };
+            if (f.componentAt)
+                copy.componentAt = [g = f.componentAt, upConst](const void* o, int i) { return g(upConst(o), i); };
+            info_.fields.push_back(std::move(copy));
+        }
+        for (const MethodInfo& m : base.methods)
+            info_.methods.push_back({m.name, m.arg, [call = m.invoke, up](void* o, const Json& a) { call(up(o), a); }});
+        return *this;
+    }
+
     // A read-only value computed by the object, such as a speed.
     template <class Getter>
     TypeBuilder& Property(std::string name, Getter getter) {

@@ -45,30 +45,20 @@ void RegisterPhysicsTypes(TypeRegistry& r) {
         .Field("isTrigger", &Collider::isTrigger)
         .Field("center", &Collider::center)
         .Method("Refresh", &Collider::Refresh);
-    r.AddComponent<BoxCollider>("BoxCollider")
-        .Field("isTrigger", &BoxCollider::isTrigger)
-        .Field("center", &BoxCollider::center)
+    r.AddComponent<BoxCollider>("BoxCollider").Inherit<Collider>()
         .Field("size", &BoxCollider::size);
-    r.AddComponent<SphereCollider>("SphereCollider")
-        .Field("isTrigger", &SphereCollider::isTrigger)
-        .Field("center", &SphereCollider::center)
+    r.AddComponent<SphereCollider>("SphereCollider").Inherit<Collider>()
         .Field("radius", &SphereCollider::radius);
-    r.AddComponent<CapsuleCollider>("CapsuleCollider")
-        .Field("isTrigger", &CapsuleCollider::isTrigger)
-        .Field("center", &CapsuleCollider::center)
+    r.AddComponent<CapsuleCollider>("CapsuleCollider").Inherit<Collider>()
         .Field("radius", &CapsuleCollider::radius)
         .Field("height", &CapsuleCollider::height)
         .Field("direction", &CapsuleCollider::direction);
-    r.AddComponent<MeshCollider>("MeshCollider")
-        .Field("isTrigger", &MeshCollider::isTrigger)
-        .Field("center", &MeshCollider::center)
+    r.AddComponent<MeshCollider>("MeshCollider").Inherit<Collider>()
         .Field("convex", &MeshCollider::convex)
         .Field("mesh", &MeshCollider::mesh)
         .Field("vertices", &MeshCollider::vertices)
         .Field("triangles", &MeshCollider::triangles);
-    r.AddComponent<TerrainCollider>("TerrainCollider")
-        .Field("isTrigger", &TerrainCollider::isTrigger)
-        .Field("center", &TerrainCollider::center);
+    r.AddComponent<TerrainCollider>("TerrainCollider").Inherit<Collider>();
 
     r.AddComponent<Wheel>("Wheel")
         .Field("radius", &Wheel::radius)

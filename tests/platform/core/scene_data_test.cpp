@@ -37,6 +37,12 @@ public:
     float Doubled() const { return speed * 2; }
 };
 
+// A derived type reaches its base's fields and methods through its own name.
+class Gizmo : public Gadget {
+public:
+    float extra = 0;
+};
+
 void Register() {
     static bool done = false;
     if (done) return;
@@ -62,6 +68,7 @@ void Register() {
         .Method("Poke", &Gadget::Poke)
         .Method("Name", &Gadget::Name)
         .Property("Doubled", &Gadget::Doubled);
+    r.AddComponent<Gizmo>("TestGizmo").Inherit<Gadget>().Field("extra", &Gizmo::extra);
 }
 
 class SceneData : public ::testing::Test {
@@ -114,6 +121,19 @@ TEST_F(SceneData, FieldsOfEveryKindLoadFromData) {
     EXPECT_EQ(type.FindField("buddy")->write(a), "B:TestGadget");
     EXPECT_FLOAT_EQ(type.FindField("Doubled")->write(a).get<float>(), 0.2f);
     EXPECT_NEAR(type.FindField("turn")->write(a)[2].get<float>(), 45.0f, 1e-3);
+}
+
+TEST_F(SceneData, DerivedTypesInheritRegisteredFieldsAndMethods) {
+    t.WriteAsset("scenes/s.json", R"({"objects": [{"id": "g", "name": "G", "components": [
+      {"type": "TestGizmo", "fields": {"count": 4, "extra": 2, "onUse": [{"target": "#g/TestGizmo", "method": "Poke"}]}}]}]})");
+    auto scene = t.LoadScene("scenes/s.json");
+    auto* g = scene->Find("G")->GetComponent<Gizmo>();
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->count, 4);
+    EXPECT_FLOAT_EQ(g->extra, 2);
+    g->onUse[0].Invoke();
+    EXPECT_EQ(g->calls, 1);
+    EXPECT_FLOAT_EQ(g->type().FindField("Doubled")->write(g).get<float>(), 3.0f);
 }
 
 TEST_F(SceneData, TemplatesCopyWithTheirOwnReferences) {
