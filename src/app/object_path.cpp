@@ -75,11 +75,11 @@ PathError Walk(Component*& component, std::string_view chain, const FieldInfo*& 
     return {};
 }
 
-// "Path:Transform.position" and "Path:GameObject.active": the object's own pose and state,
+// "Path:Transform.position" and "Path:SceneObject.active": the object's own pose and state,
 // which are not components.
 struct ObjectValue {
     SceneObject* object = nullptr;
-    std::string kind, name;  // "Transform" or "GameObject", then the value's name
+    std::string kind, name;  // "Transform" or "SceneObject", then the value's name
 };
 
 bool SplitObjectValue(Scene& scene, std::string_view path, ObjectValue& out, PathError& error) {
@@ -88,7 +88,7 @@ bool SplitObjectValue(Scene& scene, std::string_view path, ObjectValue& out, Pat
     std::string_view tail = path.substr(colon + 1);
     auto dot = tail.find('.');
     std::string kind(tail.substr(0, dot));
-    if (kind != "Transform" && kind != "GameObject") return false;
+    if (kind != "Transform" && kind != "SceneObject") return false;
     if (auto e = FindObject(scene, path.substr(0, colon), out.object)) {
         error = e;
         return true;
@@ -115,7 +115,7 @@ PathError ReadObjectValue(const ObjectValue& v, Json& out) {
     else if (v.name == "activeInHierarchy") out = v.object->activeInHierarchy();
     else if (v.name == "tag") out = v.object->tag;
     else if (v.name == "name") out = v.object->name;
-    else return {"GameObject has no value \"" + v.name + "\" (active, activeInHierarchy, tag, name)"};
+    else return {"SceneObject has no value \"" + v.name + "\" (active, activeInHierarchy, tag, name)"};
     return {};
 }
 
@@ -141,7 +141,7 @@ PathError WriteObjectValue(const ObjectValue& v, const Json& value) {
         } else if (v.name == "tag") {
             codec::Codec<std::string>::Read(value, v.object->tag, none);
         } else {
-            return {"GameObject." + v.name + " cannot be set"};
+            return {"SceneObject." + v.name + " cannot be set"};
         }
     } catch (const DataError& e) {
         return {"cannot set " + v.kind + "." + v.name + ": " + e.reason()};

@@ -5,7 +5,7 @@
 //   "TestCar:CarController.m_Topspeed"        a field or read-only value
 //   "TestCar:CarController.m_Wheels[3].sidewaysSlip"   through a component reference
 //   "TestCar/Wheel0:Wheel.forwardFriction.stiffness"   into a record
-//   "TestCar:Transform.position", "Gate:GameObject.active"  the object's own pose and state
+//   "TestCar:Transform.position", "Gate:SceneObject.active"  the object's own pose and state
 #include <string>
 #include <string_view>
 

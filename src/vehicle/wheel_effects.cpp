@@ -20,7 +20,7 @@ void WheelEffects::Start() {
         DebugLog::Write(" no particle system found on car to generate smoke particles");
     else
         skidParticles->Stop();
-    m_WheelCollider = GetComponent<Wheel>();
+    m_Wheel = GetComponent<Wheel>();
     m_AudioSource = GetComponent<AudioSource>();
     playingAudio_ = false;
     DetachedParent();
@@ -34,7 +34,7 @@ SceneObject* WheelEffects::DetachedParent() {
     return parent;
 }
 
-float WheelEffects::WheelRadius() const { return m_WheelCollider ? m_WheelCollider->radius : 0.0f; }
+float WheelEffects::WheelRadius() const { return m_Wheel ? m_Wheel->radius : 0.0f; }
 
 void WheelEffects::EmitTyreSmoke() {
     if (skidParticles) {

@@ -44,7 +44,7 @@ class WheelEffects : public Component {
     bool playingAudio_ = false;
     AudioSource* m_AudioSource = nullptr;
     SceneObject* skidTrail_ = nullptr;
-    Wheel* m_WheelCollider = nullptr;
+    Wheel* m_Wheel = nullptr;
 };
 
 }  // namespace dustrun

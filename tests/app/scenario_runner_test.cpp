@@ -56,9 +56,9 @@ TEST_F(Scenario, ObjectsPoseAndActiveFlagAreReachable) {
         {"expect": {"field": "Ball:Transform.position", "equals": [1, 2, 3]}},
         {"set": {"field": "Platform:Transform.rotation", "value": [0, 90, 0]}},
         {"expect": {"field": "Platform:Transform.forward", "equals": [1, 0, 0]}},
-        {"set": {"field": "Canvas/Button:GameObject.active", "value": false}},
+        {"set": {"field": "Canvas/Button:SceneObject.active", "value": false}},
         {"expect": {"active": "Canvas/Button", "equals": false}},
-        {"expect": {"field": "Canvas/Button/Caption:GameObject.activeInHierarchy", "equals": false}}]})");
+        {"expect": {"field": "Canvas/Button/Caption:SceneObject.activeInHierarchy", "equals": false}}]})");
     EXPECT_EQ(r.code, 0) << r.out;
     auto bad = Run(R"({"steps": [{"set": {"field": "Ball:Transform.forward", "value": [0, 0, 1]}}]})");
     EXPECT_NE(bad.LastLine().find("Transform.forward cannot be set"), std::string::npos) << bad.LastLine();
