@@ -1,6 +1,6 @@
 #pragma once
 // The debug log: plain lines without levels. Captured so tests and scenarios can read them;
-// echoed to stderr when asked (`--log`).
+// echoed to stderr when asked (`--log`). Only the newest lines of a long session are kept.
 #include <string>
 #include <string_view>
 #include <vector>
