@@ -104,46 +104,35 @@ void Terrain::Build() const {
         }
 }
 
-void Terrain::Locate(float x, float z, int& ix, int& iz, float& fx, float& fz) const {
+// The triangle of the heightfield under a local point: each cell is split along its diagonal
+// from (x, z+1) to (x+1, z), as the collision field is.
+Terrain::SurfacePoint Terrain::SurfaceAt(float x, float z) const {
     int n = samplesPerSide();
     float gx = Clamp(x / cellSizeX(), 0.0f, static_cast<float>(n - 1));
     float gz = Clamp(z / cellSizeZ(), 0.0f, static_cast<float>(n - 1));
-    ix = std::min(static_cast<int>(gx), n - 2);
-    iz = std::min(static_cast<int>(gz), n - 2);
-    fx = gx - static_cast<float>(ix);
-    fz = gz - static_cast<float>(iz);
+    int ix = std::min(static_cast<int>(gx), n - 2);
+    int iz = std::min(static_cast<int>(gz), n - 2);
+    float fx = gx - static_cast<float>(ix);
+    float fz = gz - static_cast<float>(iz);
+    auto at = [&](int i, int k) { return heights_[static_cast<std::size_t>((iz + k) * n + ix + i)]; };
+    SurfacePoint p;
+    if (fx + fz <= 1.0f) {
+        p.dhdx = at(1, 0) - at(0, 0);
+        p.dhdz = at(0, 1) - at(0, 0);
+        p.height = at(0, 0) + p.dhdx * fx + p.dhdz * fz;
+    } else {
+        p.dhdx = at(1, 1) - at(0, 1);
+        p.dhdz = at(1, 1) - at(1, 0);
+        p.height = at(1, 1) - p.dhdx * (1.0f - fx) - p.dhdz * (1.0f - fz);
+    }
+    return p;
 }
 
-// Each cell is split along its diagonal from (x, z+1) to (x+1, z), as the collision field is.
-float Terrain::LocalHeight(float x, float z) const {
-    int ix, iz;
-    float fx, fz;
-    Locate(x, z, ix, iz, fx, fz);
-    int n = samples_;
-    auto at = [&](int i, int k) {
-        return heights_[static_cast<std::size_t>((iz + k) * n + ix + i)];
-    };
-    if (fx + fz <= 1.0f) return at(0, 0) + (at(1, 0) - at(0, 0)) * fx + (at(0, 1) - at(0, 0)) * fz;
-    return at(1, 1) + (at(0, 1) - at(1, 1)) * (1.0f - fx) + (at(1, 0) - at(1, 1)) * (1.0f - fz);
-}
+float Terrain::LocalHeight(float x, float z) const { return SurfaceAt(x, z).height; }
 
 Vec3 Terrain::LocalNormal(float x, float z) const {
-    int ix, iz;
-    float fx, fz;
-    Locate(x, z, ix, iz, fx, fz);
-    int n = samples_;
-    auto at = [&](int i, int k) {
-        return heights_[static_cast<std::size_t>((iz + k) * n + ix + i)];
-    };
-    float dhdx, dhdz;  // slopes of the triangle under the point
-    if (fx + fz <= 1.0f) {
-        dhdx = at(1, 0) - at(0, 0);
-        dhdz = at(0, 1) - at(0, 0);
-    } else {
-        dhdx = at(1, 1) - at(0, 1);
-        dhdz = at(1, 1) - at(1, 0);
-    }
-    return glm::normalize(Vec3(-dhdx / cellSizeX(), 1.0f, -dhdz / cellSizeZ()));
+    SurfacePoint p = SurfaceAt(x, z);
+    return glm::normalize(Vec3(-p.dhdx / cellSizeX(), 1.0f, -p.dhdz / cellSizeZ()));
 }
 
 float Terrain::SampleHeight(const Vec3& worldPos) const {

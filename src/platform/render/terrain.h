@@ -64,8 +64,12 @@ class Terrain : public Component {
 
   private:
     void Build() const;
-    // Cell and position inside it of a local point; false when it lies outside.
-    void Locate(float x, float z, int& ix, int& iz, float& fx, float& fz) const;
+    struct SurfacePoint {
+        float height = 0.0f;  // m above the base
+        float dhdx = 0.0f;    // height change across one cell along x, m
+        float dhdz = 0.0f;    // height change across one cell along z, m
+    };
+    SurfacePoint SurfaceAt(float x, float z) const;
 
     mutable std::vector<float> heights_;
     mutable int samples_ = 0;

@@ -1,22 +1,14 @@
 #include "platform/ui/button.h"
 
-#include "platform/core/engine.h"
 #include "platform/core/scene.h"
 
 namespace dustrun {
 
 void Button::Run(const CallList& list) {
-    // A handler may switch the button off, and outside a frame a scene load happens at once and
-    // frees the button with its scene: run a copy, touch no member, and stop once the scene has
-    // gone (the rest of the list pointed into it).
+    // A handler may rewire or switch off this button: run a copy of the list. Scene loads and
+    // destroys wait for the end of the frame, so the button outlives its handlers.
     CallList calls = list;
-    SceneManager& scenes = engine().scenes();
-    const Scene* home = &scene();
-    bool current = scenes.current() == home;
-    for (const BoundCall& call : calls) {
-        if (current && scenes.current() != home) return;
-        call.Invoke();
-    }
+    for (const BoundCall& call : calls) call.Invoke();
 }
 
 bool Button::CanInteract() const { return interactable && isActiveAndEnabled(); }

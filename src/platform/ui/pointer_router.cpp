@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/core/engine.h"
 #include "platform/core/scene.h"
 #include "platform/ui/button.h"
 
@@ -21,7 +20,7 @@ void PointerRouter::Down(Scene& scene, PointerId id, Button* target) {
     // A pointer that went down twice without lifting (a lost event) lifts first.
     for (std::size_t i = 0; i < holds_.size(); ++i)
         if (holds_[i].id == id) {
-            if (!Drop(scene, i, nullptr)) return;
+            Drop(scene, i, nullptr);
             break;
         }
     if (!target || !target->CanInteract()) return;
@@ -38,31 +37,18 @@ void PointerRouter::Up(Scene& scene, PointerId id, Button* under) {
 }
 
 void PointerRouter::ReleaseAll(Scene& scene) {
-    while (!holds_.empty())
-        if (!Drop(scene, holds_.size() - 1, nullptr)) return;
+    while (!holds_.empty()) Drop(scene, holds_.size() - 1, nullptr);
 }
 
-bool PointerRouter::Drop(Scene& scene, std::size_t index, Button* under) {
+void PointerRouter::Drop(Scene& scene, std::size_t index, Button* under) {
     SceneObject* object = holds_[index].object;
     holds_.erase(holds_.begin() + static_cast<long>(index));
     Button* button = Live(scene, object);
-    if (!button) return true;
-    SceneManager& scenes = scene.engine().scenes();
-    bool current = scenes.current() == &scene;
-    auto replaced = [&] { return current && scenes.current() != &scene; };
+    if (!button) return;
     bool stillHeld = std::any_of(holds_.begin(), holds_.end(),
                                  [object](const Hold& h) { return h.object == object; });
     if (!stillHeld) button->Release();
-    if (replaced()) {
-        holds_.clear();
-        return false;
-    }
     if (under == button) button->Click();
-    if (replaced()) {
-        holds_.clear();
-        return false;
-    }
-    return true;
 }
 
 }  // namespace dustrun

@@ -35,8 +35,7 @@ class PointerRouter {
         SceneObject* object;  // kept by object so a destroyed button is never touched
     };
     Button* Live(Scene& scene, SceneObject* object) const;
-    // False when a handler replaced the scene: everything held went with it, touch nothing.
-    bool Drop(Scene& scene, std::size_t index, Button* under);
+    void Drop(Scene& scene, std::size_t index, Button* under);
 
     std::vector<Hold> holds_;
 };
