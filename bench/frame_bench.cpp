@@ -11,14 +11,14 @@ namespace dustrun {
 namespace {
 
 class Ticker : public Component {
-public:
+  public:
     float value = 0.0f;
     void FixedUpdate() override { value += 1.0f; }
     void Update() override { value *= 0.5f; }
 };
 
 const TypeInfo& TickerType() {
-    static const TypeInfo& type = [] () -> const TypeInfo& {
+    static const TypeInfo& type = []() -> const TypeInfo& {
         TypeRegistry::Global().AddComponent<Ticker>("BenchTicker");
         return TypeRegistry::Global().Get<Ticker>();
     }();
@@ -37,7 +37,7 @@ void BM_FrameOverComponents(benchmark::State& state) {
         SceneObject* o = scene.CreateObject("o");
         for (int j = 0; j < 10; ++j) o->AddComponent(TickerType());
     }
-    scene.RunFrame(0.02f);  // runs the Starts
+    scene.RunFrame(0.02f);                       // runs the Starts
     for (auto _ : state) scene.RunFrame(0.02f);  // one physics step and one frame each
     state.SetItemsProcessed(state.iterations() * count);
 }

@@ -53,7 +53,8 @@ struct OpenMap {
         player = spawner->spawnedcar->GetComponent<CarUserControl>();
         spawner->accelrate();  // the throttle button held down
         for (int i = 0; i < kOpponents; ++i) {
-            const Template& t = engine->assets().GetTemplate("@templates/opponents/opponent_" + std::to_string(i) + ".json");
+            const Template& t = engine->assets().GetTemplate("@templates/opponents/opponent_" +
+                                                             std::to_string(i) + ".json");
             RoutePoint p = circuit->GetRoutePoint(20.0f + 15.0f * static_cast<float>(i));
             Quat facing = LookRotation(p.direction);
             SceneObject* car = scene->Instantiate(t, p.position + Vec3(0, 1, 0), facing);
@@ -112,7 +113,9 @@ void BM_OpenMapStepParts(benchmark::State& state) {
         world.PhysicsStep(0.02f);
         time.inFixedStep = false;
         auto t5 = Clock::now();
-        auto us = [](auto a, auto b) { return std::chrono::duration<double, std::micro>(b - a).count(); };
+        auto us = [](auto a, auto b) {
+            return std::chrono::duration<double, std::micro>(b - a).count();
+        };
         trackers += us(t0, t1);
         drivers += us(t1, t2);
         supervisors += us(t2, t3);

@@ -1,10 +1,9 @@
 #include "app/cli.h"
 
+#include <CLI/CLI.hpp>
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
-
-#include <CLI/CLI.hpp>
 
 #include "app/save_command.h"
 #include "app/scenario_runner.h"
@@ -62,8 +61,10 @@ int RunCommandLine(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "save") return RunSaveWords(argc, argv, i);
-        if (a == "--save-dir") ++i;
-        else if (a.rfind("--", 0) != 0) break;
+        if (a == "--save-dir")
+            ++i;
+        else if (a.rfind("--", 0) != 0)
+            break;
     }
     CLI::App app{"Dustrun, an off-road driving game"};
     app.set_version_flag("--version", std::string("dustrun ") + DUSTRUN_VERSION + "\n");
@@ -74,15 +75,21 @@ int RunCommandLine(int argc, char** argv) {
     std::string saveDir, assets = DUSTRUN_DEFAULT_ASSETS, screenshot;
     int frames = 0;
     app.add_flag("--headless", headless, "run without a window, audio device or GPU");
-    app.add_option("--seed", seed, "seed of the game's random numbers")->each([&](const std::string&) { seedGiven = true; });
-    app.add_option("--save-dir", saveDir, "folder of the save files (default $XDG_DATA_HOME/dustrun)");
+    app.add_option("--seed", seed, "seed of the game's random numbers")
+        ->each([&](const std::string&) { seedGiven = true; });
+    app.add_option("--save-dir", saveDir,
+                   "folder of the save files (default $XDG_DATA_HOME/dustrun)");
     app.add_flag("--log", log, "print the debug log to stderr as it is written");
     app.add_option("--assets", assets, "folder of scenes, templates and configuration");
-    app.add_option("--screenshot", screenshot, "render --frames frames, write the window to this PNG, exit");
+    app.add_option("--screenshot", screenshot,
+                   "render --frames frames, write the window to this PNG, exit");
     app.add_option("--frames", frames, "number of frames to run (0: until quit)");
-    app.footer("Also: dustrun save list | get KEY --type T | set KEY T VALUE   (int, float, bool, string, datetime, cars)");
+    app.footer(
+        "Also: dustrun save list | get KEY --type T | set KEY T VALUE   (int, float, bool, string, "
+        "datetime, cars)");
 
-    auto* scenario = app.add_subcommand("scenario", "play a scripted session headless and check it");
+    auto* scenario =
+        app.add_subcommand("scenario", "play a scripted session headless and check it");
     std::string scenarioFile;
     scenario->add_option("file", scenarioFile, "scenario JSON file")->required();
     scenario->add_flag("--headless", headless, "scenarios always run headless");
@@ -112,7 +119,8 @@ int RunCommandLine(int argc, char** argv) {
     }
     EngineConfig config;
     config.assets = assets;
-    config.saveFolder = saveDir.empty() ? SaveStore::DefaultFolder() : std::filesystem::path(saveDir);
+    config.saveFolder =
+        saveDir.empty() ? SaveStore::DefaultFolder() : std::filesystem::path(saveDir);
     config.seed = seed;
     config.headless = !window;
     Engine engine(config);

@@ -7,12 +7,16 @@ namespace {
 
 // Scenarios can only name what exists already, so references are refused here.
 class NoReferences : public LoadContext {
-public:
-    SceneObject* ResolveObject(const std::string&) override { codec::Fail("references cannot be set from here"); }
+  public:
+    SceneObject* ResolveObject(const std::string&) override {
+        codec::Fail("references cannot be set from here");
+    }
     Component* ResolveComponent(const std::string&, const TypeInfo&) override {
         codec::Fail("references cannot be set from here");
     }
-    TemplateRef ResolveTemplate(const std::string&) override { codec::Fail("references cannot be set from here"); }
+    TemplateRef ResolveTemplate(const std::string&) override {
+        codec::Fail("references cannot be set from here");
+    }
 };
 
 struct Segment {
@@ -46,15 +50,16 @@ std::vector<std::string_view> SplitDots(std::string_view s) {
 }
 
 // Walks "field[.field...]" from a component; stops at the last field, leaving it to the caller.
-PathError Walk(Component*& component, std::string_view chain, const FieldInfo*& field, Segment& last,
-               std::vector<Segment>& recordPath) {
+PathError Walk(Component*& component, std::string_view chain, const FieldInfo*& field,
+               Segment& last, std::vector<Segment>& recordPath) {
     auto parts = SplitDots(chain);
     field = nullptr;
     recordPath.clear();
     Json current;
     for (std::size_t i = 0; i < parts.size(); ++i) {
         Segment seg;
-        if (!ParseSegment(parts[i], seg)) return {"malformed path segment \"" + std::string(parts[i]) + "\""};
+        if (!ParseSegment(parts[i], seg))
+            return {"malformed path segment \"" + std::string(parts[i]) + "\""};
         if (field) {  // inside a record value: members of the JSON the field wrote
             recordPath.push_back(seg);
             continue;
@@ -63,8 +68,11 @@ PathError Walk(Component*& component, std::string_view chain, const FieldInfo*& 
         if (!f) return {component->type().name + " has no field or value \"" + seg.name + "\""};
         bool more = i + 1 < parts.size();
         if (more && f->componentAt) {
-            Component* next = f->componentAt(component->type().toObject(component), seg.index < 0 ? 0 : seg.index);
-            if (!next) return {component->type().name + "." + std::string(parts[i]) + " names no component"};
+            Component* next = f->componentAt(component->type().toObject(component),
+                                             seg.index < 0 ? 0 : seg.index);
+            if (!next)
+                return {component->type().name + "." + std::string(parts[i]) +
+                        " names no component"};
             component = next;
             continue;
         }
@@ -102,20 +110,34 @@ PathError ReadObjectValue(const ObjectValue& v, Json& out) {
     Transform& t = v.object->transform();
     auto json3 = [](const Vec3& x) { return codec::Codec<Vec3>::Write(x); };
     if (v.kind == "Transform") {
-        if (v.name == "position") out = json3(t.position());
-        else if (v.name == "localPosition") out = json3(t.localPosition);
-        else if (v.name == "rotation") out = json3(ToEulerDegrees(t.rotation()));
-        else if (v.name == "localRotation") out = json3(ToEulerDegrees(t.localRotation));
-        else if (v.name == "localScale") out = json3(t.localScale);
-        else if (v.name == "forward") out = json3(t.forward());
-        else return {"Transform has no value \"" + v.name + "\" (position, localPosition, rotation, localRotation, localScale, forward)"};
+        if (v.name == "position")
+            out = json3(t.position());
+        else if (v.name == "localPosition")
+            out = json3(t.localPosition);
+        else if (v.name == "rotation")
+            out = json3(ToEulerDegrees(t.rotation()));
+        else if (v.name == "localRotation")
+            out = json3(ToEulerDegrees(t.localRotation));
+        else if (v.name == "localScale")
+            out = json3(t.localScale);
+        else if (v.name == "forward")
+            out = json3(t.forward());
+        else
+            return {"Transform has no value \"" + v.name +
+                    "\" (position, localPosition, rotation, localRotation, localScale, forward)"};
         return {};
     }
-    if (v.name == "active") out = v.object->activeSelf();
-    else if (v.name == "activeInHierarchy") out = v.object->activeInHierarchy();
-    else if (v.name == "tag") out = v.object->tag;
-    else if (v.name == "name") out = v.object->name;
-    else return {"SceneObject has no value \"" + v.name + "\" (active, activeInHierarchy, tag, name)"};
+    if (v.name == "active")
+        out = v.object->activeSelf();
+    else if (v.name == "activeInHierarchy")
+        out = v.object->activeInHierarchy();
+    else if (v.name == "tag")
+        out = v.object->tag;
+    else if (v.name == "name")
+        out = v.object->name;
+    else
+        return {"SceneObject has no value \"" + v.name +
+                "\" (active, activeInHierarchy, tag, name)"};
     return {};
 }
 
@@ -126,12 +148,18 @@ PathError WriteObjectValue(const ObjectValue& v, const Json& value) {
         if (v.kind == "Transform") {
             Vec3 x;
             codec::Codec<Vec3>::Read(value, x, none);
-            if (v.name == "position") t.SetPosition(x);
-            else if (v.name == "localPosition") t.localPosition = x;
-            else if (v.name == "rotation") t.SetRotation(EulerDegrees(x));
-            else if (v.name == "localRotation") t.localRotation = EulerDegrees(x);
-            else if (v.name == "localScale") t.localScale = x;
-            else return {"Transform." + v.name + " cannot be set"};
+            if (v.name == "position")
+                t.SetPosition(x);
+            else if (v.name == "localPosition")
+                t.localPosition = x;
+            else if (v.name == "rotation")
+                t.SetRotation(EulerDegrees(x));
+            else if (v.name == "localRotation")
+                t.localRotation = EulerDegrees(x);
+            else if (v.name == "localScale")
+                t.localScale = x;
+            else
+                return {"Transform." + v.name + " cannot be set"};
             return {};
         }
         if (v.name == "active") {
@@ -159,7 +187,8 @@ PathError FindObject(Scene& scene, std::string_view path, SceneObject*& out) {
 
 PathError FindComponent(Scene& scene, std::string_view path, Component*& out, std::string* rest) {
     auto colon = path.find(':');
-    if (colon == std::string_view::npos) return {"expected \"Object/Path:Component...\", found \"" + std::string(path) + "\""};
+    if (colon == std::string_view::npos)
+        return {"expected \"Object/Path:Component...\", found \"" + std::string(path) + "\""};
     SceneObject* o = nullptr;
     if (auto e = FindObject(scene, path.substr(0, colon), o)) return e;
     std::string_view tail = path.substr(colon + 1);
@@ -178,7 +207,8 @@ PathError ReadValue(Scene& scene, std::string_view path, Json& out) {
     Component* c = nullptr;
     std::string chain;
     if (auto e = FindComponent(scene, path, c, &chain)) return e;
-    if (chain.empty()) return {"expected a field after the component in \"" + std::string(path) + "\""};
+    if (chain.empty())
+        return {"expected a field after the component in \"" + std::string(path) + "\""};
     const FieldInfo* f = nullptr;
     Segment last;
     std::vector<Segment> members;
@@ -186,12 +216,14 @@ PathError ReadValue(Scene& scene, std::string_view path, Json& out) {
     out = f->write(c->type().toObject(c));
     auto step = [&](const Segment& s, bool member) -> PathError {
         if (member) {
-            if (!out.is_object() || !out.contains(s.name)) return {"no member \"" + s.name + "\" in " + std::string(path)};
+            if (!out.is_object() || !out.contains(s.name))
+                return {"no member \"" + s.name + "\" in " + std::string(path)};
             out = Json(out[s.name]);
         }
         if (s.index >= 0) {
             if (!out.is_array() || s.index >= static_cast<int>(out.size()))
-                return {"index " + std::to_string(s.index) + " is out of range in " + std::string(path)};
+                return {"index " + std::to_string(s.index) + " is out of range in " +
+                        std::string(path)};
             out = Json(out[s.index]);
         }
         return {};
@@ -219,14 +251,17 @@ PathError WriteValue(Scene& scene, std::string_view path, const Json& value) {
     Json whole = f->write(object);
     Json* target = &whole;
     if (last.index >= 0) {
-        if (!target->is_array() || last.index >= static_cast<int>(target->size())) return {"index out of range in " + std::string(path)};
+        if (!target->is_array() || last.index >= static_cast<int>(target->size()))
+            return {"index out of range in " + std::string(path)};
         target = &(*target)[last.index];
     }
     for (auto& m : members) {
-        if (!target->is_object() || !target->contains(m.name)) return {"no member \"" + m.name + "\" in " + std::string(path)};
+        if (!target->is_object() || !target->contains(m.name))
+            return {"no member \"" + m.name + "\" in " + std::string(path)};
         target = &(*target)[m.name];
         if (m.index >= 0) {
-            if (!target->is_array() || m.index >= static_cast<int>(target->size())) return {"index out of range in " + std::string(path)};
+            if (!target->is_array() || m.index >= static_cast<int>(target->size()))
+                return {"index out of range in " + std::string(path)};
             target = &(*target)[m.index];
         }
     }

@@ -20,7 +20,8 @@ struct PathError {
 };
 
 PathError FindObject(Scene& scene, std::string_view path, SceneObject*& out);
-PathError FindComponent(Scene& scene, std::string_view path, Component*& out, std::string* rest = nullptr);
+PathError FindComponent(Scene& scene, std::string_view path, Component*& out,
+                        std::string* rest = nullptr);
 PathError ReadValue(Scene& scene, std::string_view path, Json& out);
 PathError WriteValue(Scene& scene, std::string_view path, const Json& value);
 PathError CallMethod(Scene& scene, std::string_view path, const Json& arg);

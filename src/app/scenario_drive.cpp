@@ -8,10 +8,11 @@ namespace {
 
 // Calls Move once per physics step with the held inputs, as a driver component would.
 class ScenarioDriver : public Component {
-public:
+  public:
     HeldDrive inputs;
     void FixedUpdate() override {
-        if (auto* car = GetComponent<CarController>()) car->Move(inputs.steer, inputs.accel, inputs.brake, inputs.handbrake);
+        if (auto* car = GetComponent<CarController>())
+            car->Move(inputs.steer, inputs.accel, inputs.brake, inputs.handbrake);
     }
 };
 
@@ -33,16 +34,23 @@ std::string HoldDrive(ScenarioContext& ctx, const Json& d) {
         }
         if (!value.is_number()) return "expected a number for drive." + key;
         float v = value.get<float>();
-        if (key == "steer") ctx.drive.steer = v;
-        else if (key == "accel") ctx.drive.accel = v;
-        else if (key == "brake") ctx.drive.brake = v;
-        else if (key == "handbrake") ctx.drive.handbrake = v;
-        else return "unknown drive input \"" + key + "\"";
+        if (key == "steer")
+            ctx.drive.steer = v;
+        else if (key == "accel")
+            ctx.drive.accel = v;
+        else if (key == "brake")
+            ctx.drive.brake = v;
+        else if (key == "handbrake")
+            ctx.drive.handbrake = v;
+        else
+            return "unknown drive input \"" + key + "\"";
     }
     Scene* scene = ctx.engine.scenes().current();
     SceneObject* car = scene->Find(ctx.car);
-    if (!car) return "expected a car \"" + ctx.car + "\" in scene " + scene->name() + ", found none";
-    if (!car->GetComponent<CarController>()) return "expected a CarController on \"" + ctx.car + "\", found none";
+    if (!car)
+        return "expected a car \"" + ctx.car + "\" in scene " + scene->name() + ", found none";
+    if (!car->GetComponent<CarController>())
+        return "expected a CarController on \"" + ctx.car + "\", found none";
     ctx.drive.active = true;
     ApplyHeldDrive(ctx);
     return "";

@@ -15,9 +15,10 @@ namespace dustrun {
 namespace {
 
 class TempFolder {
-public:
+  public:
     TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "dustrun-scenario-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "dustrun-scenario-XXXXXX").string();
         if (char* made = mkdtemp(pattern.data())) path_ = made;
     }
     ~TempFolder() {
@@ -26,7 +27,7 @@ public:
     }
     const std::filesystem::path& path() const { return path_; }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 
@@ -85,7 +86,8 @@ int RunScenario(const ScenarioOptions& options, std::ostream& out, std::ostream&
     config.seed = options.seed ? *options.seed : script.value("seed", std::uint64_t{1});
     config.headless = true;
     Engine engine(config);
-    if (script.contains("clock")) engine.localClock().Set(*DateTime::ParseIso(script["clock"].get<std::string>()));
+    if (script.contains("clock"))
+        engine.localClock().Set(*DateTime::ParseIso(script["clock"].get<std::string>()));
 
     DebugLog::Clear();
     ScenarioContext ctx{engine, script.value("car", std::string("TestCar")), {}};

@@ -56,13 +56,17 @@ std::string ExpectSave(ScenarioContext& ctx, const Json& e) {
     std::string key = e["save"].get<std::string>();
     std::string what = "save key \"" + key + "\"";
     if (e.value("missing", false))
-        return store.Exists(key) ? "expected " + what + " to be missing, found " + Quote(store.LoadRaw(key).value_or("")) : "";
+        return store.Exists(key) ? "expected " + what + " to be missing, found " +
+                                       Quote(store.LoadRaw(key).value_or(""))
+                                 : "";
     if (!store.Exists(key)) return "expected " + what + ", found it missing";
     if (e.contains("equals")) {
         std::string raw = store.LoadRaw(key).value_or("");
         if (!e["equals"].is_string()) return "\"equals\" of a save key is the file's text";
-        return raw == e["equals"].get<std::string>() ? ""
-               : "expected " + what + " to hold " + e["equals"].get<std::string>() + ", found " + raw;
+        return raw == e["equals"].get<std::string>()
+                   ? ""
+                   : "expected " + what + " to hold " + e["equals"].get<std::string>() +
+                         ", found " + raw;
     }
     Json found;
     Json want;
@@ -91,12 +95,14 @@ std::string Expect(ScenarioContext& ctx, const Json& e) {
     if (e.contains("save")) return ExpectSave(ctx, e);
     if (e.contains("log")) {
         std::string s = e["log"].get<std::string>();
-        return DebugLog::Contains(s) ? "" : "expected a log line containing \"" + s + "\", found none";
+        return DebugLog::Contains(s) ? ""
+                                     : "expected a log line containing \"" + s + "\", found none";
     }
     if (e.contains("scene")) {
         int index = ctx.engine.scenes().activeIndex();
         return index == e["scene"].get<int>() ? ""
-               : "expected scene " + Quote(e["scene"]) + ", found scene " + std::to_string(index);
+                                              : "expected scene " + Quote(e["scene"]) +
+                                                    ", found scene " + std::to_string(index);
     }
     if (e.contains("active")) {
         SceneObject* o = nullptr;
@@ -128,7 +134,11 @@ std::optional<DateTime> ClockTarget(const DateTime& now, const std::string& text
             return std::nullopt;
         }
         std::string unit = text.substr(1 + used);
-        double scale = unit == "d" ? 86400 : unit == "h" ? 3600 : unit == "m" ? 60 : unit == "s" ? 1 : -1;
+        double scale = unit == "d"   ? 86400
+                       : unit == "h" ? 3600
+                       : unit == "m" ? 60
+                       : unit == "s" ? 1
+                                     : -1;
         if (scale < 0) return std::nullopt;
         return now.AddSeconds((text[0] == '-' ? -1 : 1) * amount * scale);
     }
@@ -148,8 +158,10 @@ std::string ButtonCall(ScenarioContext& ctx, const Json& path, const char* metho
     Scene& scene = CurrentScene(ctx);
     SceneObject* o = nullptr;
     if (auto err = FindObject(scene, path.get<std::string>(), o)) return err.message;
-    if (!o->activeInHierarchy()) return "expected " + path.get<std::string>() + " to be active, found it inactive";
-    if (auto err = CallMethod(scene, path.get<std::string>() + ":Button." + method, Json())) return err.message;
+    if (!o->activeInHierarchy())
+        return "expected " + path.get<std::string>() + " to be active, found it inactive";
+    if (auto err = CallMethod(scene, path.get<std::string>() + ":Button." + method, Json()))
+        return err.message;
     return "";
 }
 
@@ -171,10 +183,14 @@ std::string CheckScenarioShape(const Json& script) {
         for (auto* k : known) ok = ok || key == k;
         if (!ok) return "/" + key + ": unknown key";
     }
-    if (!script.contains("steps") || !script["steps"].is_array()) return "/steps: expected an array of steps";
-    if (script.contains("scene") && !script["scene"].is_number_integer()) return "/scene: expected a scene index";
-    if (script.contains("seed") && !script["seed"].is_number_unsigned()) return "/seed: expected a whole number";
-    if (script.contains("clock") && (!script["clock"].is_string() || !DateTime::ParseIso(script["clock"].get<std::string>())))
+    if (!script.contains("steps") || !script["steps"].is_array())
+        return "/steps: expected an array of steps";
+    if (script.contains("scene") && !script["scene"].is_number_integer())
+        return "/scene: expected a scene index";
+    if (script.contains("seed") && !script["seed"].is_number_unsigned())
+        return "/seed: expected a whole number";
+    if (script.contains("clock") &&
+        (!script["clock"].is_string() || !DateTime::ParseIso(script["clock"].get<std::string>())))
         return "/clock: expected a date-time such as \"2026-03-01T09:00:00+05:30\"";
     if (script.contains("files")) {
         if (!script["files"].is_object()) return "/files: expected an object of key to file text";
@@ -200,15 +216,19 @@ std::string RunStep(ScenarioContext& ctx, const Json& step) {
         if (!ctx.engine.scenes().current()) return "no scene is loaded";
         Scene& scene = CurrentScene(ctx);
         if (step.contains("call")) {
-            auto err = CallMethod(scene, step["call"].get<std::string>(), step.value("arg", Json()));
+            auto err =
+                CallMethod(scene, step["call"].get<std::string>(), step.value("arg", Json()));
             return err.message;
         }
         if (step.contains("click")) return ButtonCall(ctx, step["click"], "Click");
         if (step.contains("press")) return ButtonCall(ctx, step["press"], "Press");
         if (step.contains("release")) return ButtonCall(ctx, step["release"], "Release");
         if (step.contains("clock")) {
-            auto target = ClockTarget(ctx.engine.localClock().Now(), step["clock"].get<std::string>());
-            if (!target) return "expected a clock such as \"+30h\" or a date-time, found " + Quote(step["clock"]);
+            auto target =
+                ClockTarget(ctx.engine.localClock().Now(), step["clock"].get<std::string>());
+            if (!target)
+                return "expected a clock such as \"+30h\" or a date-time, found " +
+                       Quote(step["clock"]);
             ctx.engine.localClock().Set(*target);
             return "";
         }
@@ -222,8 +242,10 @@ std::string RunStep(ScenarioContext& ctx, const Json& step) {
             // Turns the on-screen wheel as a held finger would; {"release": ...} is not needed,
             // an angle of 0 with "release": true lets it spring back.
             std::string path = step["steering-wheel"].get<std::string>();
-            if (step.value("release", false)) return CallMethod(scene, path + ":SteeringWheel.Release", Json()).message;
-            if (!step.contains("angle") || !step["angle"].is_number()) return "expected \"angle\" in degrees for the steering wheel";
+            if (step.value("release", false))
+                return CallMethod(scene, path + ":SteeringWheel.Release", Json()).message;
+            if (!step.contains("angle") || !step["angle"].is_number())
+                return "expected \"angle\" in degrees for the steering wheel";
             return CallMethod(scene, path + ":SteeringWheel.SetAngle", step["angle"]).message;
         }
         if (step.contains("hold")) {
@@ -235,7 +257,8 @@ std::string RunStep(ScenarioContext& ctx, const Json& step) {
         if (step.contains("accelerometer")) {
             const Json& a = step["accelerometer"];
             if (!a.is_array() || a.size() != 3) return "expected [x, y, z] for the accelerometer";
-            ctx.engine.input().acceleration = Vec3(a[0].get<float>(), a[1].get<float>(), a[2].get<float>());
+            ctx.engine.input().acceleration =
+                Vec3(a[0].get<float>(), a[1].get<float>(), a[2].get<float>());
             return "";
         }
         return "unknown step " + Quote(step);

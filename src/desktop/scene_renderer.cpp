@@ -16,8 +16,7 @@
 
 namespace dustrun {
 
-namespace {
-}
+namespace {}
 
 bool SceneRenderer::Init(GlslDialect dialect, std::string& error) {
     if (!lit_.Build(kLitVertexShader, kLitFragmentShader, dialect, error)) return false;

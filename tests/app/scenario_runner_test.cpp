@@ -1,9 +1,10 @@
 // The scenario runner on the demo scene and on small scenes of its own.
+#include "app/scenario_runner.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
 
-#include "app/scenario_runner.h"
 #include "support/test_engine.h"
 
 namespace dustrun {
@@ -15,12 +16,13 @@ struct Result {
     std::string LastLine() const {
         auto end = out.find_last_not_of('\n');
         auto start = out.rfind('\n', end);
-        return out.substr(start == std::string::npos ? 0 : start + 1, end - (start == std::string::npos ? 0 : start + 1) + 1);
+        return out.substr(start == std::string::npos ? 0 : start + 1,
+                          end - (start == std::string::npos ? 0 : start + 1) + 1);
     }
 };
 
 class Scenario : public ::testing::Test {
-protected:
+  protected:
     Result Run(const std::string& script, std::filesystem::path assets = DUSTRUN_DEFAULT_ASSETS) {
         dir.Write("s.json", script);
         ScenarioOptions o;
@@ -35,7 +37,8 @@ protected:
 };
 
 TEST_F(Scenario, PassesAndFailsWithTheStepAndWhatWasFound) {
-    auto ok = Run(R"({"steps": [{"click": "Canvas/Button"}, {"expect": {"text": "Canvas/Label", "equals": "Clicked 1 time"}}]})");
+    auto ok = Run(
+        R"({"steps": [{"click": "Canvas/Button"}, {"expect": {"text": "Canvas/Label", "equals": "Clicked 1 time"}}]})");
     EXPECT_EQ(ok.code, 0) << ok.out << ok.err;
     EXPECT_EQ(ok.LastLine(), "scenario passed: 2 steps");
 
@@ -44,10 +47,12 @@ TEST_F(Scenario, PassesAndFailsWithTheStepAndWhatWasFound) {
         {"hold": {"key": "w"}, "seconds": 0.1}]})");
     EXPECT_EQ(held.code, 0) << held.out;
 
-    auto bad = Run(R"({"steps": [{"wait": 0.5}, {"expect": {"text": "Canvas/Label", "equals": "Something else"}}, {"wait": 1}]})");
+    auto bad = Run(
+        R"({"steps": [{"wait": 0.5}, {"expect": {"text": "Canvas/Label", "equals": "Something else"}}, {"wait": 1}]})");
     EXPECT_EQ(bad.code, 1);
     EXPECT_EQ(bad.LastLine(),
-              "scenario failed at step 2: expected text of Canvas/Label = \"Something else\", found \"Not clicked yet\"");
+              "scenario failed at step 2: expected text of Canvas/Label = \"Something else\", "
+              "found \"Not clicked yet\"");
 }
 
 TEST_F(Scenario, ObjectsPoseAndActiveFlagAreReachable) {
@@ -60,8 +65,10 @@ TEST_F(Scenario, ObjectsPoseAndActiveFlagAreReachable) {
         {"expect": {"active": "Canvas/Button", "equals": false}},
         {"expect": {"field": "Canvas/Button/Caption:SceneObject.activeInHierarchy", "equals": false}}]})");
     EXPECT_EQ(r.code, 0) << r.out;
-    auto bad = Run(R"({"steps": [{"set": {"field": "Ball:Transform.forward", "value": [0, 0, 1]}}]})");
-    EXPECT_NE(bad.LastLine().find("Transform.forward cannot be set"), std::string::npos) << bad.LastLine();
+    auto bad =
+        Run(R"({"steps": [{"set": {"field": "Ball:Transform.forward", "value": [0, 0, 1]}}]})");
+    EXPECT_NE(bad.LastLine().find("Transform.forward cannot be set"), std::string::npos)
+        << bad.LastLine();
 }
 
 TEST_F(Scenario, UnknownPathsAndMethodsFailWithAClearMessage) {
@@ -72,7 +79,8 @@ TEST_F(Scenario, UnknownPathsAndMethodsFailWithAClearMessage) {
         {R"({"click": "Canvas/Nothing"})", "no object \"Canvas/Nothing\""},
         {R"({"call": "Canvas/Counter:ClickCounter.Fly"})", "ClickCounter has no method \"Fly\""},
         {R"({"call": "Canvas/Counter:Wheel.Clicked"})", "has no Wheel"},
-        {R"({"expect": {"field": "Platform:Turner.speed", "equals": 1}})", "Turner has no field or value \"speed\""},
+        {R"({"expect": {"field": "Platform:Turner.speed", "equals": 1}})",
+         "Turner has no field or value \"speed\""},
         {R"({"set": {"field": "Canvas/Counter:ClickCounter.clicks", "value": 3}})", "is read-only"},
         {R"({"teleport": 1})", "unknown step"},
         {R"({"steering-wheel": "Canvas/Button", "angle": 90})", "has no SteeringWheel"},
@@ -112,7 +120,9 @@ TEST_F(Scenario, MalformedScriptsAndSceneDataExitWithTwo) {
     assets.Write("scenes/x.json", R"({"objects": [{"components": [{"type": "NoSuchThing"}]}]})");
     auto r = Run(R"({"steps": []})", assets.path());
     EXPECT_EQ(r.code, 2);
-    EXPECT_NE(r.err.find("scenes/x.json: /objects/0/components/0/type: unknown component type"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("scenes/x.json: /objects/0/components/0/type: unknown component type"),
+              std::string::npos)
+        << r.err;
 }
 
 }  // namespace

@@ -11,7 +11,6 @@
 #include <memory>
 
 #include "desktop/desktop_runner.h"
-#include "support/temp_dir.h"
 #include "desktop/gl_window.h"
 #include "desktop/scene_renderer.h"
 #include "platform/core/engine.h"
@@ -19,6 +18,7 @@
 #include "platform/ui/json_scene.h"
 #include "platform/ui/ui_json.h"
 #include "platform/ui/ui_probe.h"
+#include "support/temp_dir.h"
 
 namespace dustrun {
 namespace {

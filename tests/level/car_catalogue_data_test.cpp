@@ -7,9 +7,8 @@
 #include <cstdio>
 #include <fstream>
 #include <memory>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "ai/aimanager.h"
 #include "ai/aispawner.h"
@@ -74,7 +73,8 @@ TEST_F(CatalogueData, FromAnAffordableFirstCarUpToDearFastCars) {
     for (std::size_t i = 1; i < cars.size(); ++i) {
         SCOPED_TRACE(cars[i]["name"].get<std::string>());
         EXPECT_GT(cars[i]["price"].get<float>(), cars[i - 1]["price"].get<float>());
-        EXPECT_GT(CarLevel(cars[i]["torque"].get<int>()), CarLevel(cars[i - 1]["torque"].get<int>()));
+        EXPECT_GT(CarLevel(cars[i]["torque"].get<int>()),
+                  CarLevel(cars[i - 1]["torque"].get<int>()));
     }
 }
 

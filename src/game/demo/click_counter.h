@@ -7,7 +7,7 @@ namespace dustrun {
 class Text;
 
 class ClickCounter : public Component {
-public:
+  public:
     Text* label = nullptr;
     int clicks = 0;
     void Clicked();

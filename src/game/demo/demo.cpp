@@ -1,8 +1,7 @@
-#include "game/demo/demo_types.h"
-
 #include <string>
 
 #include "game/demo/click_counter.h"
+#include "game/demo/demo_types.h"
 #include "game/demo/turner.h"
 #include "platform/core/scene.h"
 #include "platform/core/transform.h"
@@ -12,12 +11,14 @@ namespace dustrun {
 
 void Turner::Update() {
     Transform& t = transform();
-    t.localRotation = glm::normalize(AngleAxis(degreesPerSecond * scene().time().deltaTime, Vec3(0, 1, 0)) * t.localRotation);
+    t.localRotation = glm::normalize(
+        AngleAxis(degreesPerSecond * scene().time().deltaTime, Vec3(0, 1, 0)) * t.localRotation);
 }
 
 void ClickCounter::Clicked() {
     ++clicks;
-    if (label) label->text = "Clicked " + std::to_string(clicks) + (clicks == 1 ? " time" : " times");
+    if (label)
+        label->text = "Clicked " + std::to_string(clicks) + (clicks == 1 ? " time" : " times");
 }
 
 void RegisterDemoTypes(TypeRegistry& r) {

@@ -5,7 +5,7 @@
 namespace dustrun {
 
 class Turner : public Component {
-public:
+  public:
     float degreesPerSecond = 45.0f;  // yaw rate, + turns right
     void Update() override;
 };

@@ -12,7 +12,7 @@
 namespace dustrun {
 
 class AssetStore {
-public:
+  public:
     explicit AssetStore(std::filesystem::path root);
 
     const std::filesystem::path& root() const { return root_; }
@@ -24,7 +24,7 @@ public:
     std::string SceneFile(int buildIndex);
     std::map<int, std::string> BuildList();
 
-private:
+  private:
     std::filesystem::path root_;
     std::unordered_map<std::string, std::unique_ptr<Json>> files_;
     std::unordered_map<std::string, std::unique_ptr<Template>> templates_;

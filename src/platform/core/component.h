@@ -18,16 +18,16 @@ class Engine;
 
 // One contact between two bodies, as the collision hooks see it.
 struct Collision {
-    Collider* collider = nullptr;      // the other collider
-    RigidBody* rigidbody = nullptr;    // the other collider's body, null when static
-    SceneObject* gameObject = nullptr; // the other collider's object
-    Vec3 point{0.0f};                  // world contact point, metres
-    Vec3 normal{0.0f};                 // world contact normal, pointing toward this body
-    Vec3 relativeVelocity{0.0f};       // other's velocity minus ours at the contact, m/s
+    Collider* collider = nullptr;       // the other collider
+    RigidBody* rigidbody = nullptr;     // the other collider's body, null when static
+    SceneObject* gameObject = nullptr;  // the other collider's object
+    Vec3 point{0.0f};                   // world contact point, metres
+    Vec3 normal{0.0f};                  // world contact normal, pointing toward this body
+    Vec3 relativeVelocity{0.0f};        // other's velocity minus ours at the contact, m/s
 };
 
 class Component {
-public:
+  public:
     Component() = default;
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
@@ -64,7 +64,7 @@ public:
     template <class T>
     T* GetComponent() const;
 
-private:
+  private:
     friend class Scene;
     friend class SceneObject;
     SceneObject* owner_ = nullptr;

@@ -6,9 +6,11 @@
 namespace dustrun {
 
 class DataError : public std::runtime_error {
-public:
+  public:
     DataError(std::string reason, std::string pointer = "", std::string file = "")
-        : std::runtime_error(reason), reason_(std::move(reason)), pointer_(std::move(pointer)),
+        : std::runtime_error(reason),
+          reason_(std::move(reason)),
+          pointer_(std::move(pointer)),
           file_(std::move(file)) {}
 
     const std::string& reason() const { return reason_; }
@@ -29,7 +31,7 @@ public:
         return where + (pointer_.empty() ? "" : pointer_ + ": ") + reason_;
     }
 
-private:
+  private:
     std::string reason_, pointer_, file_;
 };
 

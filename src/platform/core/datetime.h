@@ -14,8 +14,8 @@ struct DateTime {
     static constexpr std::int64_t kTicksPerSecond = 10'000'000;
     static constexpr std::int64_t kTicksPerDay = 86'400 * kTicksPerSecond;
 
-    std::int64_t ticks = 0;      // wall-clock time in the value's own zone, 100 ns units
-    int offsetMinutes = 0;       // UTC offset of the wall-clock time, minutes east of UTC
+    std::int64_t ticks = 0;  // wall-clock time in the value's own zone, 100 ns units
+    int offsetMinutes = 0;   // UTC offset of the wall-clock time, minutes east of UTC
     Kind kind = Kind::Unspecified;
 
     static DateTime MinValue() { return {}; }
@@ -43,13 +43,13 @@ struct DateTime {
 // The device's local date-time. Follows the system clock until set; a scenario sets "now" and
 // moves it, and it then stands still between moves so runs are reproducible.
 class LocalClock {
-public:
+  public:
     DateTime Now() const;
     void Set(const DateTime& now);
     void Advance(double seconds);
     bool IsFixed() const { return fixed_.has_value(); }
 
-private:
+  private:
     std::optional<DateTime> fixed_;
 };
 

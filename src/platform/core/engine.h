@@ -24,7 +24,7 @@ struct EngineConfig {
 };
 
 class Engine {
-public:
+  public:
     explicit Engine(const EngineConfig& config);
     ~Engine();
     Engine(const Engine&) = delete;
@@ -47,7 +47,7 @@ public:
     // One frame of `realDt` real seconds on the current scene, then any scene switch.
     void Tick(float realDt);
 
-private:
+  private:
     GameTime time_;
     Random random_;
     LocalClock localClock_;

@@ -6,18 +6,18 @@ namespace dustrun {
 struct GameTime {
     static constexpr float kFixedStep = 0.02f;  // game-seconds per physics step
 
-    double time = 0.0;               // game clock, seconds since the scene started
-    double fixedTime = 0.0;          // game clock at the current or last physics step
+    double time = 0.0;                  // game clock, seconds since the scene started
+    double fixedTime = 0.0;             // game clock at the current or last physics step
     double realtimeSinceStartup = 0.0;  // real clock, seconds
-    float deltaTime = 0.0f;          // game-seconds of this frame (the fixed step inside one)
-    float unscaledDeltaTime = 0.0f;  // real seconds of this frame
-    float timeScale = 1.0f;          // 1 normal, 0.3 slow motion, 0 paused
+    float deltaTime = 0.0f;             // game-seconds of this frame (the fixed step inside one)
+    float unscaledDeltaTime = 0.0f;     // real seconds of this frame
+    float timeScale = 1.0f;             // 1 normal, 0.3 slow motion, 0 paused
     float fixedDeltaTime = kFixedStep;
     float maximumDeltaTime = 1.0f / 3.0f;  // cap on one frame's game step, game-seconds
     long frameCount = 0;
     long fixedStepCount = 0;
     bool inFixedStep = false;
-    double fixedAccumulator = 0.0;   // game-seconds not yet covered by a physics step
+    double fixedAccumulator = 0.0;  // game-seconds not yet covered by a physics step
 
     // What a component reads as "now" on the game clock.
     double Now() const { return inFixedStep ? fixedTime : time; }

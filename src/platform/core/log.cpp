@@ -19,7 +19,8 @@ constexpr std::size_t kKeptLines = 20000;
 
 void DebugLog::Write(std::string_view line) {
     auto& s = State();
-    if (s.lines.size() >= 2 * kKeptLines) s.lines.erase(s.lines.begin(), s.lines.begin() + kKeptLines);
+    if (s.lines.size() >= 2 * kKeptLines)
+        s.lines.erase(s.lines.begin(), s.lines.begin() + kKeptLines);
     s.lines.emplace_back(line);
     if (s.echo) std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
 }

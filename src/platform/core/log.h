@@ -8,7 +8,7 @@
 namespace dustrun {
 
 class DebugLog {
-public:
+  public:
     static void Write(std::string_view line);
     static const std::vector<std::string>& Lines();
     static bool Contains(std::string_view fragment);

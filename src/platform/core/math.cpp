@@ -1,10 +1,10 @@
 #include "platform/core/math.h"
 
+#include <stb/stb_perlin.h>
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-
-#include <stb/stb_perlin.h>
 
 namespace dustrun {
 

@@ -1,7 +1,6 @@
 #pragma once
 // Small maths helpers shared by the game's components.
 #include <cstdint>
-
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -49,7 +48,7 @@ constexpr float kMphPerMetrePerSecond = 2.2369363f;
 
 // A seedable random source: one seed makes a whole headless session reproducible.
 class Random {
-public:
+  public:
     explicit Random(std::uint64_t seed = 1) { Seed(seed); }
     void Seed(std::uint64_t seed);
     // Uniform integer over [min, max); min when max <= min.
@@ -59,7 +58,7 @@ public:
     // Uniform float over [0, 1].
     float Value();
 
-private:
+  private:
     std::uint64_t Next();
     std::uint64_t state_[4];
 };

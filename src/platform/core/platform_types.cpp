@@ -1,6 +1,5 @@
-#include "platform/core/type_registry.h"
-
 #include "platform/core/component.h"
+#include "platform/core/type_registry.h"
 
 namespace dustrun {
 

@@ -11,12 +11,12 @@
 namespace dustrun {
 
 class Routine {
-public:
+  public:
     struct promise_type {
         enum class Wait { None, Frame, Seconds, RealSeconds };
         Wait wait = Wait::None;
-        double seconds = 0.0;   // length of the pause asked for
-        double wakeAt = 0.0;    // clock time at which it ends, set by the scheduler
+        double seconds = 0.0;  // length of the pause asked for
+        double wakeAt = 0.0;   // clock time at which it ends, set by the scheduler
         std::exception_ptr error;
 
         Routine get_return_object() {
@@ -50,7 +50,7 @@ public:
         return h;
     }
 
-private:
+  private:
     Handle handle_ = nullptr;
 };
 

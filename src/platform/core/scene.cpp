@@ -44,7 +44,8 @@ SceneObject* Scene::CreateObject(std::string name, Transform* parent) {
 
 void Scene::OnRootChanged(SceneObject& object, bool isRoot) {
     if (isRoot) {
-        if (std::find(roots_.begin(), roots_.end(), &object) == roots_.end()) roots_.push_back(&object);
+        if (std::find(roots_.begin(), roots_.end(), &object) == roots_.end())
+            roots_.push_back(&object);
     } else {
         roots_.erase(std::remove(roots_.begin(), roots_.end(), &object), roots_.end());
     }
@@ -248,19 +249,22 @@ void Scene::Compact() {
                       components_.end());
     for (auto it = pendingStarts_.begin(); it != pendingStarts_.end();)
         it = it->second->destroyed_ ? pendingStarts_.erase(it) : std::next(it);
-    delayedDestroys_.erase(std::remove_if(delayedDestroys_.begin(), delayedDestroys_.end(),
-                                          [](const DelayedDestroy& d) { return d.object->destroyed_; }),
-                           delayedDestroys_.end());
+    delayedDestroys_.erase(
+        std::remove_if(delayedDestroys_.begin(), delayedDestroys_.end(),
+                       [](const DelayedDestroy& d) { return d.object->destroyed_; }),
+        delayedDestroys_.end());
     for (auto& o : objects_) {
         auto& comps = o->components_;
-        comps.erase(std::remove_if(comps.begin(), comps.end(),
-                                   [](const std::unique_ptr<Component>& c) { return c->destroyed_; }),
-                    comps.end());
+        comps.erase(
+            std::remove_if(comps.begin(), comps.end(),
+                           [](const std::unique_ptr<Component>& c) { return c->destroyed_; }),
+            comps.end());
     }
     // Destroyed objects are children of destroyed objects or detached roots: free them all.
-    objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
-                                  [](const std::unique_ptr<SceneObject>& o) { return o->destroyed_; }),
-                   objects_.end());
+    objects_.erase(
+        std::remove_if(objects_.begin(), objects_.end(),
+                       [](const std::unique_ptr<SceneObject>& o) { return o->destroyed_; }),
+        objects_.end());
 }
 
 // ---- routines ----
@@ -290,10 +294,16 @@ void Scene::Schedule(RoutineSlot& slot) {
     auto& p = slot.handle.promise();
     const GameTime& t = time();
     switch (p.wait) {
-        case Routine::promise_type::Wait::Seconds: p.wakeAt = t.time + p.seconds; break;
-        case Routine::promise_type::Wait::RealSeconds: p.wakeAt = t.realtimeSinceStartup + p.seconds; break;
+        case Routine::promise_type::Wait::Seconds:
+            p.wakeAt = t.time + p.seconds;
+            break;
+        case Routine::promise_type::Wait::RealSeconds:
+            p.wakeAt = t.realtimeSinceStartup + p.seconds;
+            break;
         // Started between frames: the coming frame is already the next one.
-        default: slot.readyFrame = inFrame_ ? t.frameCount + 1 : t.frameCount; break;
+        default:
+            slot.readyFrame = inFrame_ ? t.frameCount + 1 : t.frameCount;
+            break;
     }
 }
 
@@ -341,7 +351,8 @@ void Scene::RunFrame(float realDt) {
         t.fixedTime += t.fixedDeltaTime;
         RunPendingStarts();
         ForEachLive([](Component& c) { c.FixedUpdate(); });
-        for (std::size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->PhysicsStep(t.fixedDeltaTime);
+        for (std::size_t i = 0; i < systemOrder_.size(); ++i)
+            systemOrder_[i]->PhysicsStep(t.fixedDeltaTime);
         ++t.fixedStepCount;
         t.inFixedStep = false;
     }
@@ -361,9 +372,10 @@ void Scene::RunFrame(float realDt) {
             continue;
         }
         auto& p = slot.handle.promise();
-        bool ready = p.wait == Routine::promise_type::Wait::Seconds       ? t.time >= p.wakeAt
-                     : p.wait == Routine::promise_type::Wait::RealSeconds ? t.realtimeSinceStartup >= p.wakeAt
-                                                                          : t.frameCount >= slot.readyFrame;
+        bool ready = p.wait == Routine::promise_type::Wait::Seconds ? t.time >= p.wakeAt
+                     : p.wait == Routine::promise_type::Wait::RealSeconds
+                         ? t.realtimeSinceStartup >= p.wakeAt
+                         : t.frameCount >= slot.readyFrame;
         if (!ready) continue;
         RoutineSlot copy = slot;  // resuming may start routines and grow the list
         ResumeRoutine(copy);

@@ -27,14 +27,14 @@ class Engine;
 
 // A scene-wide service, created on first use by Scene::System<T>().
 class SceneSystem {
-public:
+  public:
     virtual ~SceneSystem() = default;
     // After every component's FixedUpdate: step the simulation and dispatch its events.
     virtual void PhysicsStep(float dt) { (void)dt; }
 };
 
 class Scene {
-public:
+  public:
     Scene(Engine& engine, std::string name, int buildIndex);
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
@@ -109,19 +109,19 @@ public:
     // While alive, objects and components being built wait for Wake() before their hooks run,
     // so that their fields are filled first.
     class BuildGuard {
-    public:
+      public:
         explicit BuildGuard(Scene& s) : scene_(s) { ++scene_.building_; }
         ~BuildGuard() { --scene_.building_; }
         BuildGuard(const BuildGuard&) = delete;
         BuildGuard& operator=(const BuildGuard&) = delete;
 
-    private:
+      private:
         Scene& scene_;
     };
     // Runs Awake/OnEnable (and queues Start) through a freshly built subtree.
     void Wake(SceneObject& root);
 
-private:
+  private:
     struct StartKey {
         int priority;
         std::uint64_t sequence;

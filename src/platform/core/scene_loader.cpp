@@ -8,9 +8,9 @@
 namespace dustrun {
 namespace {
 
-const std::unordered_set<std::string> kObjectKeys = {"id", "name", "tag", "active", "position",
-                                                     "rotation", "scale", "components", "children",
-                                                     "template", "fields", "comment"};
+const std::unordered_set<std::string> kObjectKeys = {"id",       "name",     "tag",    "active",
+                                                     "position", "rotation", "scale",  "components",
+                                                     "children", "template", "fields", "comment"};
 const std::unordered_set<std::string> kComponentKeys = {"type", "enabled", "fields", "comment"};
 
 struct PendingFields {
@@ -22,7 +22,7 @@ struct PendingFields {
 
 // One build: a file's objects (or a template copy) with their own id scope.
 class Builder : public LoadContext {
-public:
+  public:
     Builder(Scene& scene, std::string file) : scene_(scene), file_(std::move(file)) {}
 
     SceneObject* Build(const Json& desc, const std::string& pointer, Transform* parent) {
@@ -32,7 +32,8 @@ public:
     }
 
     SceneObject* ResolveObject(const std::string& ref) override {
-        if (ref.size() < 2 || ref[0] != '#') codec::Fail("expected an object reference \"#id\", found \"" + ref + "\"");
+        if (ref.size() < 2 || ref[0] != '#')
+            codec::Fail("expected an object reference \"#id\", found \"" + ref + "\"");
         auto slash = ref.find('/');
         std::string id = ref.substr(1, slash == std::string::npos ? std::string::npos : slash - 1);
         auto it = ids_.find(id);
@@ -61,7 +62,8 @@ public:
     }
 
     TemplateRef ResolveTemplate(const std::string& ref) override {
-        if (ref.size() < 2 || ref[0] != '@') codec::Fail("expected a template reference \"@path\", found \"" + ref + "\"");
+        if (ref.size() < 2 || ref[0] != '@')
+            codec::Fail("expected a template reference \"@path\", found \"" + ref + "\"");
         const Template* t;
         try {
             t = &scene_.engine().assets().GetTemplate(ref);
@@ -99,7 +101,8 @@ public:
         if (desc.contains("template")) {
             o = CreateFromTemplate(desc, pointer, parent);
         } else {
-            if (desc.contains("fields")) Fail(pointer + "/fields", "\"fields\" overrides belong to template instances");
+            if (desc.contains("fields"))
+                Fail(pointer + "/fields", "\"fields\" overrides belong to template instances");
             o = scene_.CreateObject(Read<std::string>(desc, "name", pointer, "Object"), parent);
         }
         if (desc.contains("name")) o->name = Read<std::string>(desc, "name", pointer, o->name);
@@ -112,9 +115,11 @@ public:
         if (!active) o->SetActive(false);
 
         if (desc.contains("id")) {
-            if (!desc["id"].is_string() || desc["id"].get<std::string>().empty()) Fail(pointer + "/id", "expected a non-empty text id");
+            if (!desc["id"].is_string() || desc["id"].get<std::string>().empty())
+                Fail(pointer + "/id", "expected a non-empty text id");
             std::string id = desc["id"].get<std::string>();
-            if (!ids_.emplace(id, o).second) Fail(pointer + "/id", "id \"" + id + "\" is used twice");
+            if (!ids_.emplace(id, o).second)
+                Fail(pointer + "/id", "id \"" + id + "\" is used twice");
         }
 
         if (desc.contains("components")) {
@@ -135,8 +140,10 @@ public:
     void AddComponent(SceneObject& o, const Json& desc, const std::string& pointer) {
         if (!desc.is_object()) Fail(pointer, "expected a component description");
         for (auto& [key, value] : desc.items())
-            if (!kComponentKeys.count(key)) Fail(pointer + "/" + key, "unknown key \"" + key + "\"");
-        if (!desc.contains("type") || !desc["type"].is_string()) Fail(pointer + "/type", "expected a component type name");
+            if (!kComponentKeys.count(key))
+                Fail(pointer + "/" + key, "unknown key \"" + key + "\"");
+        if (!desc.contains("type") || !desc["type"].is_string())
+            Fail(pointer + "/type", "expected a component type name");
         std::string typeName = desc["type"].get<std::string>();
         const TypeInfo* type = TypeRegistry::Global().Find(typeName);
         if (!type || type->kind != TypeInfo::Kind::Component || !type->create)
@@ -152,7 +159,8 @@ public:
         }
     }
 
-    SceneObject* CreateFromTemplate(const Json& desc, const std::string& pointer, Transform* parent) {
+    SceneObject* CreateFromTemplate(const Json& desc, const std::string& pointer,
+                                    Transform* parent) {
         if (!desc["template"].is_string()) Fail(pointer + "/template", "expected \"@path\"");
         TemplateRef t;
         try {
@@ -176,7 +184,8 @@ public:
                 if (colon != std::string::npos) {
                     target = root->FindChild(key.substr(0, colon));
                     typeName = key.substr(colon + 1);
-                    if (!target) Fail(where, "the template has no child \"" + key.substr(0, colon) + "\"");
+                    if (!target)
+                        Fail(where, "the template has no child \"" + key.substr(0, colon) + "\"");
                 }
                 Component* c = target->GetComponentByTypeName(typeName);
                 if (!c) Fail(where, "the template's object has no " + typeName);
@@ -187,7 +196,7 @@ public:
         return root;
     }
 
-public:
+  public:
     void FillFields() {
         // Fields may name objects anywhere in the file, so they are read once all exist.
         for (std::size_t i = 0; i < pending_.size(); ++i) {
@@ -196,8 +205,12 @@ public:
             void* object = type.toObject(p.component);
             for (auto& [key, value] : p.fields->items()) {
                 const FieldInfo* f = type.FindField(key);
-                if (!f) throw DataError(type.name + " has no field \"" + key + "\"", p.pointer + "/" + key, p.file);
-                if (f->readOnly) throw DataError(type.name + "." + key + " is read-only", p.pointer + "/" + key, p.file);
+                if (!f)
+                    throw DataError(type.name + " has no field \"" + key + "\"",
+                                    p.pointer + "/" + key, p.file);
+                if (f->readOnly)
+                    throw DataError(type.name + "." + key + " is read-only", p.pointer + "/" + key,
+                                    p.file);
                 try {
                     f->read(object, value, *this);
                 } catch (DataError& e) {
@@ -210,7 +223,7 @@ public:
         pending_.clear();
     }
 
-private:
+  private:
     Scene& scene_;
     std::string file_;
     std::unordered_map<std::string, SceneObject*> ids_;
@@ -223,7 +236,8 @@ std::unique_ptr<Scene> SceneLoader::Load(Engine& engine, int buildIndex) {
     return LoadFile(engine, engine.assets().SceneFile(buildIndex), buildIndex);
 }
 
-std::unique_ptr<Scene> SceneLoader::LoadFile(Engine& engine, const std::string& file, int buildIndex) {
+std::unique_ptr<Scene> SceneLoader::LoadFile(Engine& engine, const std::string& file,
+                                             int buildIndex) {
     const Json& data = engine.assets().File(file);
     if (!data.is_object()) throw DataError("expected a scene object", "", file);
     for (auto& [key, value] : data.items())
@@ -241,8 +255,9 @@ std::unique_ptr<Scene> SceneLoader::LoadFile(Engine& engine, const std::string& 
     return scene;
 }
 
-SceneObject* SceneLoader::InstantiateTemplate(Scene& scene, const Template& tmpl, const Vec3& position,
-                                              const Quat& rotation, Transform* parent) {
+SceneObject* SceneLoader::InstantiateTemplate(Scene& scene, const Template& tmpl,
+                                              const Vec3& position, const Quat& rotation,
+                                              Transform* parent) {
     Builder builder(scene, tmpl.path);
     SceneObject* root;
     {

@@ -18,12 +18,13 @@
 namespace dustrun {
 
 class SceneLoader {
-public:
+  public:
     // Loads the scene of a build index; DataError with file, pointer and reason on bad data.
     static std::unique_ptr<Scene> Load(Engine& engine, int buildIndex);
     static std::unique_ptr<Scene> LoadFile(Engine& engine, const std::string& file, int buildIndex);
-    static SceneObject* InstantiateTemplate(Scene& scene, const Template& tmpl, const Vec3& position,
-                                            const Quat& rotation, Transform* parent);
+    static SceneObject* InstantiateTemplate(Scene& scene, const Template& tmpl,
+                                            const Vec3& position, const Quat& rotation,
+                                            Transform* parent);
     // Builds the template once into a scratch scene so that its errors surface at load time.
     static void ValidateTemplate(Engine& engine, const Template& tmpl);
 };

@@ -9,7 +9,7 @@ class Engine;
 class Scene;
 
 class SceneManager {
-public:
+  public:
     explicit SceneManager(Engine& engine);
     ~SceneManager();
 
@@ -23,7 +23,7 @@ public:
     // Runs one frame of the current scene, then performs a pending switch.
     void Tick(float realDt);
 
-private:
+  private:
     Engine& engine_;
     std::unique_ptr<Scene> current_;
     std::optional<int> pending_;

@@ -13,7 +13,7 @@ namespace dustrun {
 class Scene;
 
 class SceneObject {
-public:
+  public:
     SceneObject(Scene* scene, std::string name);
     SceneObject(const SceneObject&) = delete;
     SceneObject& operator=(const SceneObject&) = delete;
@@ -60,7 +60,7 @@ public:
     // Names from the root down, separated by '/'.
     std::string Path() const;
 
-private:
+  private:
     friend class Scene;
     template <class T>
     static const TypeInfo& TypeOf();

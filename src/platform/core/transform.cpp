@@ -1,7 +1,6 @@
 #include "platform/core/transform.h"
 
 #include <algorithm>
-
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/scene.h"
@@ -19,7 +18,8 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     Transform* old = parent_;
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
-    if ((old == nullptr) != (parent_ == nullptr)) owner_->scene().OnRootChanged(*owner_, parent_ == nullptr);
+    if ((old == nullptr) != (parent_ == nullptr))
+        owner_->scene().OnRootChanged(*owner_, parent_ == nullptr);
     if (keepWorld) SetPositionAndRotation(worldPos, worldRot);
 }
 

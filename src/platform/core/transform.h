@@ -9,7 +9,7 @@ namespace dustrun {
 class SceneObject;
 
 class Transform {
-public:
+  public:
     explicit Transform(SceneObject* owner) : owner_(owner) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
@@ -17,8 +17,8 @@ public:
     SceneObject& gameObject() const { return *owner_; }
 
     // Local pose, relative to the parent.
-    Vec3 localPosition{0.0f};           // metres
-    Quat localRotation{1, 0, 0, 0};     // identity by default
+    Vec3 localPosition{0.0f};        // metres
+    Quat localRotation{1, 0, 0, 0};  // identity by default
     Vec3 localScale{1.0f};
 
     Transform* parent() const { return parent_; }
@@ -46,7 +46,7 @@ public:
     Vec3 TransformDirection(const Vec3& local) const { return rotation() * local; }
     Vec3 InverseTransformDirection(const Vec3& world) const;
 
-private:
+  private:
     friend class SceneObject;
     friend class Scene;
     SceneObject* owner_;

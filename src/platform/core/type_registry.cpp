@@ -14,7 +14,8 @@ TypeInfo& TypeRegistry::Insert(TypeInfo info) {
         // Registering twice (tests and the app both register everything): keep the first.
         return *it->second;
     }
-    if (byName_.count(info.name)) throw std::logic_error("type name registered twice: " + info.name);
+    if (byName_.count(info.name))
+        throw std::logic_error("type name registered twice: " + info.name);
     types_.push_back(std::make_unique<TypeInfo>(std::move(info)));
     TypeInfo* t = types_.back().get();
     byName_[t->name] = t;
@@ -89,7 +90,8 @@ void ReadBoundCall(const Json& v, BoundCall& call, LoadContext& ctx) {
     if (!v["method"].is_string()) throw DataError("expected a method name").Within("method");
     try {
         // Any component type: the method is looked up on what the reference names.
-        call.target = ctx.ResolveComponent(v["target"].get<std::string>(), RequireType(typeid(Component)));
+        call.target =
+            ctx.ResolveComponent(v["target"].get<std::string>(), RequireType(typeid(Component)));
     } catch (DataError& e) {
         throw e.Within("target");
     }
@@ -97,7 +99,8 @@ void ReadBoundCall(const Json& v, BoundCall& call, LoadContext& ctx) {
     std::string name = v["method"].get<std::string>();
     call.method = call.target->type().FindMethod(name);
     if (!call.method)
-        throw DataError(call.target->type().name + " has no method \"" + name + "\"").Within("method");
+        throw DataError(call.target->type().name + " has no method \"" + name + "\"")
+            .Within("method");
     call.arg = v.value("arg", Json());
     ArgKind k = call.method->arg;
     bool ok = k == ArgKind::None || (k == ArgKind::Bool && call.arg.is_boolean()) ||
@@ -117,7 +120,8 @@ Json WriteBoundCall(const BoundCall& call) {
 }  // namespace codec
 
 void codec::Codec<Vec3>::Read(const Json& v, Vec3& out, LoadContext&) {
-    if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
+    if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() ||
+        !v[2].is_number())
         Fail("expected [x, y, z]");
     out = Vec3(v[0].get<float>(), v[1].get<float>(), v[2].get<float>());
 }

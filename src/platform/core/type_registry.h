@@ -6,6 +6,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -13,8 +14,6 @@
 #include <unordered_map>
 #include <utility>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/core/data_error.h"
 #include "platform/core/math.h"
@@ -38,7 +37,7 @@ using TemplateRef = const Template*;
 
 // Resolves "#id", "#id/Type" and "@path" while fields are read from data.
 class LoadContext {
-public:
+  public:
     virtual ~LoadContext() = default;
     virtual SceneObject* ResolveObject(const std::string& ref) = 0;
     virtual Component* ResolveComponent(const std::string& ref, const TypeInfo& wanted) = 0;
@@ -95,7 +94,7 @@ template <class T>
 class TypeBuilder;
 
 class TypeRegistry {
-public:
+  public:
     static TypeRegistry& Global();
 
     template <class T>
@@ -114,7 +113,7 @@ public:
     }
     std::vector<const TypeInfo*> All() const;
 
-private:
+  private:
     TypeInfo& Insert(TypeInfo info);
     std::vector<std::unique_ptr<TypeInfo>> types_;
     std::unordered_map<std::string, TypeInfo*> byName_;
@@ -161,7 +160,8 @@ struct Codec<int> {
             out = v.get<int>();
             return;
         }
-        if (v.is_number_float() && v.get<double>() == static_cast<double>(static_cast<int>(v.get<double>()))) {
+        if (v.is_number_float() &&
+            v.get<double>() == static_cast<double>(static_cast<int>(v.get<double>()))) {
             out = static_cast<int>(v.get<double>());
             return;
         }
@@ -202,14 +202,19 @@ struct Codec<Quat> {  // Euler degrees in data
 template <>
 struct Codec<SceneObject*> {
     static const char* Name() { return "object"; }
-    static void Read(const Json& v, SceneObject*& out, LoadContext& ctx) { out = ReadObjectRef(v, ctx); }
+    static void Read(const Json& v, SceneObject*& out, LoadContext& ctx) {
+        out = ReadObjectRef(v, ctx);
+    }
     static Json Write(const SceneObject* o) { return o ? Json(ObjectRefText(o)) : Json(); }
 };
 template <>
 struct Codec<TemplateRef> {
     static const char* Name() { return "template"; }
     static void Read(const Json& v, TemplateRef& out, LoadContext& ctx) {
-        if (v.is_null()) { out = nullptr; return; }
+        if (v.is_null()) {
+            out = nullptr;
+            return;
+        }
         if (!v.is_string()) Fail("expected a template reference \"@path\"");
         out = ctx.ResolveTemplate(v.get<std::string>());
     }
@@ -218,7 +223,9 @@ struct Codec<TemplateRef> {
 template <>
 struct Codec<BoundCall> {
     static const char* Name() { return "call"; }
-    static void Read(const Json& v, BoundCall& out, LoadContext& ctx) { ReadBoundCall(v, out, ctx); }
+    static void Read(const Json& v, BoundCall& out, LoadContext& ctx) {
+        ReadBoundCall(v, out, ctx);
+    }
     static Json Write(const BoundCall& c) { return WriteBoundCall(c); }
 };
 // Component references.
@@ -236,10 +243,16 @@ struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
     static const char* Name() { return "enum"; }
     static void Read(const Json& v, E& out, LoadContext&) {
         const TypeInfo& t = RequireType(typeid(E));
-        if (v.is_number_integer()) { out = static_cast<E>(v.get<int>()); return; }
+        if (v.is_number_integer()) {
+            out = static_cast<E>(v.get<int>());
+            return;
+        }
         if (v.is_string())
             for (auto& [n, value] : t.enumValues)
-                if (n == v.get<std::string>()) { out = static_cast<E>(value); return; }
+                if (n == v.get<std::string>()) {
+                    out = static_cast<E>(value);
+                    return;
+                }
         std::string names;
         for (auto& [n, value] : t.enumValues) names += (names.empty() ? "" : ", ") + n;
         Fail("expected one of " + names + " for " + t.name);
@@ -323,13 +336,13 @@ struct ComponentAt {
     static constexpr bool kAny = false;
 };
 template <class T>
-    requires std::is_base_of_v<Component, T>
+requires std::is_base_of_v<Component, T>
 struct ComponentAt<T*> {
     static constexpr bool kAny = true;
     static Component* Get(T* const& m, int i) { return i == 0 ? m : nullptr; }
 };
 template <class T>
-    requires std::is_base_of_v<Component, T>
+requires std::is_base_of_v<Component, T>
 struct ComponentAt<std::vector<T*>> {
     static constexpr bool kAny = true;
     static Component* Get(const std::vector<T*>& m, int i) {
@@ -337,7 +350,7 @@ struct ComponentAt<std::vector<T*>> {
     }
 };
 template <class T, std::size_t N>
-    requires std::is_base_of_v<Component, T>
+requires std::is_base_of_v<Component, T>
 struct ComponentAt<std::array<T*, N>> {
     static constexpr bool kAny = true;
     static Component* Get(const std::array<T*, N>& m, int i) {
@@ -348,9 +361,12 @@ struct ComponentAt<std::array<T*, N>> {
 template <class A>
 constexpr ArgKind ArgKindOf() {
     using D = std::decay_t<A>;
-    if constexpr (std::is_same_v<D, bool>) return ArgKind::Bool;
-    else if constexpr (std::is_same_v<D, int>) return ArgKind::Int;
-    else if constexpr (std::is_same_v<D, float>) return ArgKind::Float;
+    if constexpr (std::is_same_v<D, bool>)
+        return ArgKind::Bool;
+    else if constexpr (std::is_same_v<D, int>)
+        return ArgKind::Int;
+    else if constexpr (std::is_same_v<D, float>)
+        return ArgKind::Float;
     else {
         static_assert(std::is_same_v<D, std::string>, "methods take bool, int, float or string");
         return ArgKind::String;
@@ -373,13 +389,12 @@ std::decay_t<A> ArgFrom(const Json& j) {
 
 template <class T>
 class TypeBuilder {
-public:
+  public:
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
     // The member may belong to a base class of T.
     template <class M, class B>
-        requires std::is_base_of_v<B, T>
-    TypeBuilder& Field(std::string name, M B::*member) {
+    requires std::is_base_of_v<B, T> TypeBuilder& Field(std::string name, M B::*member) {
         FieldInfo f;
         f.name = std::move(name);
         f.typeName = codec::Codec<M>::Name();
@@ -400,21 +415,28 @@ public:
     // Takes over every field, value and method registered for the base type B (registered
     // before T), so data and scenarios reach them through the derived type's name too.
     template <class B>
-        requires std::is_base_of_v<B, T>
-    TypeBuilder& Inherit() {
+    requires std::is_base_of_v<B, T> TypeBuilder& Inherit() {
         const TypeInfo& base = TypeRegistry::Global().Get<B>();
         auto up = [](void* o) -> void* { return static_cast<B*>(static_cast<T*>(o)); };
-        auto upConst = [](const void* o) -> const void* { return static_cast<const B*>(static_cast<const T*>(o)); };
+        auto upConst = [](const void* o) -> const void* {
+            return static_cast<const B*>(static_cast<const T*>(o));
+        };
         for (const FieldInfo& f : base.fields) {
             FieldInfo copy = f;
-            if (f.read) copy.read = [r = f.read, up](void* o, const Json& v, LoadContext& c) { r(up(o), v, c); };
+            if (f.read)
+                copy.read = [r = f.read, up](void* o, const Json& v, LoadContext& c) {
+                    r(up(o), v, c);
+                };
             copy.write = [w = f.write, upConst](const void* o) { return w(upConst(o)); };
             if (f.componentAt)
-                copy.componentAt = [g = f.componentAt, upConst](const void* o, int i) { return g(upConst(o), i); };
+                copy.componentAt = [g = f.componentAt, upConst](const void* o, int i) {
+                    return g(upConst(o), i);
+                };
             info_.fields.push_back(std::move(copy));
         }
         for (const MethodInfo& m : base.methods)
-            info_.methods.push_back({m.name, m.arg, [call = m.invoke, up](void* o, const Json& a) { call(up(o), a); }});
+            info_.methods.push_back(
+                {m.name, m.arg, [call = m.invoke, up](void* o, const Json& a) { call(up(o), a); }});
         return *this;
     }
 
@@ -431,29 +453,28 @@ public:
         };
         if constexpr (codec::ComponentAt<R>::kAny)
             f.componentAt = [getter](const void* o, int i) {
-                return codec::ComponentAt<R>::Get(std::invoke(getter, *static_cast<const T*>(o)), i);
+                return codec::ComponentAt<R>::Get(std::invoke(getter, *static_cast<const T*>(o)),
+                                                  i);
             };
         info_.fields.push_back(std::move(f));
         return *this;
     }
 
     template <class B>
-        requires std::is_base_of_v<B, T>
-    TypeBuilder& Method(std::string name, void (B::*fn)()) {
+    requires std::is_base_of_v<B, T> TypeBuilder& Method(std::string name, void (B::*fn)()) {
         info_.methods.push_back({std::move(name), ArgKind::None,
                                  [fn](void* o, const Json&) { (static_cast<T*>(o)->*fn)(); }});
         return *this;
     }
     template <class A, class B>
-        requires std::is_base_of_v<B, T>
-    TypeBuilder& Method(std::string name, void (B::*fn)(A)) {
-        info_.methods.push_back({std::move(name), codec::ArgKindOf<A>(), [fn](void* o, const Json& a) {
-                                     (static_cast<T*>(o)->*fn)(codec::ArgFrom<A>(a));
-                                 }});
+    requires std::is_base_of_v<B, T> TypeBuilder& Method(std::string name, void (B::*fn)(A)) {
+        info_.methods.push_back(
+            {std::move(name), codec::ArgKindOf<A>(),
+             [fn](void* o, const Json& a) { (static_cast<T*>(o)->*fn)(codec::ArgFrom<A>(a)); }});
         return *this;
     }
 
-private:
+  private:
     TypeInfo& info_;
 };
 
@@ -464,7 +485,8 @@ TypeBuilder<T> TypeRegistry::AddComponent(std::string name, int startPriority) {
     info.kind = TypeInfo::Kind::Component;
     info.cppType = typeid(T);
     info.startPriority = startPriority;
-    if constexpr (!std::is_abstract_v<T>) info.create = [] { return std::unique_ptr<Component>(new T()); };
+    if constexpr (!std::is_abstract_v<T>)
+        info.create = [] { return std::unique_ptr<Component>(new T()); };
     info.toObject = [](Component* c) -> void* { return static_cast<T*>(c); };
     info.isInstance = [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; };
     return TypeBuilder<T>(Insert(std::move(info)));

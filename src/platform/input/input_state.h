@@ -10,7 +10,7 @@
 namespace dustrun {
 
 class InputState {
-public:
+  public:
     // Keys by lower-case name: "w", "a", "up", "left", "space", "escape", "c", "v", "r", ...
     bool GetKey(std::string_view key) const { return held_.count(std::string(key)) > 0; }
     bool GetKeyDown(std::string_view key) const { return down_.count(std::string(key)) > 0; }
@@ -26,14 +26,14 @@ public:
     void EndFrame() { down_.clear(); }
 
     Vec3 acceleration{0.0f, 0.0f, -1.0f};  // device acceleration in g, x right, y up the screen
-    float vibrateRequests = 0;              // count of vibration requests since start
+    float vibrateRequests = 0;             // count of vibration requests since start
 
     // Gamepad, already dead-zoned: stick -1..1 (+ right), triggers 0..1.
     float padSteer = 0.0f;
     float padThrottle = 0.0f;
     float padBrake = 0.0f;
 
-private:
+  private:
     std::unordered_set<std::string> held_;
     std::unordered_set<std::string> down_;
 };

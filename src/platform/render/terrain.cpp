@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "platform/core/log.h"
+#include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/physics/collider.h"
 #include "platform/render/render_world.h"
-#include "platform/core/scene.h"
 
 namespace dustrun {
 
@@ -114,7 +114,9 @@ Terrain::SurfacePoint Terrain::SurfaceAt(float x, float z) const {
     int iz = std::min(static_cast<int>(gz), n - 2);
     float fx = gx - static_cast<float>(ix);
     float fz = gz - static_cast<float>(iz);
-    auto at = [&](int i, int k) { return heights_[static_cast<std::size_t>((iz + k) * n + ix + i)]; };
+    auto at = [&](int i, int k) {
+        return heights_[static_cast<std::size_t>((iz + k) * n + ix + i)];
+    };
     SurfacePoint p;
     if (fx + fz <= 1.0f) {
         p.dhdx = at(1, 0) - at(0, 0);

@@ -27,11 +27,11 @@ class Terrain : public Component {
   public:
     // ---- designer ----
     Vec3 color{0.74f, 0.63f, 0.45f};  // ground colour, RGB 0..1 (dry dirt)
-    float sizeX = 200.0f;      // extent along x, m
-    float sizeZ = 200.0f;      // extent along z, m
-    float maxHeight = 20.0f;   // top of the noise, m above the base
-    int resolution = 129;      // samples per side (at least 2)
-    float noiseScale = 0.02f;  // noise features per metre of the first octave
+    float sizeX = 200.0f;             // extent along x, m
+    float sizeZ = 200.0f;             // extent along z, m
+    float maxHeight = 20.0f;          // top of the noise, m above the base
+    int resolution = 129;             // samples per side (at least 2)
+    float noiseScale = 0.02f;         // noise features per metre of the first octave
     int octaves = 4;
     float persistence = 0.5f;   // amplitude factor from one octave to the next
     float noiseOffsetX = 0.0f;  // shift into the noise, m

@@ -219,7 +219,9 @@ bool SaveStore::SaveDumped(std::string_view key, const JsonValue& value) {
     return WriteText(key, *text);
 }
 
-bool SaveStore::SaveJson(std::string_view key, const nlohmann::json& value) { return SaveDumped(key, value); }
+bool SaveStore::SaveJson(std::string_view key, const nlohmann::json& value) {
+    return SaveDumped(key, value);
+}
 
 bool SaveStore::SaveJson(std::string_view key, const nlohmann::ordered_json& value) {
     return SaveDumped(key, value);

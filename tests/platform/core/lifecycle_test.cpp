@@ -14,14 +14,17 @@ std::vector<std::string> gEvents;
 
 // Logs every hook it receives as "name:Hook".
 class Probe : public Component {
-public:
+  public:
     std::string label = "probe";
     void Awake() override { gEvents.push_back(label + ":Awake"); }
     void OnEnable() override { gEvents.push_back(label + ":OnEnable"); }
     void OnDisable() override { gEvents.push_back(label + ":OnDisable"); }
     void Start() override { gEvents.push_back(label + ":Start"); }
     void FixedUpdate() override { ++fixedSteps; }
-    void Update() override { ++updates; lastDelta = scene().time().deltaTime; }
+    void Update() override {
+        ++updates;
+        lastDelta = scene().time().deltaTime;
+    }
     void OnDestroy() override { gEvents.push_back(label + ":OnDestroy"); }
     int fixedSteps = 0, updates = 0;
     float lastDelta = -1;
@@ -31,7 +34,7 @@ class LateProbe : public Probe {};
 
 // Creates, during its own Start, an object carrying an early and a default component.
 class Spawner : public Component {
-public:
+  public:
     void Start() override {
         gEvents.push_back("spawner:Start");
         SceneObject* car = scene().CreateObject("car");
@@ -46,13 +49,15 @@ void Register() {
     done = true;
     auto& r = TypeRegistry::Global();
     r.AddComponent<Probe>("TestProbe").Field("label", &Probe::label);
-    r.AddComponent<EarlyProbe>("TestEarlyProbe", StartPriority::CarSetup).Field("label", &Probe::label);
-    r.AddComponent<LateProbe>("TestLateProbe", StartPriority::LevelController).Field("label", &Probe::label);
+    r.AddComponent<EarlyProbe>("TestEarlyProbe", StartPriority::CarSetup)
+        .Field("label", &Probe::label);
+    r.AddComponent<LateProbe>("TestLateProbe", StartPriority::LevelController)
+        .Field("label", &Probe::label);
     r.AddComponent<Spawner>("TestSpawner", StartPriority::Spawner);
 }
 
 class Lifecycle : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Register();
         gEvents.clear();
@@ -75,7 +80,8 @@ TEST_F(Lifecycle, StartsRunByPriorityAndTakeComponentsCreatedDuringStart) {
     scene->RunFrame(0.0f);
     // The car's early set-up starts before plain components and before the level controller,
     // although the car did not exist when the queue began.
-    EXPECT_EQ(Starts(), (std::vector<std::string>{"spawner", "car-early", "plain", "car-default", "level"}));
+    EXPECT_EQ(Starts(),
+              (std::vector<std::string>{"spawner", "car-early", "plain", "car-default", "level"}));
 }
 
 TEST_F(Lifecycle, InactiveParentHidesChildrenAndDefersAwake) {
@@ -126,10 +132,10 @@ struct StepCase {
 
 TEST_F(Lifecycle, FixedStepsFollowTheScaledGameClock) {
     const StepCase cases[] = {
-        {1.0f, 1.0f / 60.0f, 60, 50, 1.0},   // 50 Hz physics under 60 Hz frames
-        {0.3f, 1.0f / 60.0f, 60, 15, 0.3},   // slow motion
-        {0.0f, 1.0f / 60.0f, 60, 0, 0.0},    // paused: no step, Update still runs
-        {1.0f, 1.0f, 3, 50, 1.0},            // long frames are capped at a third of a second
+        {1.0f, 1.0f / 60.0f, 60, 50, 1.0},  // 50 Hz physics under 60 Hz frames
+        {0.3f, 1.0f / 60.0f, 60, 15, 0.3},  // slow motion
+        {0.0f, 1.0f / 60.0f, 60, 0, 0.0},   // paused: no step, Update still runs
+        {1.0f, 1.0f, 3, 50, 1.0},           // long frames are capped at a third of a second
     };
     for (const auto& c : cases) {
         auto scene = t.EmptyScene();
@@ -197,7 +203,7 @@ TEST_F(Lifecycle, DelayedDestroyWaitsForTheGameClock) {
 }
 
 class Blinker : public Component {
-public:
+  public:
     std::vector<double> resumedAt;
     Routine Run() {
         resumedAt.push_back(scene().time().time);

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "platform/core/math.h"
+
+#include <gtest/gtest.h>
 
 namespace dustrun {
 namespace {
@@ -10,7 +10,8 @@ TEST(Math, RoundingsFollowTheirRules) {
         float v;
         int nearest, up, trunc;
     };
-    const Case cases[] = {{2.5f, 2, 3, 2}, {3.5f, 4, 4, 3}, {-2.5f, -2, -2, -2}, {-0.6f, -1, 0, 0}, {7.0f, 7, 7, 7}, {0.49f, 0, 1, 0}};
+    const Case cases[] = {{2.5f, 2, 3, 2},   {3.5f, 4, 4, 3}, {-2.5f, -2, -2, -2},
+                          {-0.6f, -1, 0, 0}, {7.0f, 7, 7, 7}, {0.49f, 0, 1, 0}};
     for (auto c : cases) {
         EXPECT_EQ(RoundToInt(c.v), c.nearest) << c.v;
         EXPECT_EQ(CeilToInt(c.v), c.up) << c.v;

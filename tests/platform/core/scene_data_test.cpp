@@ -15,7 +15,7 @@ struct Curve {
 };
 
 class Gadget : public Component {
-public:
+  public:
     bool flag = false;
     int count = 3;
     float speed = 1.5f;  // m/s
@@ -39,7 +39,7 @@ public:
 
 // A derived type reaches its base's fields and methods through its own name.
 class Gizmo : public Gadget {
-public:
+  public:
     float extra = 0;
 };
 
@@ -72,10 +72,11 @@ void Register() {
 }
 
 class SceneData : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Register();
-        t.WriteAsset("templates/thing.json", R"({"root": {"id": "me", "name": "Thing", "components": [
+        t.WriteAsset("templates/thing.json",
+                     R"({"root": {"id": "me", "name": "Thing", "components": [
             {"type": "TestGadget", "fields": {"target": "#me", "label": "from template"}}],
             "children": [{"name": "Part", "components": [{"type": "TestGadget"}]}]}})");
     }
@@ -151,7 +152,8 @@ TEST_F(SceneData, TemplatesCopyWithTheirOwnReferences) {
     EXPECT_EQ(copy->GetComponent<Gadget>()->target, copy);
     EXPECT_NEAR(copy->transform().position().x, 5.0f, 1e-5);
     EXPECT_NEAR(copy->transform().forward().z, -1.0f, 1e-5);
-    EXPECT_EQ(copy->GetComponent<Gadget>()->label, "from template") << "fields are set before Awake";
+    EXPECT_EQ(copy->GetComponent<Gadget>()->label, "from template")
+        << "fields are set before Awake";
 }
 
 struct BadData {
@@ -162,28 +164,45 @@ struct BadData {
 };
 
 TEST_F(SceneData, BadDataFailsAtLoadWithFilePointerAndReason) {
-    t.WriteAsset("templates/broken.json", R"({"root": {"components": [{"type": "TestGadget", "fields": {"count": "x"}}]}})");
+    t.WriteAsset("templates/broken.json",
+                 R"({"root": {"components": [{"type": "TestGadget", "fields": {"count": "x"}}]}})");
     const BadData cases[] = {
-        {R"({"objects": [{"components": [{"type": "Nope"}]}]})", "scenes/bad.json", "/objects/0/components/0/type", "unknown component type \"Nope\""},
-        {R"({"objects": [{"components": [{"type": "TestGadget", "fields": {"speed": "fast"}}]}]})", "scenes/bad.json", "/objects/0/components/0/fields/speed", "expected a number"},
-        {R"({"objects": [{"components": [{"type": "TestGadget", "fields": {"colour": 1}}]}]})", "scenes/bad.json", "/objects/0/components/0/fields/colour", "has no field"},
-        {R"({"objects": [{"children": [{"components": [{"type": "TestGadget", "fields": {"target": "#ghost"}}]}]}]})", "scenes/bad.json", "/objects/0/children/0/components/0/fields/target", "no object with id \"ghost\""},
-        {R"({"objects": [{"components": [{"type": "TestGadget", "fields": {"drive": "Sideways"}}]}]})", "scenes/bad.json", "/fields/drive", "expected one of Front, Rear, All"},
-        {R"({"objects": [{"components": [{"type": "TestGadget", "fields": {"pair": ["#a", "#a", "#a"]}}]}]})", "scenes/bad.json", "/fields/pair", "at most 2"},
-        {R"({"objects": [{"components": [{"type": "TestGadget", "fields": {"steps": [1, "x"]}}]}]})", "scenes/bad.json", "/fields/steps/1", "expected a number"},
-        {R"({"objects": [{"components": [{"type": "TestGadget", "fields": {"onUse": [{"target": "#o/TestGadget", "method": "Fly"}]}}]}], "comment": ""})", "scenes/bad.json", "/fields/onUse/0/", "no object with id"},
-        {R"({"objects": [{"id": "o", "components": [{"type": "TestGadget", "fields": {"onUse": [{"target": "#o/TestGadget", "method": "Fly"}]}}]}]})", "scenes/bad.json", "/fields/onUse/0/method", "has no method \"Fly\""},
-        {R"({"objects": [{"template": "@templates/broken.json"}]})", "templates/broken.json", "/root/components/0/fields/count", "expected a whole number"},
-        {R"({"objects": [{"template": "@templates/missing.json"}]})", "scenes/bad.json", "/objects/0/template", "file not found"},
+        {R"({"objects": [{"components": [{"type": "Nope"}]}]})", "scenes/bad.json",
+         "/objects/0/components/0/type", "unknown component type \"Nope\""},
+        {R"({"objects": [{"components": [{"type": "TestGadget", "fields": {"speed": "fast"}}]}]})",
+         "scenes/bad.json", "/objects/0/components/0/fields/speed", "expected a number"},
+        {R"({"objects": [{"components": [{"type": "TestGadget", "fields": {"colour": 1}}]}]})",
+         "scenes/bad.json", "/objects/0/components/0/fields/colour", "has no field"},
+        {R"({"objects": [{"children": [{"components": [{"type": "TestGadget", "fields": {"target": "#ghost"}}]}]}]})",
+         "scenes/bad.json", "/objects/0/children/0/components/0/fields/target",
+         "no object with id \"ghost\""},
+        {R"({"objects": [{"components": [{"type": "TestGadget", "fields": {"drive": "Sideways"}}]}]})",
+         "scenes/bad.json", "/fields/drive", "expected one of Front, Rear, All"},
+        {R"({"objects": [{"components": [{"type": "TestGadget", "fields": {"pair": ["#a", "#a", "#a"]}}]}]})",
+         "scenes/bad.json", "/fields/pair", "at most 2"},
+        {R"({"objects": [{"components": [{"type": "TestGadget", "fields": {"steps": [1, "x"]}}]}]})",
+         "scenes/bad.json", "/fields/steps/1", "expected a number"},
+        {R"({"objects": [{"components": [{"type": "TestGadget", "fields": {"onUse": [{"target": "#o/TestGadget", "method": "Fly"}]}}]}], "comment": ""})",
+         "scenes/bad.json", "/fields/onUse/0/", "no object with id"},
+        {R"({"objects": [{"id": "o", "components": [{"type": "TestGadget", "fields": {"onUse": [{"target": "#o/TestGadget", "method": "Fly"}]}}]}]})",
+         "scenes/bad.json", "/fields/onUse/0/method", "has no method \"Fly\""},
+        {R"({"objects": [{"template": "@templates/broken.json"}]})", "templates/broken.json",
+         "/root/components/0/fields/count", "expected a whole number"},
+        {R"({"objects": [{"template": "@templates/missing.json"}]})", "scenes/bad.json",
+         "/objects/0/template", "file not found"},
         {R"({"objects": [{"nmae": "typo"}]})", "scenes/bad.json", "/objects/0/nmae", "unknown key"},
-        {R"({"objects": [{"position": [1, 2]}]})", "scenes/bad.json", "/objects/0/position", "expected [x, y, z]"},
-        {R"({"objects": [{"id": "x"}, {"id": "x"}]})", "scenes/bad.json", "/objects/1/id", "used twice"},
+        {R"({"objects": [{"position": [1, 2]}]})", "scenes/bad.json", "/objects/0/position",
+         "expected [x, y, z]"},
+        {R"({"objects": [{"id": "x"}, {"id": "x"}]})", "scenes/bad.json", "/objects/1/id",
+         "used twice"},
         {R"({"objects": [ )", "scenes/bad.json", "", "malformed JSON"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.scene);
         test::TestEngine fresh;
-        fresh.dir.Write("assets/templates/broken.json", R"({"root": {"components": [{"type": "TestGadget", "fields": {"count": "x"}}]}})");
+        fresh.dir.Write(
+            "assets/templates/broken.json",
+            R"({"root": {"components": [{"type": "TestGadget", "fields": {"count": "x"}}]}})");
         fresh.WriteAsset("scenes/bad.json", c.scene);
         try {
             SceneLoader::LoadFile(*fresh.engine, "scenes/bad.json", 1);
