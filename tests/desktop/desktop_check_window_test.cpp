@@ -1,9 +1,8 @@
-// Opens a real window; skipped without a display (CI runs with SDL's dummy driver). To run it:
-//   xvfb-run -a -s '-screen 0 1280x720x24' ./dustrun_tests --gtest_filter='DesktopWindow*'
+// Opens a real window. `make test` runs it under a virtual display; by hand:
+//   scripts/with-display.sh build/dustrun_window_tests --gtest_filter='DesktopWindow*'
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
-#include <stb/stb_image.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -19,33 +18,13 @@
 #include "platform/ui/ui_json.h"
 #include "platform/ui/ui_probe.h"
 #include "support/temp_dir.h"
+#include "support/window_test.h"
 
 namespace dustrun {
 namespace {
 
-#define SKIP_WITHOUT_DISPLAY() \
-    if (!DesktopDisplayAvailable()) GTEST_SKIP() << "no display"
-
-struct Pixel {
-    int r, g, b;
-};
-
-class Png {
-  public:
-    explicit Png(const std::string& file)
-        : data_(stbi_load(file.c_str(), &width_, &height_, &channels_, 3), stbi_image_free) {}
-    bool loaded() const { return data_ != nullptr; }
-    int width() const { return width_; }
-    int height() const { return height_; }
-    Pixel At(int x, int y) const {
-        const unsigned char* p = data_.get() + (static_cast<std::size_t>(y) * width_ + x) * 3;
-        return {p[0], p[1], p[2]};
-    }
-
-  private:
-    int width_ = 0, height_ = 0, channels_ = 0;
-    std::unique_ptr<unsigned char, void (*)(void*)> data_;
-};
+using test::Pixel;
+using test::Png;
 
 void ExpectNear(Pixel p, Vec3 color, const char* what) {
     EXPECT_NEAR(p.r, color.x * 255, 3) << what;
@@ -88,6 +67,18 @@ TEST(DesktopWindow, DrawsTheCheckSceneIntoAScreenshot) {
     EXPECT_GT(ground.r, ground.b + 30) << "sand, lit, in front of the fog";
     Pixel box = shot.At(215, 200);
     EXPECT_GT(box.r, box.g + 60) << "the red box";
+    // Text: white glyphs on the dark title panel, yellow money at the top right, the white
+    // caption on the green button; each covers a good share of its rect but not all of it.
+    auto white = [](Pixel p) { return p.r > 200 && p.g > 200 && p.b > 200; };
+    auto yellow = [](Pixel p) { return p.r > 200 && p.g > 160 && p.b < 120; };
+    int title = shot.Count(12, 12, 218, 40, white);
+    EXPECT_GT(title, 150) << "the title's letters";
+    EXPECT_LT(title, 206 * 28 / 2) << "letters, not a white block";
+    EXPECT_GT(shot.Count(480, 10, 630, 30, yellow), 60) << "the money label";
+    EXPECT_GT(shot.Count(520, 312, 620, 343, white), 30) << "the start button's caption";
+    // The hidden and inactive objects are magenta: none of it may show.
+    auto magenta = [](Pixel p) { return p.r > 200 && p.g < 80 && p.b > 200; };
+    EXPECT_EQ(shot.Count(0, 0, 640, 360, magenta), 0) << "hidden things drawn";
 }
 
 // Pushes window events from inside the frame loop, so they arrive on known frames: a mouse click
