@@ -3,6 +3,7 @@
 // one it is static. Triggers report overlaps instead of pushing. The shape is read from the fields
 // when the collider first enters the world; after changing a field or the object's scale at run
 // time, call Refresh().
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -78,10 +79,16 @@ class MeshCollider : public Collider {
     std::unique_ptr<ShapeBundle> BuildShape(const Vec3& scale, bool movable) const override;
 };
 
-// The heightfield of the Terrain component on the same object.
+// The heightfield of the Terrain (any HeightfieldSource) on the same object; it follows the
+// source's version.
 class TerrainCollider : public Collider {
   public:
     std::unique_ptr<ShapeBundle> BuildShape(const Vec3& scale, bool movable) const override;
+    // The heights changed since the shape was built.
+    bool Outdated() const;
+
+  private:
+    mutable std::uint64_t builtVersion_ = 0;
 };
 
 }  // namespace dustrun

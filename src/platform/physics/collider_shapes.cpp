@@ -5,10 +5,10 @@
 
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
+#include "platform/heightfield/heightfield.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/collision_primitives.h"
 #include "platform/physics/shape_bundle.h"
-#include "platform/render/terrain.h"
 
 namespace dustrun {
 
@@ -107,8 +107,8 @@ std::unique_ptr<ShapeBundle> MeshCollider::BuildShape(const Vec3& scale, bool mo
 }
 
 std::unique_ptr<ShapeBundle> TerrainCollider::BuildShape(const Vec3& scale, bool movable) const {
-    const Terrain* terrain = GetComponent<Terrain>();
-    if (!terrain) {
+    const HeightfieldSource* source = GetComponent<HeightfieldSource>();
+    if (!source) {
         DebugLog::Write("TerrainCollider on " + gameObject().Path() + ": no Terrain on the object");
         return nullptr;
     }
@@ -117,24 +117,30 @@ std::unique_ptr<ShapeBundle> TerrainCollider::BuildShape(const Vec3& scale, bool
                         ": a terrain cannot move with a body");
         return nullptr;
     }
-    const std::vector<float>& h = terrain->heights();
-    int res = terrain->samplesPerSide();
+    const Heightfield& field = source->heightfield();
+    builtVersion_ = source->version();
+    const std::vector<float>& h = field.heights();
+    int res = field.samplesPerSide();
     if (res < 2 || h.size() != static_cast<std::size_t>(res) * static_cast<std::size_t>(res))
         return nullptr;
     auto b = std::make_unique<ShapeBundle>();
     b->scalars.assign(h.begin(), h.end());
     auto [lo, hi] = std::minmax_element(h.begin(), h.end());
     float minH = *lo, maxH = std::max(*hi, *lo + 1e-3f);
-    auto* field = new btHeightfieldTerrainShape(res, res, b->scalars.data(), minH, maxH, 1, false);
-    float cellX = terrain->sizeX / static_cast<float>(res - 1);
-    float cellZ = terrain->sizeZ / static_cast<float>(res - 1);
-    field->setLocalScaling(btVector3(cellX * scale.x, scale.y, cellZ * scale.z));
-    field->buildAccelerator();
-    b->shape.reset(field);
+    auto* shape = new btHeightfieldTerrainShape(res, res, b->scalars.data(), minH, maxH, 1, false);
+    shape->setLocalScaling(
+        btVector3(field.cellSizeX() * scale.x, scale.y, field.cellSizeZ() * scale.z));
+    shape->buildAccelerator();
+    b->shape.reset(shape);
     // Bullet centres the field on its bounds; our origin is the corner at height 0.
-    b->origin = Vec3(terrain->sizeX * 0.5f * scale.x, (minH + maxH) * 0.5f * scale.y,
-                     terrain->sizeZ * 0.5f * scale.z);
+    b->origin = Vec3(field.sizeX() * 0.5f * scale.x, (minH + maxH) * 0.5f * scale.y,
+                     field.sizeZ() * 0.5f * scale.z);
     return b;
+}
+
+bool TerrainCollider::Outdated() const {
+    const HeightfieldSource* source = GetComponent<HeightfieldSource>();
+    return source && source->version() != builtVersion_;
 }
 
 }  // namespace dustrun

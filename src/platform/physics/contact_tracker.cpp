@@ -26,8 +26,8 @@ ContactTracker::ContactTracker() {
 
 void ContactTracker::AddCandidate(const btCollisionObject* o0, const btCollisionObject* o1,
                                   const btManifoldPoint& pt) {
-    Collider* c0 = PhysicsWorld::ColliderOf(o0, pt.m_index0);
-    Collider* c1 = PhysicsWorld::ColliderOf(o1, pt.m_index1);
+    Collider* c0 = ColliderOf(o0, pt.m_index0);
+    Collider* c1 = ColliderOf(o1, pt.m_index1);
     if (!c0 || !c1 || c0 == c1) return;
     bool trigger = c0->isTrigger || c1->isTrigger;
     if (pt.getDistance() > (trigger ? 0.0f : kTouchGap)) return;

@@ -13,7 +13,8 @@ class Collider;
 class RigidBody;
 class Wheel;
 
-// What a btCollisionObject's user index says its user pointer is.
+// What a btCollisionObject's user index says its user pointer is: a Collider, or the BodyState of
+// a rigid body.
 enum class BulletOwner : int { None = 0, Collider = 1, Body = 2 };
 
 // Broad-phase groups: who may pair with whom.
@@ -68,5 +69,23 @@ struct BodyState {
     btVector3 preSpin{0, 0, 0};      // rad/s
     btVector3 preCom{0, 0, 0};       // m, world
 };
+
+// The collider behind a Bullet object; `childIndex` picks the child of a body's compound (-1 for
+// none).
+inline Collider* ColliderOf(const btCollisionObject* object, int childIndex) {
+    switch (static_cast<BulletOwner>(object->getUserIndex())) {
+        case BulletOwner::Collider:
+            return static_cast<Collider*>(object->getUserPointer());
+        case BulletOwner::Body: {
+            const auto& children =
+                static_cast<const BodyState*>(object->getUserPointer())->children;
+            if (childIndex >= 0 && childIndex < static_cast<int>(children.size()))
+                return children[static_cast<std::size_t>(childIndex)];
+            return children.size() == 1 ? children[0] : nullptr;
+        }
+        default:
+            return nullptr;
+    }
+}
 
 }  // namespace dustrun

@@ -90,21 +90,6 @@ void PhysicsWorld::SetGravity(const Vec3& g) {
     for (RigidBody* b : bodies_) b->state_->dirty = true;
 }
 
-Collider* PhysicsWorld::ColliderOf(const btCollisionObject* object, int childIndex) {
-    switch (static_cast<BulletOwner>(object->getUserIndex())) {
-        case BulletOwner::Collider:
-            return static_cast<Collider*>(object->getUserPointer());
-        case BulletOwner::Body: {
-            auto& children = static_cast<RigidBody*>(object->getUserPointer())->state_->children;
-            if (childIndex >= 0 && childIndex < static_cast<int>(children.size()))
-                return children[static_cast<std::size_t>(childIndex)];
-            return children.size() == 1 ? children[0] : nullptr;
-        }
-        default:
-            return nullptr;
-    }
-}
-
 // ---- registration ----
 
 void PhysicsWorld::AddBody(RigidBody& b) {
@@ -144,6 +129,7 @@ void PhysicsWorld::AddCollider(Collider& c) {
     s.registered = true;
     s.dirty = true;
     colliders_.push_back(&c);
+    if (auto* t = dynamic_cast<TerrainCollider*>(&c)) terrains_.push_back(t);
     structureDirty_ = true;
 }
 
@@ -154,6 +140,7 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
     DetachCollider(c);
     contacts_.OnRemoved(c);
     colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), &c), colliders_.end());
+    terrains_.erase(std::remove(terrains_.begin(), terrains_.end(), &c), terrains_.end());
     structureDirty_ = true;
 }
 

@@ -17,6 +17,7 @@ namespace dustrun {
 
 class Collider;
 class RigidBody;
+class TerrainCollider;
 class Wheel;
 
 class PhysicsWorld : public SceneSystem {
@@ -49,9 +50,6 @@ class PhysicsWorld : public SceneSystem {
     void MarkDirty() { structureDirty_ = true; }
     void EnsureBuilt(RigidBody& body);
 
-    // Collider behind a Bullet object (and compound child index).
-    static Collider* ColliderOf(const btCollisionObject* object, int childIndex);
-
   private:
     RigidBody* FindOwner(const Collider& collider) const;
     void RebuildBody(RigidBody& body);
@@ -76,6 +74,7 @@ class PhysicsWorld : public SceneSystem {
     std::vector<RigidBody*> bodies_;
     std::vector<Collider*> colliders_;
     std::vector<Wheel*> wheels_;
+    std::vector<TerrainCollider*> terrains_;  // also in colliders_; they follow their heights
     static constexpr std::size_t kStaticChecksPerStep = 512;
     std::size_t staticCursor_ = 0;  // where FollowTransforms goes on looking for moved statics
     std::uint64_t nextColliderId_ = 1;

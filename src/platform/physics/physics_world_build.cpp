@@ -29,6 +29,8 @@ btMatrix3x3 ChildInertia(const btCollisionShape& shape, btScalar mass, const btT
 }  // namespace
 
 void PhysicsWorld::Sync() {
+    for (TerrainCollider* t : terrains_)
+        if (t->state_->inWorld && t->Outdated()) t->Refresh();
     if (!structureDirty_) return;
     structureDirty_ = false;
     for (Collider* c : colliders_) {
@@ -168,7 +170,7 @@ void PhysicsWorld::RebuildBody(RigidBody& b) {
     info.m_startWorldTransform = btTransform(ToBt(R), ToBt(P) + quatRotate(ToBt(R), com));
     s.body = std::make_unique<btRigidBody>(info);
     btRigidBody& body = *s.body;
-    body.setUserPointer(&b);
+    body.setUserPointer(&s);
     body.setUserIndex(static_cast<int>(BulletOwner::Body));
     body.setUserIndex2(static_cast<int>(s.id));
     if (kinematic) {

@@ -4,7 +4,6 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/physics/wheel.h"
-#include "platform/render/terrain.h"
 
 namespace dustrun {
 
@@ -19,16 +18,6 @@ void RegisterPhysicsTypes(TypeRegistry& r) {
         .Field("spring", &JointSpring::spring)
         .Field("damper", &JointSpring::damper)
         .Field("targetPosition", &JointSpring::targetPosition);
-    r.AddRecord<TerrainPatch>("TerrainPatch")
-        .Field("x", &TerrainPatch::x)
-        .Field("z", &TerrainPatch::z)
-        .Field("sizeX", &TerrainPatch::sizeX)
-        .Field("sizeZ", &TerrainPatch::sizeZ)
-        .Field("angle", &TerrainPatch::angle)
-        .Field("height", &TerrainPatch::height)
-        .Field("endHeight", &TerrainPatch::endHeight)
-        .Field("blend", &TerrainPatch::blend);
-
     r.AddComponent<RigidBody>("Rigidbody")
         .Field("mass", &RigidBody::mass)
         .Field("drag", &RigidBody::drag)
@@ -81,21 +70,6 @@ void RegisterPhysicsTypes(TypeRegistry& r) {
         .Property("forwardSlip", [](const Wheel& w) { return w.lastHit().forwardSlip; })
         .Property("sidewaysSlip", [](const Wheel& w) { return w.lastHit().sidewaysSlip; })
         .Property("compression", &Wheel::compression);
-
-    r.AddComponent<Terrain>("Terrain")
-        .Field("color", &Terrain::color)
-        .Field("sizeX", &Terrain::sizeX)
-        .Field("sizeZ", &Terrain::sizeZ)
-        .Field("maxHeight", &Terrain::maxHeight)
-        .Field("resolution", &Terrain::resolution)
-        .Field("noiseScale", &Terrain::noiseScale)
-        .Field("octaves", &Terrain::octaves)
-        .Field("persistence", &Terrain::persistence)
-        .Field("noiseOffsetX", &Terrain::noiseOffsetX)
-        .Field("noiseOffsetZ", &Terrain::noiseOffsetZ)
-        .Field("patches", &Terrain::patches)
-        .Field("heightData", &Terrain::heightData)
-        .Method("Regenerate", &Terrain::Regenerate);
 }
 
 }  // namespace dustrun

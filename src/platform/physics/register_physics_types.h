@@ -1,6 +1,6 @@
 #pragma once
 namespace dustrun {
 class TypeRegistry;
-// Rigidbody, the colliders, Wheel, Terrain and their records.
+// Rigidbody, the colliders, Wheel and their records.
 void RegisterPhysicsTypes(TypeRegistry& registry);
 }  // namespace dustrun

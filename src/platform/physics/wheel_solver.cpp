@@ -6,7 +6,6 @@
 
 #include "platform/core/scene_object.h"
 #include "platform/physics/physics_state.h"
-#include "platform/physics/physics_world.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/physics/wheel.h"
 
@@ -152,7 +151,7 @@ void WheelSolver::Cast(const btRigidBody& self, Contact& c) {
         c.grounded = true;
         c.normal = ray.m_hitNormalWorld.normalized();
         c.point = ray.m_hitPointWorld;
-        c.collider = PhysicsWorld::ColliderOf(ray.m_collisionObject, ray.childIndex);
+        c.collider = ColliderOf(ray.m_collisionObject, ray.childIndex);
         c.hitObject = ray.m_collisionObject;
     }
     if (!c.grounded) return;

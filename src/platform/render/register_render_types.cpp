@@ -5,6 +5,7 @@
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/render_settings.h"
+#include "platform/render/terrain.h"
 
 namespace dustrun {
 
@@ -34,6 +35,29 @@ void RegisterRenderTypes(TypeRegistry& r) {
         .Field("fogEnd", &RenderSettings::fogEnd)
         .Field("ambientColor", &RenderSettings::ambientColor)
         .Field("skyColor", &RenderSettings::skyColor);
+    r.AddRecord<TerrainPatch>("TerrainPatch")
+        .Field("x", &TerrainPatch::x)
+        .Field("z", &TerrainPatch::z)
+        .Field("sizeX", &TerrainPatch::sizeX)
+        .Field("sizeZ", &TerrainPatch::sizeZ)
+        .Field("angle", &TerrainPatch::angle)
+        .Field("height", &TerrainPatch::height)
+        .Field("endHeight", &TerrainPatch::endHeight)
+        .Field("blend", &TerrainPatch::blend);
+    r.AddComponent<Terrain>("Terrain")
+        .Field("color", &Terrain::color)
+        .Field("sizeX", &Terrain::sizeX)
+        .Field("sizeZ", &Terrain::sizeZ)
+        .Field("maxHeight", &Terrain::maxHeight)
+        .Field("resolution", &Terrain::resolution)
+        .Field("noiseScale", &Terrain::noiseScale)
+        .Field("octaves", &Terrain::octaves)
+        .Field("persistence", &Terrain::persistence)
+        .Field("noiseOffsetX", &Terrain::noiseOffsetX)
+        .Field("noiseOffsetZ", &Terrain::noiseOffsetZ)
+        .Field("patches", &Terrain::patches)
+        .Field("heightData", &Terrain::heightData)
+        .Method("Regenerate", &Terrain::Regenerate);
 }
 
 }  // namespace dustrun

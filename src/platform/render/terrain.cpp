@@ -6,7 +6,6 @@
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
-#include "platform/physics/collider.h"
 #include "platform/render/render_world.h"
 
 namespace dustrun {
@@ -40,23 +39,14 @@ float PatchBlend(const TerrainPatch& p, float x, float z, float current) {
 
 }  // namespace
 
-int Terrain::samplesPerSide() const {
+const Heightfield& Terrain::heightfield() const {
     Build();
-    return samples_;
+    return field_;
 }
-
-const std::vector<float>& Terrain::heights() const {
-    Build();
-    return heights_;
-}
-
-float Terrain::cellSizeX() const { return sizeX / static_cast<float>(samplesPerSide() - 1); }
-float Terrain::cellSizeZ() const { return sizeZ / static_cast<float>(samplesPerSide() - 1); }
 
 void Terrain::Regenerate() {
     built_ = false;
     ++version_;
-    if (auto* collider = GetComponent<TerrainCollider>()) collider->Refresh();
 }
 
 void Terrain::Build() const {
@@ -76,8 +66,8 @@ void Terrain::Build() const {
             n = side;
         }
     }
-    samples_ = n;
-    heights_.assign(static_cast<std::size_t>(n) * static_cast<std::size_t>(n), 0.0f);
+    field_.Reset(n, sizeX, sizeZ);
+    std::vector<float>& heights = field_.heights();
     float cx = sizeX / static_cast<float>(n - 1), cz = sizeZ / static_cast<float>(n - 1);
     float totalAmplitude = 0.0f;
     for (float o = 0, amplitude = 1.0f; o < static_cast<float>(octaves);
@@ -100,42 +90,13 @@ void Terrain::Build() const {
                 h = h / totalAmplitude * maxHeight;
             }
             for (const TerrainPatch& p : patches) h = PatchBlend(p, x, z, h);
-            heights_[static_cast<std::size_t>(iz * n + ix)] = h;
+            heights[static_cast<std::size_t>(iz * n + ix)] = h;
         }
 }
 
-// The triangle of the heightfield under a local point: each cell is split along its diagonal
-// from (x, z+1) to (x+1, z), as the collision field is.
-Terrain::SurfacePoint Terrain::SurfaceAt(float x, float z) const {
-    int n = samplesPerSide();
-    float gx = Clamp(x / cellSizeX(), 0.0f, static_cast<float>(n - 1));
-    float gz = Clamp(z / cellSizeZ(), 0.0f, static_cast<float>(n - 1));
-    int ix = std::min(static_cast<int>(gx), n - 2);
-    int iz = std::min(static_cast<int>(gz), n - 2);
-    float fx = gx - static_cast<float>(ix);
-    float fz = gz - static_cast<float>(iz);
-    auto at = [&](int i, int k) {
-        return heights_[static_cast<std::size_t>((iz + k) * n + ix + i)];
-    };
-    SurfacePoint p;
-    if (fx + fz <= 1.0f) {
-        p.dhdx = at(1, 0) - at(0, 0);
-        p.dhdz = at(0, 1) - at(0, 0);
-        p.height = at(0, 0) + p.dhdx * fx + p.dhdz * fz;
-    } else {
-        p.dhdx = at(1, 1) - at(0, 1);
-        p.dhdz = at(1, 1) - at(1, 0);
-        p.height = at(1, 1) - p.dhdx * (1.0f - fx) - p.dhdz * (1.0f - fz);
-    }
-    return p;
-}
+float Terrain::LocalHeight(float x, float z) const { return heightfield().At(x, z).height; }
 
-float Terrain::LocalHeight(float x, float z) const { return SurfaceAt(x, z).height; }
-
-Vec3 Terrain::LocalNormal(float x, float z) const {
-    SurfacePoint p = SurfaceAt(x, z);
-    return glm::normalize(Vec3(-p.dhdx / cellSizeX(), 1.0f, -p.dhdz / cellSizeZ()));
-}
+Vec3 Terrain::LocalNormal(float x, float z) const { return heightfield().At(x, z).normal; }
 
 float Terrain::SampleHeight(const Vec3& worldPos) const {
     const Transform& t = transform();

@@ -1,12 +1,12 @@
 #pragma once
 // A heightfield terrain as data: generated from noise and flat or ramped patches, or given
-// explicitly. The TerrainCollider and the renderer both read heights(); the object's position is
-// the terrain's corner (smallest x and z), heights rise along the object's +y.
+// explicitly. The TerrainCollider and the renderer both read its heightfield; the object's
+// position is the terrain's corner (smallest x and z), heights rise along the object's +y.
 #include <cstdint>
 #include <vector>
 
-#include "platform/core/component.h"
 #include "platform/core/math.h"
+#include "platform/heightfield/heightfield.h"
 
 namespace dustrun {
 
@@ -23,7 +23,7 @@ struct TerrainPatch {
     float blend = 5.0f;      // width of the smooth fall-off around it, m
 };
 
-class Terrain : public Component {
+class Terrain : public HeightfieldSource {
   public:
     // ---- designer ----
     Vec3 color{0.74f, 0.63f, 0.45f};  // ground colour, RGB 0..1 (dry dirt)
@@ -47,10 +47,11 @@ class Terrain : public Component {
     // ---- run time ----
     // Heights in m above the base, samplesPerSide() squared, row by row along +z; built on first
     // use.
-    const std::vector<float>& heights() const;
-    int samplesPerSide() const;
-    float cellSizeX() const;  // m between samples along x
-    float cellSizeZ() const;  // m between samples along z
+    const std::vector<float>& heights() const { return heightfield().heights(); }
+    int samplesPerSide() const { return heightfield().samplesPerSide(); }
+    float cellSizeX() const { return heightfield().cellSizeX(); }  // m between samples along x
+    float cellSizeZ() const { return heightfield().cellSizeZ(); }  // m between samples along z
+    const Heightfield& heightfield() const override;
     // Height above the base at a point given from the corner in metres, on the same triangles
     // the physics collides with; clamped to the edges.
     float LocalHeight(float x, float z) const;
@@ -60,19 +61,12 @@ class Terrain : public Component {
     Vec3 SampleNormal(const Vec3& worldPos) const;
     // Rebuilds the heights from the fields; the collider picks the change up at the next step.
     void Regenerate();
-    std::uint64_t version() const { return version_; }
+    std::uint64_t version() const override { return version_; }
 
   private:
     void Build() const;
-    struct SurfacePoint {
-        float height = 0.0f;  // m above the base
-        float dhdx = 0.0f;    // height change across one cell along x, m
-        float dhdz = 0.0f;    // height change across one cell along z, m
-    };
-    SurfacePoint SurfaceAt(float x, float z) const;
 
-    mutable std::vector<float> heights_;
-    mutable int samples_ = 0;
+    mutable Heightfield field_;
     mutable bool built_ = false;
     std::uint64_t version_ = 0;
 };

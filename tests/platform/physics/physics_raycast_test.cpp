@@ -121,6 +121,12 @@ TEST(PhysicsTerrain, ExplicitHeightsReplaceTheNoise) {
     ASSERT_TRUE(
         Physics::Raycast(s.scene(), corner + Vec3(7.5f, 20, 7.5f), Vec3(0, -1, 0), 40, hit));
     EXPECT_NEAR(hit.point.y, 6.0f, 1e-3f);
+    // Regenerated heights reach the collider at the next query, without touching the collider.
+    t->heightData = {10, 10, 10, 10, 10, 10, 10, 10, 10};
+    t->Regenerate();
+    ASSERT_TRUE(
+        Physics::Raycast(s.scene(), corner + Vec3(7.5f, 20, 7.5f), Vec3(0, -1, 0), 40, hit));
+    EXPECT_NEAR(hit.point.y, 10.0f, 1e-3f);
 }
 
 }  // namespace

@@ -1,0 +1,53 @@
+#pragma once
+// A square grid of heights and the one triangle lookup that both the renderer's mesh and the
+// physics collide with: each cell is split along its diagonal from (x, z+1) to (x+1, z), as
+// Bullet's heightfield shape splits it. Coordinates are local: x and z in metres from the grid's
+// corner, heights in metres above its base.
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+
+namespace dustrun {
+
+class Heightfield {
+  public:
+    struct Surface {
+        float height = 0.0f;   // m above the base
+        Vec3 normal{0, 1, 0};  // local, unit
+    };
+
+    // Zeroed heights on a grid of `samplesPerSide` squared (at least 2) covering sizeX × sizeZ.
+    void Reset(int samplesPerSide, float sizeX, float sizeZ);
+    // Row by row along +z, x fastest; writable while building.
+    std::vector<float>& heights() { return heights_; }
+    const std::vector<float>& heights() const { return heights_; }
+    int samplesPerSide() const { return samples_; }
+    float sizeX() const { return sizeX_; }
+    float sizeZ() const { return sizeZ_; }
+    float cellSizeX() const { return cellX_; }  // m between samples along x
+    float cellSizeZ() const { return cellZ_; }  // m between samples along z
+
+    // Height and normal at a local point, clamped to the edges.
+    Surface At(float x, float z) const;
+    float HeightAt(float x, float z) const { return At(x, z).height; }
+
+  private:
+    std::vector<float> heights_;
+    int samples_ = 0;
+    float sizeX_ = 0.0f, sizeZ_ = 0.0f;
+    float cellX_ = 1.0f, cellZ_ = 1.0f;
+};
+
+// A component that holds a heightfield on its object (the object's position is the grid's
+// corner, heights rise along its +y). The TerrainCollider reads it without knowing who made it.
+class HeightfieldSource : public Component {
+  public:
+    // Built on first use.
+    virtual const Heightfield& heightfield() const = 0;
+    // Changes whenever the heights do; colliders and meshes rebuild when it moves on.
+    virtual std::uint64_t version() const = 0;
+};
+
+}  // namespace dustrun
