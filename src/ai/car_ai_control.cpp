@@ -78,7 +78,7 @@ void CarAIControl::AvoidOtherCar(const Vec3& otherPosition, float now) {
     m_AvoidPathOffset = m_LateralWanderDistance * -Sign(std::atan2(local.x, local.z));
 }
 
-DriveCommand CarAIControl::Decide(float now) {
+DriveInput CarAIControl::Decide(float now) {
     if (!m_Target || !m_Driving) return {0.0f, 0.0f, -1.0f, 1.0f};
 
     float maxSpeed = m_CarController ? m_CarController->MaxSpeed() : 0.0f;
@@ -114,8 +114,9 @@ DriveCommand CarAIControl::Decide(float now) {
 
 void CarAIControl::FixedUpdate() {
     if (!go || !m_CarController) return;
-    DriveCommand c = Decide(static_cast<float>(scene().time().Now()));
-    m_CarController->Move(c.steering, c.accel, c.footbrake, c.handbrake);
+    DriveInput in = Decide(static_cast<float>(scene().time().Now()));
+    in.steering *= steerUnits;
+    m_CarController->Drive(*this, in);
 }
 
 void CarAIControl::OnCollisionStay(const Collision& collision) {

@@ -4,6 +4,7 @@
 // slow random wander, and yielding for a second after touching another AI car.
 #include "platform/core/component.h"
 #include "platform/core/math.h"
+#include "vehicle/drive_input.h"
 
 namespace dustrun {
 
@@ -15,14 +16,6 @@ enum class BrakeCondition {
     NeverBrake = 0,                 // always aim for the top speed
     TargetDirectionDifference = 1,  // slow for the corner the target faces, or for spin
     TargetDistance = 2,             // slow as the target comes close, or for spin
-};
-
-// One step's inputs for CarController::Move.
-struct DriveCommand {
-    float steering = 0.0f;   // -1..1, + right
-    float accel = 0.0f;      // signed throttle, + drives
-    float footbrake = 0.0f;  // same value as accel: - brakes
-    float handbrake = 0.0f;  // 0..1
 };
 
 class CarAIControl : public Component {
@@ -46,6 +39,9 @@ class CarAIControl : public Component {
     float m_ReachTargetThreshold = 2.0f;  // m from the aim point that counts as reached
     CarController* m_CarController = nullptr;
     bool go = false;  // set at the race start; until then the driver sends nothing
+    // Steering units Move gets per unit of this driver's -1..1. Opponents keep 1; as the autopilot
+    // on a player's car (1 degree per unit) it is that car's full lock, 25.
+    float steerUnits = 1.0f;
 
     void SetTarget(SceneObject* target);
 
@@ -59,8 +55,9 @@ class CarAIControl : public Component {
     float LateralWander(float now) const;  // m along the target's right axis, + right
     // A touch with another AI car at otherPosition (world, m).
     void AvoidOtherCar(const Vec3& otherPosition, float now);
-    // What this step sends to Move (everything but the `go` gate); may stop the car at its target.
-    DriveCommand Decide(float now);
+    // What this step sends to Move (everything but the `go` gate and steerUnits): steering -1..1,
+    // the signed throttle as accel and footbrake. May stop the car at its target.
+    DriveInput Decide(float now);
 
     // ---- run-time state ----
     float randomPerlin() const { return m_RandomPerlin; }            // this car's noise row, 0..100

@@ -6,14 +6,28 @@
 namespace dustrun {
 namespace {
 
-// Calls Move once per physics step with the held inputs, as a driver component would.
+// The scenario as the car's driver: takes the car over from its own driver (the player's input
+// or the AI) so that only the held inputs reach Move, once per physics step.
 class ScenarioDriver : public Component {
   public:
-    HeldDrive inputs;
-    void FixedUpdate() override {
-        if (auto* car = GetComponent<CarController>())
-            car->Move(inputs.steer, inputs.accel, inputs.brake, inputs.handbrake);
+    void Hold(const HeldDrive& held) {
+        inputs_ = {held.steer, held.accel, held.brake, held.handbrake};
+        holding_ = true;
+        if (auto* car = GetComponent<CarController>()) car->TakeOver(*this);
     }
+    void HandBack() {
+        holding_ = false;
+        if (auto* car = GetComponent<CarController>()) car->HandBack(*this);
+    }
+    void FixedUpdate() override {
+        if (!holding_) return;
+        if (auto* car = GetComponent<CarController>()) car->Drive(*this, inputs_);
+    }
+    void OnDestroy() override { HandBack(); }
+
+  private:
+    DriveInput inputs_;
+    bool holding_ = false;
 };
 
 const TypeInfo& DriverType() {
@@ -26,10 +40,18 @@ const TypeInfo& DriverType() {
 }  // namespace
 
 std::string HoldDrive(ScenarioContext& ctx, const Json& d) {
-    if (!d.is_object()) return "expected {\"steer\", \"accel\", \"brake\", \"handbrake\"}";
+    if (!d.is_object())
+        return "expected {\"steer\", \"accel\", \"brake\", \"handbrake\"} or {\"handback\": true}";
+    bool handback = false;
     for (auto& [key, value] : d.items()) {
         if (key == "car") {
+            if (!value.is_string()) return "expected an object name for drive.car";
             ctx.car = value.get<std::string>();
+            continue;
+        }
+        if (key == "handback") {
+            if (!value.is_boolean()) return "expected true or false for drive.handback";
+            handback = value.get<bool>();
             continue;
         }
         if (!value.is_number()) return "expected a number for drive." + key;
@@ -51,6 +73,12 @@ std::string HoldDrive(ScenarioContext& ctx, const Json& d) {
         return "expected a car \"" + ctx.car + "\" in scene " + scene->name() + ", found none";
     if (!car->GetComponent<CarController>())
         return "expected a CarController on \"" + ctx.car + "\", found none";
+    if (handback) {
+        // The car's own driver drives again; the held inputs are forgotten.
+        if (auto* driver = car->GetComponent<ScenarioDriver>()) driver->HandBack();
+        ctx.drive = HeldDrive{};
+        return "";
+    }
     ctx.drive.active = true;
     ApplyHeldDrive(ctx);
     return "";
@@ -60,10 +88,10 @@ void ApplyHeldDrive(ScenarioContext& ctx) {
     if (!ctx.drive.active) return;
     Scene* scene = ctx.engine.scenes().current();
     SceneObject* car = scene ? scene->Find(ctx.car) : nullptr;
-    if (!car) return;
+    if (!car || !car->GetComponent<CarController>()) return;
     auto* driver = car->GetComponent<ScenarioDriver>();
     if (!driver) driver = static_cast<ScenarioDriver*>(car->AddComponent(DriverType()));
-    driver->inputs = ctx.drive;
+    driver->Hold(ctx.drive);
 }
 
 }  // namespace dustrun

@@ -1,5 +1,6 @@
 #pragma once
-// The "drive" step: holds steering, throttle, brake and handbrake on a car until changed.
+// The "drive" step: takes the car over from its own driver and holds steering, throttle, brake
+// and handbrake on it until changed; {"handback": true} gives the car back to its own driver.
 #include <string>
 
 #include "app/scenario_steps.h"

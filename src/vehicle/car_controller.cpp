@@ -52,6 +52,19 @@ float CarController::CurrentSpeed() const {
     return m_Rigidbody ? m_Rigidbody->speed() * kMphPerMetrePerSecond : 0.0f;
 }
 
+bool CarController::Drive(const Component& driver, const DriveInput& input) {
+    if (!IsDriver(driver)) return false;
+    m_DriveInput = input;
+    Move(input);
+    return true;
+}
+
+void CarController::TakeOver(const Component& driver) { m_TakenOverBy = &driver; }
+
+void CarController::HandBack(const Component& driver) {
+    if (m_TakenOverBy == &driver) m_TakenOverBy = nullptr;
+}
+
 void CarController::nosmod() { nosfactor = 100.0f; }
 void CarController::notnos() { nosfactor = 1.0f; }
 

@@ -5,6 +5,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/math.h"
+#include "vehicle/drive_input.h"
 
 namespace dustrun {
 
@@ -52,8 +53,30 @@ class CarController : public Component {
 
     static int NoOfGears;  // gears of every car
 
-    // steering: -25..25, negative left; accel 0..1; footbrake -1 (full) .. 0; handbrake 0..1.
+    // steering: clamped to -25..25, negative left, times m_MaximumSteerAngle gives the front
+    // wheels' angle in degrees, so its unit depends on the car: the player's cars (1 degree per
+    // unit) take +-25, the opponents (25 degrees per unit) +-1. accel 0..1; footbrake -1 (full)
+    // .. 0; handbrake 0..1. Does nothing while drivable is false.
     void Move(float steering, float accel, float footbrake, float handbrake);
+    void Move(const DriveInput& in) { Move(in.steering, in.accel, in.footbrake, in.handbrake); }
+
+    // ---- who drives: one driver per car ----
+    // Every driver (CarUserControl, CarAIControl, a scenario, the autopilot, a replay) is a
+    // component that fills a DriveInput once per physics step, in its FixedUpdate, and hands it
+    // to Drive. The car's own driver drives unless another has called TakeOver; from then on
+    // only the taker's input reaches Move, until it calls HandBack.
+    //   Autopilot: add a CarAIControl to the player's car (m_CarController = this car, a target,
+    //   m_Driving and go set), scale its steering by the player's units, then TakeOver(ai).
+    // A taker that lives on another object must hand back before it is destroyed.
+    bool Drive(const Component& driver, const DriveInput& input);  // true: it reached Move
+    void TakeOver(const Component& driver);                        // replaces any earlier taker
+    void HandBack(const Component& driver);  // only the current taker can hand back
+    const Component* takenOverBy() const { return m_TakenOverBy; }  // null: the own driver
+    // True when this driver's input would reach Move.
+    bool IsDriver(const Component& driver) const {
+        return !m_TakenOverBy || m_TakenOverBy == &driver;
+    }
+    const DriveInput& driveInput() const { return m_DriveInput; }  // last input that reached Move
     void nosmod();
     void notnos();
 
@@ -98,6 +121,9 @@ class CarController : public Component {
     float m_BrakeInput = 0.0f;
     float m_Revs = 0.0f;
     float m_AccelInput = 0.0f;
+
+    const Component* m_TakenOverBy = nullptr;
+    DriveInput m_DriveInput;
 };
 
 }  // namespace dustrun

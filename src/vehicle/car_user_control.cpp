@@ -96,7 +96,7 @@ void CarUserControl::FixedUpdate() {
         turnangle.y =
             Clamp(TiltInput() * kTiltGain * steeringcon, -kWidestSteering, kWidestSteering);
     }
-    m_Car->Move(turnangle.y, v, b, h);
+    m_Car->Drive(*this, {turnangle.y, v, b, h});
 }
 
 void CarUserControl::UpdateSpeedReadout() {

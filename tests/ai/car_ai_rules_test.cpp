@@ -148,7 +148,7 @@ TEST_F(CarAIRules, StepBrakesFullyWithoutTargetOrWhenNotDriving) {
     for (bool driving : {false, true}) {
         ai->m_Driving = driving;
         ai->m_Target = driving ? nullptr : target;
-        DriveCommand c = ai->Decide(1.0f);
+        DriveInput c = ai->Decide(1.0f);
         EXPECT_EQ(c.steering, 0.0f);
         EXPECT_EQ(c.accel, 0.0f);
         EXPECT_EQ(c.footbrake, -1.0f);
@@ -162,7 +162,7 @@ TEST_F(CarAIRules, StepDrivesTowardTheTargetAndYieldsWhileAvoiding) {
     ai->m_AccelWanderAmount = 0;
     ai->m_AccelSensitivity = 0.01f;  // keeps the throttle off its limit
     ai->m_LateralWanderDistance = 0;
-    DriveCommand c = ai->Decide(5.0f);
+    DriveInput c = ai->Decide(5.0f);
     // 50 m away: 52.5 mph wanted from a standstill.
     EXPECT_NEAR(c.accel, 0.525f, 1e-4);
     EXPECT_EQ(c.footbrake, c.accel) << "one signed value drives and brakes";
@@ -188,7 +188,7 @@ TEST_F(CarAIRules, StopsDrivingOnceTheTargetIsReached) {
     ai->Decide(1.0f);
     EXPECT_TRUE(ai->m_Driving) << "50 m away";
     target->transform().localPosition = Vec3(0, 0, 1.9f);
-    DriveCommand c = ai->Decide(1.0f);
+    DriveInput c = ai->Decide(1.0f);
     EXPECT_GT(c.accel, -1.0f) << "this step still drives";
     EXPECT_FALSE(ai->m_Driving);
     c = ai->Decide(1.02f);
