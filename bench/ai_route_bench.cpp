@@ -10,8 +10,8 @@
 #include "ai/car_ai_control.h"
 #include "ai/waypoint_circuit.h"
 #include "ai/waypoint_progress_tracker.h"
-#include "platform/core/engine.h"
 #include "platform/core/scene.h"
+#include "platform/engine/engine.h"
 #include "vehicle/car_controller.h"
 
 namespace dustrun {

@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
-#include "platform/core/engine.h"
 #include "platform/core/scene.h"
+#include "platform/engine/engine.h"
 
 namespace dustrun {
 namespace {

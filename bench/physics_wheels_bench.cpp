@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/core/engine.h"
 #include "platform/core/scene.h"
+#include "platform/engine/engine.h"
 #include "platform/physics/bullet_include.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"

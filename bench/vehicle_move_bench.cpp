@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/core/engine.h"
 #include "platform/core/scene.h"
+#include "platform/engine/engine.h"
 #include "platform/physics/collider.h"
 #include "vehicle/car_controller.h"
 

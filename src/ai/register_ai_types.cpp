@@ -7,7 +7,6 @@
 #include "ai/waypoint_circuit.h"
 #include "ai/waypoint_progress_tracker.h"
 #include "platform/core/scene_object.h"
-#include "platform/core/start_order.h"
 #include "platform/core/type_registry.h"
 #include "platform/physics/rigid_body.h"
 #include "vehicle/car_controller.h"
@@ -107,7 +106,7 @@ void RegisterAiTypes(TypeRegistry& r) {
         .Field("lappass", &M::lappass)
         .Method("startai", &M::startai);
 
-    r.AddComponent<aispawner>("aispawner", StartPriority::Spawner)
+    r.AddComponent<aispawner>("aispawner")
         .Field("circuit", &aispawner::circuit)
         .Field("aicars", &aispawner::aicars)
         .Property("aiscript", &aispawner::aiscript);

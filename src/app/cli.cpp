@@ -9,9 +9,9 @@
 #include "app/scenario_runner.h"
 #include "desktop/desktop_runner.h"
 #include "game/register_types.h"
-#include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
+#include "platform/engine/engine.h"
 #include "platform/save/save_store.h"
 
 namespace dustrun {
@@ -24,7 +24,8 @@ volatile std::sig_atomic_t gStop = 0;
 int RunHeadless(Engine& engine, int frames) {
     std::signal(SIGINT, [](int) { gStop = 1; });
     std::signal(SIGTERM, [](int) { gStop = 1; });
-    for (long i = 0; !gStop && (frames <= 0 || i < frames); ++i) engine.Tick(1.0f / 60.0f);
+    for (long i = 0; !gStop && (frames <= 0 || i < frames); ++i)
+        engine.Tick(FrameClock::kFrameSeconds);
     return 0;
 }
 

@@ -12,7 +12,7 @@
 namespace dustrun {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kFrame = FrameClock::kFrameSeconds;
 
 Scene& CurrentScene(ScenarioContext& ctx) { return *ctx.engine.scenes().current(); }
 
@@ -168,7 +168,7 @@ std::string ButtonCall(ScenarioContext& ctx, const Json& path, const char* metho
 }  // namespace
 
 void AdvanceRealTime(ScenarioContext& ctx, double seconds) {
-    long frames = std::lround(seconds * 60.0);
+    long frames = std::lround(seconds * FrameClock::kFrameRate);
     for (long i = 0; i < frames; ++i) {
         ApplyHeldDrive(ctx);
         ctx.engine.Tick(kFrame);
@@ -210,7 +210,7 @@ std::string RunStep(ScenarioContext& ctx, const Json& step) {
             return "";
         }
         if (step.contains("frames")) {
-            AdvanceRealTime(ctx, step["frames"].get<double>() / 60.0);
+            AdvanceRealTime(ctx, step["frames"].get<double>() / FrameClock::kFrameRate);
             return "";
         }
         if (!ctx.engine.scenes().current()) return "no scene is loaded";

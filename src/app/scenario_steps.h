@@ -2,8 +2,8 @@
 // The step kinds of a scenario file; see the README for the format.
 #include <string>
 
-#include "platform/core/engine.h"
 #include "platform/core/type_registry.h"
+#include "platform/engine/engine.h"
 
 namespace dustrun {
 

@@ -16,15 +16,12 @@
 #include "desktop/screenshot.h"
 #include "desktop/ui_renderer.h"
 #include "platform/core/data_error.h"
-#include "platform/core/engine.h"
 #include "platform/core/scene.h"
+#include "platform/engine/engine.h"
 #include "platform/ui/ui_layout.h"
 
 namespace dustrun {
 namespace {
-
-constexpr float kMaxFrameSeconds = 0.1f;  // a stall (breakpoint, window drag) is not a leap
-constexpr float kFixedFrameSeconds = 1.0f / 60.0f;
 
 int Fail(const std::string& message) {
     std::fprintf(stderr, "dustrun: %s\n", message.c_str());
@@ -55,7 +52,8 @@ class DesktopLoop {
                 Uint64 now = SDL_GetPerformanceCounter();
                 float dt = static_cast<float>(static_cast<double>(now - last) / frequency);
                 last = now;
-                engine_.Tick(fixedFrames ? kFixedFrameSeconds : std::min(dt, kMaxFrameSeconds));
+                // The engine caps a stall (breakpoint, window drag) so that it is not a leap.
+                engine_.Tick(fixedFrames ? FrameClock::kFrameSeconds : dt);
                 NoticeSceneChange();
             }
             Render();

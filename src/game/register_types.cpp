@@ -2,6 +2,7 @@
 
 #include "ai/register_ai_types.h"
 #include "game/demo/demo_types.h"
+#include "game/start_priorities.h"
 #include "platform/audio/audio_source.h"
 #include "platform/physics/register_physics_types.h"
 #include "platform/render/particle_emitter.h"
@@ -29,6 +30,7 @@ void RegisterAllTypes() {
     RegisterTrackTypes(r);
     RegisterAiTypes(r);
     RegisterDemoTypes(r);
+    ApplyStartPriorities(r);
 }
 
 }  // namespace dustrun

@@ -1,7 +1,6 @@
 #include "track/register_track_types.h"
 
 #include "platform/core/scene_object.h"
-#include "platform/core/start_order.h"
 #include "platform/core/type_registry.h"
 #include "platform/physics/rigid_body.h"
 #include "track/helpscript.h"
@@ -13,7 +12,7 @@ namespace dustrun {
 void RegisterTrackTypes(TypeRegistry& r) {
     // Starts before the car's controller and input: it writes what their start-ups fold in.
     using H = helpscript;
-    r.AddComponent<H>("helpscript", StartPriority::CarSetup)
+    r.AddComponent<H>("helpscript")
         .Field("script4car", &H::script4car)
         .Field("carcontrol", &H::carcontrol)
         .Field("canvs", &H::canvs)

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <string>
 
-#include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
+#include "platform/engine/engine.h"
 #include "platform/physics/wheel.h"
 #include "platform/ui/steering_wheel.h"
 #include "platform/ui/text.h"

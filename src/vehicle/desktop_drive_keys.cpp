@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "platform/core/engine.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
+#include "platform/engine/engine.h"
 #include "platform/ui/steering_wheel.h"
 #include "track/helpscript.h"
 #include "vehicle/car_user_control.h"

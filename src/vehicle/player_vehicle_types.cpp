@@ -1,7 +1,6 @@
 #include "vehicle/player_vehicle_types.h"
 
 #include "platform/core/scene_object.h"
-#include "platform/core/start_order.h"
 #include "platform/core/type_registry.h"
 #include "platform/render/chase_camera.h"
 #include "platform/ui/steering_wheel.h"
@@ -35,7 +34,7 @@ void RegisterPlayerVehicleTypes(TypeRegistry& r) {
 
     // In the declared order; run-time state is read-only.
     using U = CarUserControl;
-    r.AddComponent<U>("CarUserControl", StartPriority::PlayerInput)
+    r.AddComponent<U>("CarUserControl")
         .Field("steeringcon", &U::steeringcon)
         .Field("centercon", &U::centercon)
         .Field("m_Car", &U::m_Car)
@@ -71,7 +70,7 @@ void RegisterPlayerVehicleTypes(TypeRegistry& r) {
         .Method("rearcam", &U::rearcam);
 
     using S = spawnscript;
-    r.AddComponent<S>("spawnscript", StartPriority::Spawner)
+    r.AddComponent<S>("spawnscript")
         .Field("cars", &S::cars)
         .Field("racespawnpoint", &S::racespawnpoint)
         .Field("rallyspawnpoint", &S::rallyspawnpoint)

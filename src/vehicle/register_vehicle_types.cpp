@@ -1,7 +1,6 @@
 #include "vehicle/register_vehicle_types.h"
 
 #include "platform/core/scene_object.h"
-#include "platform/core/start_order.h"
 #include "platform/core/type_registry.h"
 #include "platform/physics/wheel.h"
 #include "platform/render/particle_emitter.h"
@@ -20,7 +19,7 @@ void RegisterVehicleTypes(TypeRegistry& r) {
 
     // In the controller's declared order; values the controller computes are read-only.
     using C = CarController;
-    r.AddComponent<C>("CarController", StartPriority::VehicleController)
+    r.AddComponent<C>("CarController")
         .Field("isplayer", &C::isplayer)
         .Field("m_CarDriveType", &C::m_CarDriveType)
         .Field("m_Wheels", &C::m_Wheels)

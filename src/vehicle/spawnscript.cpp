@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
+#include "platform/engine/engine.h"
 #include "platform/save/save_store.h"
 #include "profile/save_keys.h"
 #include "track/helpscript.h"

@@ -12,7 +12,7 @@
 #include "desktop/desktop_runner.h"
 #include "desktop/gl_window.h"
 #include "desktop/scene_renderer.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/ui/button.h"
 #include "platform/ui/json_scene.h"
 #include "platform/ui/ui_json.h"

@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/core/engine.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_loader.h"
+#include "platform/engine/engine.h"
 #include "support/temp_dir.h"
 
 namespace dustrun::test {
@@ -40,7 +40,7 @@ struct TestEngine {
         return s;
     }
     // Runs frames of `dt` real seconds on a scene.
-    static void Run(Scene& s, int frames, float dt = 1.0f / 60.0f) {
+    static void Run(Scene& s, int frames, float dt = FrameClock::kFrameSeconds) {
         for (int i = 0; i < frames; ++i) s.RunFrame(dt);
     }
 };

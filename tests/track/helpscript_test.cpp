@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/engine/engine.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/wheel.h"
 #include "vehicle/player_level.h"

@@ -2,7 +2,7 @@
 // nothing while driving, whichever steering method is in use.
 #include <gtest/gtest.h>
 
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "support/alloc_counter.h"
 #include "vehicle/desktop_drive_keys.h"
 #include "vehicle/player_level.h"

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "vehicle/desktop_drive_keys.h"
 #include "vehicle/player_level.h"
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/physics/wheel.h"
 #include "platform/ui/text.h"
 #include "vehicle/player_level.h"

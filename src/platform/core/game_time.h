@@ -1,10 +1,12 @@
 #pragma once
 // The clocks of a running game. The game clock counts scaled seconds since the scene started;
 // the real-time clock is unscaled and never restarts.
+#include "platform/core/frame_clock.h"
+
 namespace dustrun {
 
 struct GameTime {
-    static constexpr float kFixedStep = 0.02f;  // game-seconds per physics step
+    static constexpr float kFixedStep = FrameClock::kFixedStep;
 
     double time = 0.0;                  // game clock, seconds since the scene started
     double fixedTime = 0.0;             // game clock at the current or last physics step
@@ -13,7 +15,7 @@ struct GameTime {
     float unscaledDeltaTime = 0.0f;     // real seconds of this frame
     float timeScale = 1.0f;             // 1 normal, 0.3 slow motion, 0 paused
     float fixedDeltaTime = kFixedStep;
-    float maximumDeltaTime = 1.0f / 3.0f;  // cap on one frame's game step, game-seconds
+    float maximumDeltaTime = FrameClock::kMaxFrameSeconds;  // cap on one frame's game step
     long frameCount = 0;
     long fixedStepCount = 0;
     bool inFixedStep = false;

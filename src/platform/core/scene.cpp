@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "platform/core/engine.h"
+#include "platform/core/engine_core.h"
 #include "platform/core/scene_loader.h"
 
 namespace dustrun {
 
-Scene::Scene(Engine& engine, std::string name, int buildIndex)
+Scene::Scene(EngineCore& engine, std::string name, int buildIndex)
     : engine_(engine), name_(std::move(name)), buildIndex_(buildIndex) {}
 
 Scene::~Scene() {
@@ -33,6 +33,7 @@ Scene::~Scene() {
 }
 
 GameTime& Scene::time() const { return engine_.time(); }
+Engine& Scene::engine() const { return engine_.engine(); }
 
 SceneObject* Scene::CreateObject(std::string name, Transform* parent) {
     objects_.push_back(std::make_unique<SceneObject>(this, std::move(name)));

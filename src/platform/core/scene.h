@@ -24,6 +24,7 @@
 namespace dustrun {
 
 class Engine;
+class EngineCore;
 
 // A scene-wide service, created on first use by Scene::System<T>().
 class SceneSystem {
@@ -35,12 +36,13 @@ class SceneSystem {
 
 class Scene {
   public:
-    Scene(Engine& engine, std::string name, int buildIndex);
+    Scene(EngineCore& engine, std::string name, int buildIndex);
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
     ~Scene();
 
-    Engine& engine() const { return engine_; }
+    Engine& engine() const;
+    EngineCore& core() const { return engine_; }
     const std::string& name() const { return name_; }
     int buildIndex() const { return buildIndex_; }
     GameTime& time() const;
@@ -151,7 +153,7 @@ class Scene {
     template <class Fn>
     void ForEachLive(Fn&& fn);
 
-    Engine& engine_;
+    EngineCore& engine_;
     std::string name_;
     int buildIndex_;
     bool live_ = false;  // Awake and OnEnable run as things are added

@@ -3,7 +3,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "platform/core/engine.h"
+#include "platform/core/engine_core.h"
 
 namespace dustrun {
 namespace {
@@ -66,11 +66,11 @@ class Builder : public LoadContext {
             codec::Fail("expected a template reference \"@path\", found \"" + ref + "\"");
         const Template* t;
         try {
-            t = &scene_.engine().assets().GetTemplate(ref);
+            t = &scene_.core().assets().GetTemplate(ref);
         } catch (DataError& e) {
             codec::Fail(e.Describe());
         }
-        SceneLoader::ValidateTemplate(scene_.engine(), *t);
+        SceneLoader::ValidateTemplate(scene_.core(), *t);
         return t;
     }
 
@@ -232,11 +232,11 @@ class Builder : public LoadContext {
 
 }  // namespace
 
-std::unique_ptr<Scene> SceneLoader::Load(Engine& engine, int buildIndex) {
+std::unique_ptr<Scene> SceneLoader::Load(EngineCore& engine, int buildIndex) {
     return LoadFile(engine, engine.assets().SceneFile(buildIndex), buildIndex);
 }
 
-std::unique_ptr<Scene> SceneLoader::LoadFile(Engine& engine, const std::string& file,
+std::unique_ptr<Scene> SceneLoader::LoadFile(EngineCore& engine, const std::string& file,
                                              int buildIndex) {
     const Json& data = engine.assets().File(file);
     if (!data.is_object()) throw DataError("expected a scene object", "", file);
@@ -269,7 +269,7 @@ SceneObject* SceneLoader::InstantiateTemplate(Scene& scene, const Template& tmpl
     return root;
 }
 
-void SceneLoader::ValidateTemplate(Engine& engine, const Template& tmpl) {
+void SceneLoader::ValidateTemplate(EngineCore& engine, const Template& tmpl) {
     if (tmpl.validated) return;
     tmpl.validated = true;  // set first: a template may refer to itself
     Scene scratch(engine, "template check", -1);

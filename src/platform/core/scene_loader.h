@@ -20,13 +20,14 @@ namespace dustrun {
 class SceneLoader {
   public:
     // Loads the scene of a build index; DataError with file, pointer and reason on bad data.
-    static std::unique_ptr<Scene> Load(Engine& engine, int buildIndex);
-    static std::unique_ptr<Scene> LoadFile(Engine& engine, const std::string& file, int buildIndex);
+    static std::unique_ptr<Scene> Load(EngineCore& engine, int buildIndex);
+    static std::unique_ptr<Scene> LoadFile(EngineCore& engine, const std::string& file,
+                                           int buildIndex);
     static SceneObject* InstantiateTemplate(Scene& scene, const Template& tmpl,
                                             const Vec3& position, const Quat& rotation,
                                             Transform* parent);
     // Builds the template once into a scratch scene so that its errors surface at load time.
-    static void ValidateTemplate(Engine& engine, const Template& tmpl);
+    static void ValidateTemplate(EngineCore& engine, const Template& tmpl);
 };
 
 }  // namespace dustrun

@@ -1,11 +1,11 @@
 #include "platform/core/scene_manager.h"
 
-#include "platform/core/engine.h"
+#include "platform/core/engine_core.h"
 #include "platform/core/scene_loader.h"
 
 namespace dustrun {
 
-SceneManager::SceneManager(Engine& engine) : engine_(engine) {}
+SceneManager::SceneManager(EngineCore& engine) : engine_(engine) {}
 SceneManager::~SceneManager() = default;
 
 void SceneManager::Load(int buildIndex) {
@@ -25,6 +25,11 @@ void SceneManager::LoadNow(int buildIndex) {
     t.timeScale = 1.0f;
     current_ = std::move(next);
     current_->Activate();
+}
+
+void SceneManager::Unload() {
+    current_.reset();
+    pending_.reset();
 }
 
 int SceneManager::activeIndex() const { return current_ ? current_->buildIndex() : -1; }

@@ -5,12 +5,12 @@
 
 namespace dustrun {
 
-class Engine;
+class EngineCore;
 class Scene;
 
 class SceneManager {
   public:
-    explicit SceneManager(Engine& engine);
+    explicit SceneManager(EngineCore& engine);
     ~SceneManager();
 
     // Asks for a switch at the end of the current frame (of the next one, between frames).
@@ -19,12 +19,14 @@ class SceneManager {
     void LoadNow(int buildIndex);
     Scene* current() const { return current_.get(); }
     int activeIndex() const;
+    // Ends the current scene now (its components get OnDisable and OnDestroy).
+    void Unload();
 
     // Runs one frame of the current scene, then performs a pending switch.
     void Tick(float realDt);
 
   private:
-    Engine& engine_;
+    EngineCore& engine_;
     std::unique_ptr<Scene> current_;
     std::optional<int> pending_;
 };

@@ -28,6 +28,14 @@ const TypeInfo* TypeRegistry::Find(std::string_view name) const {
     return it == byName_.end() ? nullptr : it->second;
 }
 
+void TypeRegistry::SetStartPriority(std::string_view name, int priority) {
+    auto it = byName_.find(std::string(name));
+    if (it == byName_.end() || it->second->kind != TypeInfo::Kind::Component)
+        throw std::logic_error("start priority for an unregistered component: " +
+                               std::string(name));
+    it->second->startPriority = priority;
+}
+
 const TypeInfo* TypeRegistry::Find(std::type_index type) const {
     auto it = byType_.find(type);
     return it == byType_.end() ? nullptr : it->second;

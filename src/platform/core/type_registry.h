@@ -106,6 +106,8 @@ class TypeRegistry {
 
     const TypeInfo* Find(std::string_view name) const;
     const TypeInfo* Find(std::type_index type) const;
+    // Sets a registered component type's start priority (the game keeps its order in one table).
+    void SetStartPriority(std::string_view name, int priority);
     template <class T>
     const TypeInfo& Get() const {
         if (auto* t = Find(std::type_index(typeid(T)))) return *t;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/start_order.h"
+#include "game/start_priorities.h"
 #include "support/test_engine.h"
 
 namespace dustrun {

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/engine.h"
 #include "platform/core/scene.h"
+#include "platform/engine/engine.h"
 #include "support/temp_dir.h"
 
 namespace dustrun::test {

@@ -7,8 +7,8 @@
 #include <cmath>
 #include <memory>
 
-#include "platform/core/engine.h"
 #include "platform/core/scene.h"
+#include "platform/engine/engine.h"
 #include "platform/ui/json_scene.h"
 #include "platform/ui/ui_json.h"
 #include "platform/ui/ui_layout.h"

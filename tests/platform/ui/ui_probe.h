@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/engine.h"
 #include "platform/core/scene.h"
 #include "platform/core/type_registry.h"
+#include "platform/engine/engine.h"
 
 namespace dustrun::test {
 

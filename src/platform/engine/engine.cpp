@@ -1,4 +1,4 @@
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 
 #include "platform/core/scene.h"
 #include "platform/save/save_store.h"
@@ -6,16 +6,18 @@
 namespace dustrun {
 
 Engine::Engine(const EngineConfig& config)
-    : random_(config.seed),
-      assets_(config.assets),
+    : EngineCore(*this, config.assets),
+      random_(config.seed),
       save_(std::make_unique<SaveStore>(config.saveFolder)),
-      scenes_(*this),
       headless_(config.headless) {}
 
-Engine::~Engine() = default;
+Engine::~Engine() {
+    // The scene goes first: its components' OnDestroy may still use input or the save store.
+    scenes().Unload();
+}
 
 void Engine::Tick(float realDt) {
-    scenes_.Tick(realDt);
+    scenes().Tick(realDt);
     input_.EndFrame();
 }
 

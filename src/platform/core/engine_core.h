@@ -1,0 +1,36 @@
+#pragma once
+// What the object model needs from the running game: the clocks, the assets and the scene
+// manager. The Engine above core (platform/engine/) derives from this and adds the services
+// that stand on core (input, saves...); core only hands a reference to it back to components.
+#include "platform/core/assets.h"
+#include "platform/core/game_time.h"
+#include "platform/core/scene_manager.h"
+
+namespace dustrun {
+
+class Engine;
+
+class EngineCore {
+  public:
+    EngineCore(const EngineCore&) = delete;
+    EngineCore& operator=(const EngineCore&) = delete;
+
+    GameTime& time() { return time_; }
+    AssetStore& assets() { return assets_; }
+    SceneManager& scenes() { return scenes_; }
+    // The whole engine this core belongs to (complete only where platform/engine is included).
+    Engine& engine() const { return engine_; }
+
+  protected:
+    EngineCore(Engine& engine, const std::filesystem::path& assets)
+        : engine_(engine), assets_(assets), scenes_(*this) {}
+    ~EngineCore() = default;
+
+  private:
+    Engine& engine_;
+    GameTime time_;
+    AssetStore assets_;
+    SceneManager scenes_;
+};
+
+}  // namespace dustrun
