@@ -11,6 +11,7 @@
 #include "platform/core/frame_clock.h"
 #include "platform/core/math.h"
 #include "platform/input/input_state.h"
+#include "platform/render/graphics_settings.h"
 
 namespace dustrun {
 
@@ -32,11 +33,14 @@ class Engine : public EngineCore {
     LocalClock& localClock() { return localClock_; }
     InputState& input() { return input_; }
     SaveStore& save() { return *save_; }
+    // Quality levels and the display's resolution scale (platform/render/graphics_settings.h).
+    GraphicsSettings& graphics() { return graphics_; }
     bool headless() const { return headless_; }
 
     // Display size in pixels (the window's, or a fixed size when headless).
     int screenWidth = 1280;
     int screenHeight = 720;
+    // Frames per second the window holds to; 0 or below leaves it to vsync.
     int targetFrameRate = FrameClock::kFrameRate;
 
     // One frame of `realDt` real seconds on the current scene, then any scene switch.
@@ -47,6 +51,7 @@ class Engine : public EngineCore {
     LocalClock localClock_;
     InputState input_;
     std::unique_ptr<SaveStore> save_;
+    GraphicsSettings graphics_;
     bool headless_;
 };
 

@@ -4,6 +4,8 @@
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/post_processing.h"
+#include "platform/render/reflection_probe.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/terrain.h"
 
@@ -57,7 +59,19 @@ void RegisterRenderTypes(TypeRegistry& r) {
         .Field("noiseOffsetZ", &Terrain::noiseOffsetZ)
         .Field("patches", &Terrain::patches)
         .Field("heightData", &Terrain::heightData)
-        .Method("Regenerate", &Terrain::Regenerate);
+        .Field("detailObjectDensity", &Terrain::detailObjectDensity)
+        .Field("detailObjectDistance", &Terrain::detailObjectDistance)
+        .Field("treeDistance", &Terrain::treeDistance)
+        .Field("treeDensity", &Terrain::treeDensity)
+        .Field("heightmapPixelError", &Terrain::heightmapPixelError)
+        .Field("decorationSeed", &Terrain::decorationSeed)
+        .Field("shoreHeight", &Terrain::shoreHeight)
+        .Method("Regenerate", &Terrain::Regenerate)
+        .Method("Flush", &Terrain::Flush);
+    r.AddComponent<ReflectionProbe>("ReflectionProbe")
+        .Field("environment", &ReflectionProbe::environment)
+        .Field("intensity", &ReflectionProbe::intensity);
+    RegisterPostProcessTypes(r);
 }
 
 }  // namespace dustrun

@@ -1,6 +1,7 @@
 #pragma once
 namespace dustrun {
 class TypeRegistry;
-// MeshRenderer, Camera, Light, RenderSettings and the PrimitiveMesh names.
+// MeshRenderer, Camera, Light, RenderSettings, ReflectionProbe, PostProcessVolume and the
+// PrimitiveMesh names.
 void RegisterRenderTypes(TypeRegistry& registry);
 }  // namespace dustrun

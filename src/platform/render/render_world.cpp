@@ -13,6 +13,17 @@ Camera* RenderWorld::activeCamera() const {
     return best;
 }
 
+void RenderWorld::SetFog(bool on) {
+    if (settings_.empty())
+        defaults_.fog = on;
+    else
+        settings_.front()->fog = on;
+}
+
+PostProcessVolume* RenderWorld::postProcessVolume() const {
+    return volumes_.empty() ? nullptr : volumes_.front();
+}
+
 const RenderSettings& RenderWorld::settings() const {
     return settings_.empty() ? defaults_ : *settings_.front();
 }

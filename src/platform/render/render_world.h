@@ -12,6 +12,8 @@ namespace dustrun {
 class Camera;
 class Light;
 class MeshRenderer;
+class PostProcessVolume;
+class ReflectionProbe;
 class Terrain;
 
 class RenderWorld : public SceneSystem {
@@ -23,11 +25,18 @@ class RenderWorld : public SceneSystem {
     const std::vector<Camera*>& cameras() const { return cameras_; }
     const std::vector<Light*>& lights() const { return lights_; }
     const std::vector<Terrain*>& terrains() const { return terrains_; }
+    const std::vector<ReflectionProbe*>& probes() const { return probes_; }
+    const std::vector<PostProcessVolume*>& postProcessVolumes() const { return volumes_; }
 
     // The camera of highest depth; of equal depths the one that joined first. Null when none.
     Camera* activeCamera() const;
     // The first live RenderSettings, or one holding the defaults.
     const RenderSettings& settings() const;
+    // The scene's fog switch: on the live RenderSettings, or on the defaults without one.
+    void SetFog(bool on);
+    bool fog() const { return settings().fog; }
+    // The first enabled volume, or null (no post-processing).
+    PostProcessVolume* postProcessVolume() const;
 
     void Add(MeshRenderer* r) { Join(renderers_, r); }
     void Remove(MeshRenderer* r) { Leave(renderers_, r); }
@@ -39,6 +48,10 @@ class RenderWorld : public SceneSystem {
     void Remove(RenderSettings* s) { Leave(settings_, s); }
     void Add(Terrain* t) { Join(terrains_, t); }
     void Remove(Terrain* t) { Leave(terrains_, t); }
+    void Add(ReflectionProbe* p) { Join(probes_, p); }
+    void Remove(ReflectionProbe* p) { Leave(probes_, p); }
+    void Add(PostProcessVolume* v) { Join(volumes_, v); }
+    void Remove(PostProcessVolume* v) { Leave(volumes_, v); }
 
   private:
     template <class T>
@@ -55,6 +68,8 @@ class RenderWorld : public SceneSystem {
     std::vector<Light*> lights_;
     std::vector<RenderSettings*> settings_;
     std::vector<Terrain*> terrains_;
+    std::vector<ReflectionProbe*> probes_;
+    std::vector<PostProcessVolume*> volumes_;
     RenderSettings defaults_;  // never attached to an object
 };
 

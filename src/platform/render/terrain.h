@@ -41,6 +41,23 @@ class Terrain : public HeightfieldSource {
     // values. Replaces the noise when given (patches still apply).
     std::vector<float> heightData;
 
+    // ---- designer: what is drawn on it (no effect on physics) ----
+    // Detail objects (grass tufts, stones) scattered by seed near the camera: this many tenths
+    // per square metre, so 0.01 gives one per 10 m^2 and 0.1 one per m^2 (the "obden" setting).
+    float detailObjectDensity = 0.08f;
+    float detailObjectDistance = 60.0f;  // m from the camera within which they are drawn
+    float treeDistance = 130.0f;         // m from the camera within which trees are drawn
+    float treeDensity = 0.0015f;         // trees per m^2 on open, gentle ground
+    // Screen pixels a coarser patch may be off by before a finer one is drawn: more gives
+    // coarser distant terrain (the shape quality).
+    float heightmapPixelError = 4.0f;
+    int decorationSeed = 1;     // the scatter of detail objects and trees
+    float shoreHeight = -0.4f;  // m above the base: wet shore below, sand a little above
+
+    // Applies changed drawing settings now (the renderer re-scatters on the next frame).
+    void Flush() { ++decorationVersion_; }
+    std::uint64_t decorationVersion() const { return decorationVersion_; }
+
     void OnEnable() override;
     void OnDisable() override;
 
@@ -69,6 +86,7 @@ class Terrain : public HeightfieldSource {
     mutable Heightfield field_;
     mutable bool built_ = false;
     std::uint64_t version_ = 0;
+    std::uint64_t decorationVersion_ = 0;
 };
 
 }  // namespace dustrun
