@@ -8,7 +8,7 @@ packages=(
   libsdl2-dev libepoxy-dev libimgui-dev libbullet-dev libopenal-dev libkissfft-dev
   nlohmann-json3-dev libglm-dev libstb-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core
+  fonts-dejavu-core python3
   xvfb xauth libgl1-mesa-dri mesa-utils
 )
 

@@ -344,11 +344,22 @@ def collider(ch, trigger=False):
     return sj.comp("BoxCollider", **fields)
 
 
+def bonnet_eye(ch):
+    """Where the bonnet camera sits: just ahead of the windscreen at a driver's eye height, so it
+    looks down the bonnet at the road and never from inside the cab at the roof's underside."""
+    share, cabin_h, shift = ch.cabin
+    if cabin_h > 0:
+        front = -ch.length * shift + ch.length * share * 0.5
+        eye = max(ch.body_top + cabin_h * 0.75, ch.axle + ch.radius + 0.3)  # over the tyres
+        return [0, round(eye, 3), round(front + 0.08, 3)]
+    # The open buggy: ahead of the roll cage's front bar, under its height.
+    return [0, round(ch.body_top + 0.7, 3), round(ch.length * 0.12 + 0.1, 3)]
+
+
 def player_car(index, row):
     paint, accent = sj.hex_colour(row["colour"]), sj.hex_colour(row["accent"])
     ch, children = car_objects(row, paint, accent)
     L = ch.length
-    eye = ch.body_top + ch.cabin[1] * 0.8
     cam_look = 0.9 if ch.style not in ("truck", "suv", "pickup") else 1.3
     children += [
         sj.obj("Helper", components=[
@@ -369,7 +380,7 @@ def player_car(index, row):
             sj.comp("ChaseCamera", distance=round(2.4 + L * 0.6, 1),
                     height=round(1.4 + ch.body_top * 0.6, 1), lookHeight=cam_look),
         ], id="nearcam"),
-        sj.obj("BonnetCamera", [0, eye, L * 0.1], active=False, components=[
+        sj.obj("BonnetCamera", bonnet_eye(ch), [2, 0, 0], active=False, components=[
             sj.comp("Camera", depth=1, fieldOfView=70, nearClip=0.1, farClip=900),
         ], id="bonnetcam"),
         sj.obj("RearCamera", components=[
