@@ -3,6 +3,7 @@
 #include "ai/register_ai_types.h"
 #include "game/demo/demo_types.h"
 #include "game/start_priorities.h"
+#include "level/register_level_types.h"
 #include "platform/audio/audio_source.h"
 #include "platform/physics/register_physics_types.h"
 #include "platform/render/particle_emitter.h"
@@ -28,6 +29,7 @@ void RegisterAllTypes() {
     RegisterVehicleTypes(r);
     RegisterPlayerVehicleTypes(r);
     RegisterTrackTypes(r);
+    RegisterLevelTypes(r);
     RegisterAiTypes(r);
     RegisterDemoTypes(r);
     ApplyStartPriorities(r);

@@ -14,6 +14,8 @@ void ApplyStartPriorities(TypeRegistry& r) {
         {"helpscript", StartPriority::CarSetup},
         {"CarController", StartPriority::VehicleController},
         {"CarUserControl", StartPriority::PlayerInput},
+        {"levelmanagerscript", StartPriority::LevelController},
+        {"driftmap", StartPriority::LevelController},
     };
     for (const Entry& e : kOrder) r.SetStartPriority(e.type, e.priority);
 }

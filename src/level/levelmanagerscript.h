@@ -1,0 +1,148 @@
+#pragma once
+// The open map's level controller: sets the level up for the mode chosen in the menu, creates
+// the opponents, runs the intro, the countdown and the race start, keeps the single-lap position
+// label, pays out when a race ends, pauses, resumes and leaves for the menu, and owns the level's
+// advertising.
+//
+// Start-up runs after the player's car exists (the spawner and the car's own components start
+// first, see game/start_priorities.cpp).
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+#include "platform/core/type_registry.h"
+
+namespace dustrun {
+
+class AudioSource;
+class SceneObject;
+class Terrain;
+class Text;
+class WaypointCircuit;
+class WaypointProgressTracker;
+class aimanager;
+class rallyscript;
+class spawnscript;
+class LevelAds;
+
+class levelmanagerscript : public Component {
+  public:
+    levelmanagerscript();
+    ~levelmanagerscript() override;
+
+    // ---- designer references and state, in the game's order ----
+    SceneObject* disablesprops = nullptr;  // free-roam props
+    SceneObject* raceprops = nullptr;
+    SceneObject* rallyprops = nullptr;
+    SceneObject* lapprops = nullptr;
+    SceneObject* aispawnposition = nullptr;  // the single-lap opponent's grid slot
+    bool raceended = false;
+    WaypointCircuit* circuit = nullptr;  // single-lap route
+    std::vector<TemplateRef> aicars;     // opponents, weaker to stronger; at least 7
+    std::vector<SceneObject*> spawnedai;  // lap-race opponents, in slot order
+    WaypointProgressTracker* aiscript = nullptr;  // route follower of the last opponent made
+    std::string racemode;
+    Terrain* terain = nullptr;
+    Component* reflectionProbe = nullptr;
+    std::string conmode;
+    spawnscript* carmanager = nullptr;
+    std::vector<SceneObject*> aispawnpositionlaprace;  // lap-race grid slots
+    WaypointCircuit* circuitlap = nullptr;             // lap-race route
+    bool countdownfinish = false;
+    bool racestart = false;
+    float starttimer = 0.0f;  // game clock, s: end of the countdown, then end of "Go!"
+    Text* countdown = nullptr;
+    SceneObject* leftbut = nullptr;
+    SceneObject* rightbut = nullptr;
+    SceneObject* steeringbut = nullptr;
+    SceneObject* carcanvas = nullptr;    // driving buttons
+    SceneObject* levelcanvas = nullptr;  // in-level panel
+    SceneObject* wincanvas = nullptr;    // end and pause panel
+    Text* winmessage = nullptr;
+    Text* winamount = nullptr;
+    Text* rallytime = nullptr;
+    Text* rewardtext = nullptr;
+    SceneObject* raceendobject = nullptr;
+    SceneObject* lapcamera = nullptr;
+    SceneObject* resumebutton = nullptr;
+    rallyscript* ralyfinishline = nullptr;
+    SceneObject* rallycamera = nullptr;
+    SceneObject* raceaicar = nullptr;
+    SceneObject* racecam = nullptr;
+    aimanager* raceaimanager = nullptr;
+    std::vector<aimanager*> lapaimannagers;
+    Text* position = nullptr;
+    SceneObject* startcanvas = nullptr;
+    Text* startheading = nullptr;
+    Text* startbody = nullptr;
+    SceneObject* raceicon = nullptr;
+    AudioSource* bgm1 = nullptr;
+    AudioSource* freeroambgm = nullptr;
+    SceneObject* loadingcanvas = nullptr;
+    float accelerometerUpdateInterval = 1.0f / 60.0f;  // s
+    float lowPassKernelWidthInSeconds = 1.0f;          // s
+    float shakeDetectionThreshold = 2.0f;              // g, squared at start-up
+    float lowPassFilterFactor = 0.0f;
+    Vec3 lowPassValue{0.0f};  // filtered acceleration, g
+    bool intro = false;
+
+    // ---- ad state ----
+    float interstitialtime = 0.0f;  // game clock, s: next free-roam interstitial
+    std::string gameId;             // placement network's game (a setting)
+    bool testMode = false;
+    std::string placementId = "homebanner";
+    std::string myPlacementId = "gamereward";
+    bool placementready = false;
+    bool givereward = false;
+    bool addone = false;  // the one rewarded video of this level has been asked for
+
+    // ---- operations ----
+    void animate();
+    void disableanimate();
+    void endrace(bool victory, const std::string& racetype, int money, float completetime,
+                 int position);
+    void pause();
+    void resume();
+    void exittomenue();
+    void spawanai();
+    void spawnai4lap();
+    // Ads (bound to the end panel's double button; the others are called from here).
+    void showvideoad();
+    void showinterstitial();
+    void RequestBanner();
+
+    // Registered with one string argument: "victory racetype completetime position", for
+    // scenarios and tools that end a race by hand.
+    void endracetext(const std::string& args);
+
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    LevelAds* ads() const { return ads_.get(); }
+    double Now() const;
+
+  private:
+    void startrace();
+    void ShowOnly(SceneObject* o, bool shown);
+    void ApplySettings();
+    void SetUpMode();
+    void HideUnusedSteering();
+    SceneObject* PlayerCar() const;
+    void SetPlayerDrivable(bool drivable);
+    void ShowPlayerPanel(bool shown);
+    void Release(SceneObject* car, aimanager* supervisor);
+    SceneObject* SpawnOpponent(int index, SceneObject* slot, WaypointCircuit* route);
+    void PositionStep();
+    void ShakeStep();
+    void EndLap(int place, int offered);
+    void EndRally(bool victory, float t);
+    void EndSingleLap(bool victory, int offered);
+    void Pay(int prize);
+
+    std::unique_ptr<LevelAds> ads_;
+};
+
+}  // namespace dustrun

@@ -1,0 +1,140 @@
+// The race end and its pay-out; pause, resume and leaving for the menu.
+#include "level/level_ads.h"
+#include "level/level_platform.h"
+#include "level/levelmanagerscript.h"
+#include "level/race_rules.h"
+#include "platform/engine/engine.h"
+#include "platform/core/scene.h"
+#include "platform/core/scene_manager.h"
+#include "platform/core/scene_object.h"
+#include "platform/save/save_store.h"
+#include "platform/ui/text.h"
+#include "profile/save_keys.h"
+
+namespace dustrun {
+namespace {
+
+constexpr int kMenuScene = 0;
+constexpr float kResumeInterstitialDelay = 240.0f;  // game-seconds
+
+void SetActive(SceneObject* o, bool active) {
+    if (o) o->SetActive(active);
+}
+
+void SetText(Text* label, const std::string& text) {
+    if (label) label->text = text;
+}
+
+}  // namespace
+
+void levelmanagerscript::endrace(bool victory, const std::string& racetype, int money,
+                                 float completetime, int place) {
+    (void)money;  // callers pass 0; the prize comes from the save store or the rally time
+    ads_->ReloadRewardedIfNeeded();
+    if (raceended) return;
+    raceended = true;
+    SetActive(levelcanvas, false);
+    SetActive(carcanvas, false);
+    SetActive(wincanvas, true);
+    SetActive(resumebutton, false);
+    SetActive(raceendobject, true);
+    const int offered = engine().save().LoadInt(savekey::kWinAmount);
+    if (racetype == "lap")
+        EndLap(place, offered);
+    else if (racetype == "rally")
+        EndRally(victory, completetime);
+    else if (racetype == "race")
+        EndSingleLap(victory, offered);
+}
+
+void levelmanagerscript::Pay(int prize) {
+    SaveStore& save = engine().save();
+    SetText(winamount, std::to_string(prize));
+    save.SaveFloat(savekey::kMoney, save.LoadFloat(savekey::kMoney) + static_cast<float>(prize));
+}
+
+void levelmanagerscript::EndLap(int place, int offered) {
+    SaveStore& save = engine().save();
+    SetText(winmessage, "You finished - " + std::to_string(place) + " pos");
+    SetText(rallytime, "+Rs." + std::to_string(save.LoadInt(savekey::kBonus)) + " bonus");
+    SetActive(lapcamera, true);
+    const int prize = racerules::LapPrize(place, offered);
+    if (prize < 0) return;  // places below fifth pay nothing
+    if (place == 1)
+        save.SaveInt(savekey::kRaceWins, save.LoadInt(savekey::kRaceWins) + 1);
+    else
+        save.SaveInt(savekey::kWinAmount, prize);
+    Pay(prize);
+    // The time scale stays: the race goes on behind the panel.
+}
+
+void levelmanagerscript::EndRally(bool victory, float t) {
+    SaveStore& save = engine().save();
+    if (victory) {
+        const float best = save.LoadFloat(savekey::kRallyTime);
+        SetText(winmessage, "You finished in " + racerules::General(t) + " minutes");
+        SetText(rallytime, "Current Best time - " + racerules::General(best) + " minuits");
+        bool newBest = false;
+        const int prize = racerules::RallyPrize(t, best, newBest);
+        if (newBest) {
+            SetText(winmessage, "New Best time- " + racerules::General(t) + " minutes");
+            save.SaveFloat(savekey::kRallyTime, t);
+        }
+        save.SaveInt(savekey::kWinAmount, prize);
+        Pay(prize);
+    } else {
+        SetText(winmessage, "Times Up !");
+        save.SaveInt(savekey::kWinAmount, racerules::kRallyTimeUpPrize);
+        Pay(racerules::kRallyTimeUpPrize);
+    }
+    engine().time().timeScale = 0.0f;
+}
+
+void levelmanagerscript::EndSingleLap(bool victory, int offered) {
+    SaveStore& save = engine().save();
+    int prize = offered;
+    if (victory) {
+        SetText(winmessage, "YOu Finished 1st !");
+        save.SaveInt(savekey::kRaceWins, save.LoadInt(savekey::kRaceWins) + 1);
+    } else {
+        prize = offered / 6;
+        save.SaveInt(savekey::kWinAmount, prize);
+        SetText(winmessage, "You Finished 2nd");
+    }
+    Pay(prize);
+    engine().time().timeScale = 0.0f;
+}
+
+void levelmanagerscript::pause() {
+    SetActive(wincanvas, true);
+    SetText(winmessage, "Game Paused");
+    SetActive(resumebutton, true);
+    levelplatform::SetListenerPaused(engine(), true);
+    engine().time().timeScale = 0.0f;
+    SetText(winamount, "");
+    SetText(rallytime, "");
+    SetActive(raceendobject, false);
+}
+
+void levelmanagerscript::resume() {
+    interstitialtime = static_cast<float>(Now()) + kResumeInterstitialDelay;
+    engine().time().timeScale = 1.0f;
+    SetActive(wincanvas, false);
+    if (starttimer < static_cast<float>(Now())) SetActive(carcanvas, true);
+    SetActive(levelcanvas, true);
+    levelplatform::SetListenerPaused(engine(), false);
+    showinterstitial();
+}
+
+void levelmanagerscript::exittomenue() {
+    interstitialtime = static_cast<float>(Now()) + kResumeInterstitialDelay;
+    showinterstitial();
+    SetActive(loadingcanvas, true);
+    engine().scenes().Load(kMenuScene);
+}
+
+void levelmanagerscript::showinterstitial() { ads_->ShowInterstitial(); }
+void levelmanagerscript::RequestBanner() { ads_->RequestBanner(); }
+void levelmanagerscript::showvideoad() { ads_->ShowVideoAd(); }
+
+}  // namespace dustrun

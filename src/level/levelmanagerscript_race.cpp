@@ -1,0 +1,113 @@
+// The end of the intro, the countdown, "Go!", the single-lap position label and the shake
+// detector.
+#include "ai/aimanager.h"
+#include "ai/car_ai_control.h"
+#include "level/level_ads.h"
+#include "level/level_platform.h"
+#include "level/levelmanagerscript.h"
+#include "level/race_rules.h"
+#include "platform/audio/audio_source.h"
+#include "platform/engine/engine.h"
+#include "platform/core/scene.h"
+#include "platform/core/scene_object.h"
+#include "platform/ui/text.h"
+#include "track/helpscript.h"
+#include "track/rallyscript.h"
+#include "vehicle/car_controller.h"
+#include "vehicle/spawnscript.h"
+
+namespace dustrun {
+namespace {
+
+constexpr float kCountdownSeconds = 5.0f;
+constexpr float kGoSeconds = 2.0f;
+constexpr float kRaceMusicVolume = 0.3f;
+// On a desktop, Enter or the pad's Start stand for a shake: a jolt of this many g on top of
+// the reading, for the frame the key goes down.
+constexpr float kKeyJolt = 3.0f;
+
+void SetActive(SceneObject* o, bool active) {
+    if (o) o->SetActive(active);
+}
+
+}  // namespace
+
+void levelmanagerscript::disableanimate() {
+    intro = false;
+    ShowPlayerPanel(true);
+    SetActive(levelcanvas, true);
+    SetActive(startcanvas, false);
+    starttimer = static_cast<float>(Now()) + kCountdownSeconds;
+    if (bgm1) bgm1->volume = kRaceMusicVolume;
+}
+
+void levelmanagerscript::Update() {
+    const float now = static_cast<float>(Now());
+    // 1.
+    if (racemode == "freeroam") ads_->FreeRoamTiming();
+    // 2. The countdown.
+    if (now < starttimer && !racestart) {
+        if (countdown) countdown->text = racerules::CountdownLabel(starttimer - now);
+        countdownfinish = true;
+    }
+    // 3. "Go!".
+    if (now > starttimer && !racestart && countdownfinish) {
+        if (countdown) countdown->text = "Go!";
+        racestart = true;
+        starttimer = now + kGoSeconds;
+        startrace();
+    }
+    // 4.
+    if (now > starttimer && racestart && countdown) countdown->text.clear();
+    // 5.
+    if (racemode == "race") PositionStep();
+    // 6.
+    if (intro) ShakeStep();
+}
+
+void levelmanagerscript::PositionStep() {
+    if (!position || !carmanager || !carmanager->helper || !raceaimanager) return;
+    position->text =
+        racerules::PositionLabel(static_cast<int>(carmanager->helper->checkpositions.size()),
+                                 static_cast<int>(raceaimanager->checkpositions.size()),
+                                 position->text);
+}
+
+void levelmanagerscript::ShakeStep() {
+    const InputState& in = engine().input();
+    Vec3 reading = in.acceleration;
+    if (in.GetKeyDown("return") || in.GetKeyDown("padstart")) reading.y += kKeyJolt;
+    if (racerules::ShakeStep(lowPassValue, reading, lowPassFilterFactor,
+                             shakeDetectionThreshold)) {
+        disableanimate();
+        levelplatform::Vibrate(engine());
+    }
+}
+
+void levelmanagerscript::Release(SceneObject* car, aimanager* supervisor) {
+    if (!car) return;
+    if (auto* driver = car->GetComponentInChildren<CarAIControl>(true)) driver->go = true;
+    if (auto* controller = car->GetComponentInChildren<CarController>(true))
+        controller->drivable = true;
+    if (supervisor) supervisor->startai();
+}
+
+void levelmanagerscript::startrace() {
+    SetPlayerDrivable(true);
+    if (racemode == "lap") {
+        for (std::size_t i = 0; i < spawnedai.size(); ++i)
+            Release(spawnedai[i], i < lapaimannagers.size() ? lapaimannagers[i] : nullptr);
+        SetActive(lapcamera, false);
+    }
+    if (racemode == "rally") {
+        if (ralyfinishline) ralyfinishline->timerstart();
+        SetActive(rallycamera, false);
+    }
+    if (racemode == "race") {
+        Release(raceaicar, raceaimanager);
+        SetActive(racecam, false);
+    }
+    SetActive(carcanvas, true);
+}
+
+}  // namespace dustrun

@@ -1,0 +1,34 @@
+#include "track/coinscript.h"
+
+#include <string>
+
+#include "level/level_platform.h"
+#include "platform/audio/audio_source.h"
+#include "platform/engine/engine.h"
+#include "platform/core/scene_object.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/save/save_store.h"
+#include "platform/ui/text.h"
+#include "profile/save_keys.h"
+
+namespace dustrun {
+
+void coinscript::Start() {
+    if (coin) coin->SetAngularVelocity(Vec3(0.0f, kSpin, 0.0f));
+    if (label) label->text = std::to_string(value);
+    a_source = GetComponent<AudioSource>();
+}
+
+void coinscript::OnTriggerEnter(Collider& other) {
+    if (collected || !other.gameObject().CompareTag("Player")) return;
+    SaveStore& save = engine().save();
+    save.SaveFloat(savekey::kMoney, save.LoadFloat(savekey::kMoney) + static_cast<float>(value));
+    save.SaveInt(savekey::kBonus, save.LoadInt(savekey::kBonus) + value);
+    if (a_source) a_source->Play();
+    levelplatform::Vibrate(engine());
+    collected = true;
+    if (coin) coin->gameObject().SetActive(false);
+}
+
+}  // namespace dustrun

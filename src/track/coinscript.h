@@ -1,0 +1,26 @@
+#pragma once
+// A coin on the map: a trigger volume with a spinning body and a label of its value. The
+// player's car collects it once, for money at once and for the level's coin bonus.
+#include "platform/core/component.h"
+
+namespace dustrun {
+
+class AudioSource;
+class RigidBody;
+class Text;
+
+class coinscript : public Component {
+  public:
+    Text* label = nullptr;     // designer: shows the value
+    int value = 100;           // designer, rupees
+    RigidBody* coin = nullptr;  // designer: the spinning body, hidden when collected
+    AudioSource* a_source = nullptr;  // the pickup sound, on this object
+    bool collected = false;
+
+    void Start() override;
+    void OnTriggerEnter(Collider& other) override;
+
+    static constexpr float kSpin = 2.0f;  // rad/s about the vertical
+};
+
+}  // namespace dustrun

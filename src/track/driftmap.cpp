@@ -1,0 +1,73 @@
+#include "track/driftmap.h"
+
+#include <cmath>
+#include <string>
+
+#include "platform/engine/engine.h"
+#include "platform/core/scene_object.h"
+#include "platform/physics/wheel.h"
+#include "platform/save/save_store.h"
+#include "platform/ui/text.h"
+#include "profile/save_keys.h"
+#include "vehicle/car_controller.h"
+#include "vehicle/spawnscript.h"
+
+namespace dustrun {
+namespace {
+
+void Hide(SceneObject* o) {
+    if (o) o->SetActive(false);
+}
+
+void AddMoney(SaveStore& save, float amount) {
+    save.SaveFloat(savekey::kMoney, save.LoadFloat(savekey::kMoney) + amount);
+}
+
+}  // namespace
+
+void driftmap::Start() {
+    const std::string conmode = engine().save().LoadString(savekey::kConMode);
+    if (carspawner && carspawner->spawnedcar) {
+        car = carspawner->spawnedcar->GetComponent<CarController>();
+        if (car) rearleft = car->m_Wheels[3];
+    }
+    if (conmode == "Steering") {
+        Hide(leftbut);
+        Hide(rightbut);
+    } else if (conmode == "Touch") {
+        Hide(steeringbut);
+    } else if (conmode == "Tilt") {
+        Hide(leftbut);
+        Hide(rightbut);
+        Hide(steeringbut);
+    }
+}
+
+void driftmap::FixedUpdate() {
+    if (!rearleft || !car) return;
+    WheelHit hit;
+    const float slip = rearleft->GetGroundHit(hit) ? hit.sidewaysSlip : 0.0f;
+    if (std::fabs(slip) > kDriftSlip) {
+        const float earned = car->CurrentSpeed() * kRatePerMph;
+        totaldriftreward += earned;
+        roundoffreward = CeilToInt(totaldriftreward);
+        tempreward += earned;
+        if (driftreward) driftreward->text = "Drift Bonus Rs." + std::to_string(roundoffreward);
+        moneytoreward += earned;
+    } else if (tempreward > kPayAbove) {
+        AddMoney(engine().save(), static_cast<float>(CeilToInt(tempreward)));
+        tempreward = 0.0f;
+    }
+}
+
+void driftmap::doublereward() {
+    AddMoney(engine().save(), moneytoreward);
+    totaldriftreward += moneytoreward;
+    roundoffreward = CeilToInt(totaldriftreward);
+    if (driftreward)
+        driftreward->text = "Drift Bonus Rs." + std::to_string(roundoffreward) +
+                            " Yor reward is doubled !";
+    moneytoreward = 0.0f;
+}
+
+}  // namespace dustrun

@@ -1,0 +1,42 @@
+#pragma once
+// The drift map's scorer: while the car's rear wheel slides sideways a bonus grows with the
+// car's speed; a slide that ends with more than 100 unpaid pays it into the money. A rewarded
+// video pays everything earned since the last doubling once more.
+#include "platform/core/component.h"
+
+namespace dustrun {
+
+class CarController;
+class SceneObject;
+class Text;
+class Wheel;
+class spawnscript;
+
+class driftmap : public Component {
+  public:
+    // ---- designer ----
+    SceneObject* leftbut = nullptr;
+    SceneObject* rightbut = nullptr;
+    SceneObject* steeringbut = nullptr;
+    Text* driftreward = nullptr;
+    spawnscript* carspawner = nullptr;
+
+    // ---- run-time state ----
+    Wheel* rearleft = nullptr;  // the watched wheel: the car's fourth
+    CarController* car = nullptr;
+    float totaldriftreward = 0.0f;  // rupees this visit, doublings included
+    int roundoffreward = 0;         // totaldriftreward rounded up, as shown
+    float tempreward = 0.0f;        // earned and not yet paid
+    float moneytoreward = 0.0f;     // earned since the last doubling
+
+    void doublereward();
+
+    void Start() override;
+    void FixedUpdate() override;
+
+    static constexpr float kDriftSlip = 0.3f;     // |sideways slip| above which the car drifts
+    static constexpr float kRatePerMph = 0.06f;   // rupees per physics step per mph
+    static constexpr float kPayAbove = 100.0f;    // unpaid rupees that a slide's end pays out
+};
+
+}  // namespace dustrun

@@ -1,0 +1,56 @@
+#include "track/lapscript.h"
+
+#include <string>
+
+#include "ai/aimanager.h"
+#include "ai/car_ai_control.h"
+#include "level/levelmanagerscript.h"
+#include "platform/core/scene_object.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/ui/text.h"
+
+namespace dustrun {
+
+void lapscript::Start() {
+    if (displaytext)
+        displaytext->text = "Lap- " + std::to_string(playerlaps + 1) + "/" + std::to_string(laps);
+}
+
+void lapscript::OnTriggerEnter(Collider& other) {
+    SceneObject& o = other.gameObject();
+    if (o.CompareTag("Player")) {
+        playerdone = true;
+        if (isfinish) PlayerCrossing();
+    }
+    if (!isfinish) return;
+    if (o.CompareTag("aicar")) OpponentCrossing(other);
+    if (laps == playerlaps && manager) manager->endrace(true, "lap", 0, 0.0f, lapraceposition);
+}
+
+void lapscript::PlayerCrossing() {
+    for (const lapscript* c : checkpoints)
+        if (c && !c->playerdone) return;
+    playerlaps += 1;
+    // The trailing blank is the game's own.
+    if (displaytext)
+        displaytext->text =
+            "Lap- " + std::to_string(playerlaps + 1) + "/" + std::to_string(laps) + " ";
+    for (lapscript* c : checkpoints)
+        if (c) c->playerdone = false;
+}
+
+void lapscript::OpponentCrossing(Collider& car) {
+    auto* supervisor = car.gameObject().GetComponentInParent<aimanager>();
+    if (!supervisor || !supervisor->lappass) return;
+    supervisor->lap += 1;
+    supervisor->lappass = false;
+    if (supervisor->lap != laps || supervisor->lap == playerlaps) return;
+    lapraceposition += 1;
+    if (auto* driver = car.gameObject().GetComponentInParent<CarAIControl>())
+        driver->m_Driving = false;
+    supervisor->start = false;
+    if (RigidBody* body = car.attachedRigidbody()) body->drag = kStoppedDrag;
+}
+
+}  // namespace dustrun

@@ -1,0 +1,52 @@
+#include "track/racecopmpletescript.h"
+
+#include "level/levelmanagerscript.h"
+#include "platform/engine/engine.h"
+#include "platform/core/scene.h"
+#include "platform/core/scene_object.h"
+#include "platform/physics/collider.h"
+#include "platform/ui/text.h"
+
+namespace dustrun {
+
+int racecopmpletescript::Passed(bool player) const {
+    int n = 0;
+    for (const racecopmpletescript* c : checks)
+        if (c && (player ? c->playerdone : c->aidone)) ++n;
+    return n;
+}
+
+void racecopmpletescript::OnTriggerEnter(Collider& other) {
+    const SceneObject& o = other.gameObject();
+    const bool player = o.CompareTag("Player");
+    const bool ai = o.CompareTag("aicar");
+    if (player) playerdone = true;
+    if (ai) aidone = true;
+    if (!isfinishline || endgame) return;
+    if (player) {
+        checkss = Passed(true);
+        if (checkss == static_cast<int>(checks.size())) Decide(true);
+    } else if (ai) {
+        checkss = Passed(false);
+        if (checkss == static_cast<int>(checks.size())) Decide(false);
+    }
+}
+
+void racecopmpletescript::Decide(bool playerWon) {
+    engine().time().timeScale = kSlowMotion;
+    if (Disptext) Disptext->text = playerWon ? "You Win !" : "Oponent Win !";
+    victory = playerWon;
+    endgame = true;
+    waittime = static_cast<float>(scene().time().realtimeSinceStartup) + kResultDelay;
+}
+
+void racecopmpletescript::Update() {
+    if (!endgame || racecomplete ||
+        scene().time().realtimeSinceStartup <= static_cast<double>(waittime))
+        return;
+    engine().time().timeScale = 1.0f;
+    if (manager) manager->endrace(victory, "race", 0, 0.0f, 0);
+    racecomplete = true;
+}
+
+}  // namespace dustrun
