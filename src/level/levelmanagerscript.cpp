@@ -190,9 +190,9 @@ SceneObject* levelmanagerscript::SpawnOpponent(int index, SceneObject* slot,
                         " or no grid slot; no opponent is created");
         return nullptr;
     }
-    SceneObject* car = scene().Instantiate(*aicars[static_cast<std::size_t>(index)],
-                                           slot->transform().position(),
-                                           slot->transform().rotation());
+    SceneObject* car =
+        scene().Instantiate(*aicars[static_cast<std::size_t>(index)], slot->transform().position(),
+                            slot->transform().rotation());
     // Wired now: the car's own Starts have not run yet and fold these in.
     aiscript = car->GetComponentInChildren<WaypointProgressTracker>(true);
     if (aiscript) aiscript->cercuittofollow = route;
@@ -202,8 +202,8 @@ SceneObject* levelmanagerscript::SpawnOpponent(int index, SceneObject* slot,
 void levelmanagerscript::spawanai() {
     const int wins = engine().save().LoadInt(savekey::kRaceWins);
     racerules::IndexRange range = racerules::SingleLapRange(wins);
-    SceneObject* car = SpawnOpponent(engine().random().Range(range.lo, range.hi + 1),
-                                     aispawnposition, circuit);
+    SceneObject* car =
+        SpawnOpponent(engine().random().Range(range.lo, range.hi + 1), aispawnposition, circuit);
     if (!car) return;
     raceaicar = car;
     raceaimanager = car->GetComponentInChildren<aimanager>(true);
@@ -217,8 +217,8 @@ void levelmanagerscript::spawnai4lap() {
     const int wins = engine().save().LoadInt(savekey::kRaceWins);
     racerules::IndexRange range = racerules::LapRange(wins);
     for (SceneObject* slot : aispawnpositionlaprace) {
-        SceneObject* car = SpawnOpponent(engine().random().Range(range.lo, range.hi + 1), slot,
-                                         circuitlap);
+        SceneObject* car =
+            SpawnOpponent(engine().random().Range(range.lo, range.hi + 1), slot, circuitlap);
         if (!car) continue;
         spawnedai.push_back(car);
         lapaimannagers.push_back(car->GetComponentInChildren<aimanager>(true));

@@ -39,9 +39,9 @@ class levelmanagerscript : public Component {
     SceneObject* lapprops = nullptr;
     SceneObject* aispawnposition = nullptr;  // the single-lap opponent's grid slot
     bool raceended = false;
-    WaypointCircuit* circuit = nullptr;  // single-lap route
-    std::vector<TemplateRef> aicars;     // opponents, weaker to stronger; at least 7
-    std::vector<SceneObject*> spawnedai;  // lap-race opponents, in slot order
+    WaypointCircuit* circuit = nullptr;           // single-lap route
+    std::vector<TemplateRef> aicars;              // opponents, weaker to stronger; at least 7
+    std::vector<SceneObject*> spawnedai;          // lap-race opponents, in slot order
     WaypointProgressTracker* aiscript = nullptr;  // route follower of the last opponent made
     std::string racemode;
     Terrain* terain = nullptr;

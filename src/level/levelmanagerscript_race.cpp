@@ -67,18 +67,16 @@ void levelmanagerscript::Update() {
 
 void levelmanagerscript::PositionStep() {
     if (!position || !carmanager || !carmanager->helper || !raceaimanager) return;
-    position->text =
-        racerules::PositionLabel(static_cast<int>(carmanager->helper->checkpositions.size()),
-                                 static_cast<int>(raceaimanager->checkpositions.size()),
-                                 position->text);
+    position->text = racerules::PositionLabel(
+        static_cast<int>(carmanager->helper->checkpositions.size()),
+        static_cast<int>(raceaimanager->checkpositions.size()), position->text);
 }
 
 void levelmanagerscript::ShakeStep() {
     const InputState& in = engine().input();
     Vec3 reading = in.acceleration;
     if (in.GetKeyDown("return") || in.GetKeyDown("padstart")) reading.y += kKeyJolt;
-    if (racerules::ShakeStep(lowPassValue, reading, lowPassFilterFactor,
-                             shakeDetectionThreshold)) {
+    if (racerules::ShakeStep(lowPassValue, reading, lowPassFilterFactor, shakeDetectionThreshold)) {
         disableanimate();
         levelplatform::Vibrate(engine());
     }

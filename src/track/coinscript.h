@@ -11,9 +11,9 @@ class Text;
 
 class coinscript : public Component {
   public:
-    Text* label = nullptr;     // designer: shows the value
-    int value = 100;           // designer, rupees
-    RigidBody* coin = nullptr;  // designer: the spinning body, hidden when collected
+    Text* label = nullptr;            // designer: shows the value
+    int value = 100;                  // designer, rupees
+    RigidBody* coin = nullptr;        // designer: the spinning body, hidden when collected
     AudioSource* a_source = nullptr;  // the pickup sound, on this object
     bool collected = false;
 

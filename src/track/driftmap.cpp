@@ -65,8 +65,8 @@ void driftmap::doublereward() {
     totaldriftreward += moneytoreward;
     roundoffreward = CeilToInt(totaldriftreward);
     if (driftreward)
-        driftreward->text = "Drift Bonus Rs." + std::to_string(roundoffreward) +
-                            " Yor reward is doubled !";
+        driftreward->text =
+            "Drift Bonus Rs." + std::to_string(roundoffreward) + " Yor reward is doubled !";
     moneytoreward = 0.0f;
 }
 

@@ -34,9 +34,9 @@ class driftmap : public Component {
     void Start() override;
     void FixedUpdate() override;
 
-    static constexpr float kDriftSlip = 0.3f;     // |sideways slip| above which the car drifts
-    static constexpr float kRatePerMph = 0.06f;   // rupees per physics step per mph
-    static constexpr float kPayAbove = 100.0f;    // unpaid rupees that a slide's end pays out
+    static constexpr float kDriftSlip = 0.3f;    // |sideways slip| above which the car drifts
+    static constexpr float kRatePerMph = 0.06f;  // rupees per physics step per mph
+    static constexpr float kPayAbove = 100.0f;   // unpaid rupees that a slide's end pays out
 };
 
 }  // namespace dustrun

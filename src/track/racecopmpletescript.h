@@ -28,8 +28,8 @@ class racecopmpletescript : public Component {
     void OnTriggerEnter(Collider& other) override;
     void Update() override;
 
-    static constexpr float kSlowMotion = 0.3f;      // time scale between the finish and the result
-    static constexpr float kResultDelay = 3.0f;     // real seconds
+    static constexpr float kSlowMotion = 0.3f;   // time scale between the finish and the result
+    static constexpr float kResultDelay = 3.0f;  // real seconds
 
   private:
     int Passed(bool player) const;

@@ -39,8 +39,8 @@ void rallyscript::Decide(bool won) {
         if (Disptext) Disptext->text = "Times Up !";
     }
     endgame = true;
-    waittime = static_cast<float>(scene().time().realtimeSinceStartup) +
-               racecopmpletescript::kResultDelay;
+    waittime =
+        static_cast<float>(scene().time().realtimeSinceStartup) + racecopmpletescript::kResultDelay;
     if (manager && manager->carcanvas) manager->carcanvas->SetActive(false);
 }
 

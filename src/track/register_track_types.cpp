@@ -1,10 +1,10 @@
 #include "track/register_track_types.h"
 
+#include "level/levelmanagerscript.h"
+#include "platform/audio/audio_source.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/type_registry.h"
 #include "platform/physics/rigid_body.h"
-#include "level/levelmanagerscript.h"
-#include "platform/audio/audio_source.h"
 #include "platform/ui/text.h"
 #include "track/coinscript.h"
 #include "track/driftmap.h"
@@ -12,9 +12,9 @@
 #include "track/lapscript.h"
 #include "track/racecopmpletescript.h"
 #include "track/rallyscript.h"
-#include "vehicle/spawnscript.h"
 #include "vehicle/car_controller.h"
 #include "vehicle/car_user_control.h"
+#include "vehicle/spawnscript.h"
 
 namespace dustrun {
 

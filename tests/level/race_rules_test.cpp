@@ -60,9 +60,9 @@ TEST(RaceRules, RallyPrize) {
         int prize;
         bool newBest;
     };
-    for (const Row& r : {Row{1.5f, 2.0f, 40000, true}, Row{1.8f, 1.5f, 6000, false},
-                         Row{1.5f, 1.5f, 15000, false}, Row{2.0f, 2.0f, 0, false},
-                         Row{1.95f, 1.95f, 1500, false}}) {
+    for (const Row& r :
+         {Row{1.5f, 2.0f, 40000, true}, Row{1.8f, 1.5f, 6000, false}, Row{1.5f, 1.5f, 15000, false},
+          Row{2.0f, 2.0f, 0, false}, Row{1.95f, 1.95f, 1500, false}}) {
         SCOPED_TRACE(r.t);
         bool newBest = !r.newBest;
         EXPECT_EQ(RallyPrize(r.t, r.best, newBest), r.prize);
