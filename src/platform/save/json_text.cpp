@@ -242,7 +242,18 @@ bool Convert(const Float32Json& in, int depth, nlohmann::json& out, std::string*
 }  // namespace
 
 std::string FormatFloat32(float value) {
-    char buf[32];
+    char buf[48];
+    // Whole values below 10^15 (every sum of money) are written in plain digits, never in
+    // exponent form: 25000000 is "25000000.0", not "2.5e+07".
+    constexpr double kPlainBelow = 1e15;
+    if (std::isfinite(value) && std::trunc(value) == value &&
+        std::fabs(static_cast<double>(value)) < kPlainBelow) {
+        char* p = buf;
+        if (std::signbit(value)) *p++ = '-';
+        const auto whole = static_cast<std::int64_t>(std::fabs(static_cast<double>(value)));
+        const auto r = std::to_chars(p, buf + sizeof buf, whole);
+        return std::string(buf, r.ptr) + ".0";
+    }
     const auto r = std::to_chars(buf, buf + sizeof buf, value);
     std::string out(buf, r.ptr);
     if (out.find_first_of(".e") == std::string::npos) out += ".0";

@@ -28,7 +28,7 @@ class SaveStoreTest : public ::testing::Test {
 
 // ---- on-disk form -------------------------------------------------------------------------
 
-TEST_F(SaveStoreTest, FloatsAreWrittenInShortestFormAndReadBackBitExact) {
+TEST_F(SaveStoreTest, WholeFloatsInPlainDigitsOthersShortestAllReadBackBitExact) {
     const struct {
         float value;
         const char* text;
@@ -44,7 +44,13 @@ TEST_F(SaveStoreTest, FloatsAreWrittenInShortestFormAndReadBackBitExact) {
         {1.0f / 3.0f, "0.33333334"},
         {-2.5f, "-2.5"},
         {-130.75f, "-130.75"},
-        {1e10f, "1e+10"},
+        {1e10f, "10000000000.0"},  // whole values below 10^15 in plain digits
+        {25000000.0f, "25000000.0"},
+        {10000000.0f, "10000000.0"},
+        {-10600000.0f, "-10600000.0"},
+        {1e14f, "100000000376832.0"},  // the float nearest 10^14, every digit of it
+        {1e15f, "999999986991104.0"},
+        {1e16f, "1e+16"},
         {std::numeric_limits<float>::max(), "3.4028235e+38"},
         {std::numeric_limits<float>::min(), "1.1754944e-38"},
         {std::numeric_limits<float>::denorm_min(), "1e-45"},
@@ -271,6 +277,9 @@ TEST_F(SaveStoreTest, ReadsAcceptOtherWellFormedNumberShapes) {
         {"7", As::Float, "7.0"},   // an integer is a valid float
         {" 42\n", As::Int, "42"},  // surrounding whitespace is still JSON
         {"0.10000000149011612", As::Float, "0.1"},
+        {"2.5e+07", As::Float, "25000000.0"},  // the exponent form older saves hold
+        {"1e+07", As::Float, "10000000.0"},
+        {"25000000", As::Float, "25000000.0"},
         {R"("2026-03-01T09:00:00+05:30")", As::DateTime, "2026-03-01T09:00:00.0000000+05:30"},
     };
     for (const auto& c : cases) {
