@@ -88,6 +88,7 @@ PathError Walk(Component*& component, std::string_view chain, const FieldInfo*& 
 struct ObjectValue {
     SceneObject* object = nullptr;
     std::string kind, name;  // "Transform" or "SceneObject", then the value's name
+    int index = -1;          // [i] of a vector value, -1 for the whole value
 };
 
 bool SplitObjectValue(Scene& scene, std::string_view path, ObjectValue& out, PathError& error) {
@@ -102,8 +103,27 @@ bool SplitObjectValue(Scene& scene, std::string_view path, ObjectValue& out, Pat
         return true;
     }
     out.kind = kind;
-    out.name = dot == std::string_view::npos ? "" : std::string(tail.substr(dot + 1));
+    std::string_view name = dot == std::string_view::npos ? "" : tail.substr(dot + 1);
+    Segment seg;
+    if (name.find('[') != std::string_view::npos) {
+        if (!ParseSegment(name, seg)) {
+            error = {"malformed path segment \"" + std::string(name) + "\""};
+            return true;
+        }
+        out.name = seg.name;
+        out.index = seg.index;
+    } else {
+        out.name = std::string(name);
+    }
     return true;
+}
+
+// The element [index] of a vector value, or an error naming the path.
+PathError Element(Json& value, int index, std::string_view path) {
+    if (!value.is_array() || index >= static_cast<int>(value.size()))
+        return {"index " + std::to_string(index) + " is out of range in " + std::string(path)};
+    value = Json(value[static_cast<std::size_t>(index)]);
+    return {};
 }
 
 PathError ReadObjectValue(const ObjectValue& v, Json& out) {
@@ -203,7 +223,11 @@ PathError FindComponent(Scene& scene, std::string_view path, Component*& out, st
 PathError ReadValue(Scene& scene, std::string_view path, Json& out) {
     ObjectValue ov;
     PathError err;
-    if (SplitObjectValue(scene, path, ov, err)) return err ? err : ReadObjectValue(ov, out);
+    if (SplitObjectValue(scene, path, ov, err)) {
+        if (err) return err;
+        if (auto e = ReadObjectValue(ov, out)) return e;
+        return ov.index < 0 ? PathError{} : Element(out, ov.index, path);
+    }
     Component* c = nullptr;
     std::string chain;
     if (auto e = FindComponent(scene, path, c, &chain)) return e;
@@ -237,7 +261,18 @@ PathError ReadValue(Scene& scene, std::string_view path, Json& out) {
 PathError WriteValue(Scene& scene, std::string_view path, const Json& value) {
     ObjectValue ov;
     PathError err;
-    if (SplitObjectValue(scene, path, ov, err)) return err ? err : WriteObjectValue(ov, value);
+    if (SplitObjectValue(scene, path, ov, err)) {
+        if (err) return err;
+        if (ov.index < 0) return WriteObjectValue(ov, value);
+        // One component of a vector: the rest keeps its current value.
+        Json whole;
+        if (auto e = ReadObjectValue(ov, whole)) return e;
+        if (!whole.is_array() || ov.index >= static_cast<int>(whole.size()))
+            return {"index " + std::to_string(ov.index) + " is out of range in " +
+                    std::string(path)};
+        whole[static_cast<std::size_t>(ov.index)] = value;
+        return WriteObjectValue(ov, whole);
+    }
     Component* c = nullptr;
     std::string chain;
     if (auto e = FindComponent(scene, path, c, &chain)) return e;

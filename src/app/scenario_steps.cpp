@@ -222,7 +222,9 @@ std::string RunStep(ScenarioContext& ctx, const Json& step) {
         }
         if (step.contains("click")) return ButtonCall(ctx, step["click"], "Click");
         if (step.contains("press")) return ButtonCall(ctx, step["press"], "Press");
-        if (step.contains("release")) return ButtonCall(ctx, step["release"], "Release");
+        // {"steering-wheel": ..., "release": true} is a wheel step, not a button release.
+        if (step.contains("release") && !step.contains("steering-wheel"))
+            return ButtonCall(ctx, step["release"], "Release");
         if (step.contains("clock")) {
             auto target =
                 ClockTarget(ctx.engine.localClock().Now(), step["clock"].get<std::string>());
@@ -239,8 +241,8 @@ std::string RunStep(ScenarioContext& ctx, const Json& step) {
         if (step.contains("expect")) return Expect(ctx, step["expect"]);
         if (step.contains("drive")) return HoldDrive(ctx, step["drive"]);
         if (step.contains("steering-wheel")) {
-            // Turns the on-screen wheel as a held finger would; {"release": ...} is not needed,
-            // an angle of 0 with "release": true lets it spring back.
+            // Turns the on-screen wheel as a held finger would; "release": true lets go of it
+            // so that it springs back.
             std::string path = step["steering-wheel"].get<std::string>();
             if (step.value("release", false))
                 return CallMethod(scene, path + ":SteeringWheel.Release", Json()).message;

@@ -59,6 +59,9 @@ TEST_F(Scenario, ObjectsPoseAndActiveFlagAreReachable) {
     auto r = Run(R"({"steps": [
         {"set": {"field": "Ball:Transform.position", "value": [1, 2, 3]}},
         {"expect": {"field": "Ball:Transform.position", "equals": [1, 2, 3]}},
+        {"expect": {"field": "Ball:Transform.position[2]", "equals": 3}},
+        {"set": {"field": "Ball:Transform.localScale[1]", "value": 4}},
+        {"expect": {"field": "Ball:Transform.localScale", "equals": [1, 4, 1]}},
         {"set": {"field": "Platform:Transform.rotation", "value": [0, 90, 0]}},
         {"expect": {"field": "Platform:Transform.forward", "equals": [1, 0, 0]}},
         {"set": {"field": "Canvas/Button:SceneObject.active", "value": false}},
@@ -85,6 +88,10 @@ TEST_F(Scenario, UnknownPathsAndMethodsFailWithAClearMessage) {
         {R"({"teleport": 1})", "unknown step"},
         {R"({"steering-wheel": "Canvas/Button", "angle": 90})", "has no SteeringWheel"},
         {R"({"hold": "Canvas/Ghost", "seconds": 1})", "no object \"Canvas/Ghost\""},
+        {R"({"expect": {"field": "Ball:Transform.position[3]", "equals": 0}})",
+         "index 3 is out of range"},
+        {R"({"set": {"field": "Ball:Transform.position[x]", "value": 0}})",
+         "malformed path segment \"position[x]\""},
     };
     for (auto& c : cases) {
         auto r = Run(std::string(R"({"steps": [)") + c.step + "]}");
