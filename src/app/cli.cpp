@@ -13,6 +13,7 @@
 #include "platform/core/scene.h"
 #include "platform/engine/engine.h"
 #include "platform/save/save_store.h"
+#include "profile/build_index.h"
 
 namespace dustrun {
 namespace {
@@ -126,7 +127,7 @@ int RunCommandLine(int argc, char** argv) {
     config.headless = !window;
     Engine engine(config);
     try {
-        engine.scenes().LoadNow(0);
+        engine.scenes().LoadNow(buildindex::kMenu);
         if (window) {
             DesktopOptions options;
             options.screenshotPath = screenshot;

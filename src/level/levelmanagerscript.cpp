@@ -17,7 +17,7 @@
 #include "platform/save/save_store.h"
 #include "platform/ui/text.h"
 #include "profile/save_keys.h"
-#include "track/helpscript.h"
+#include "vehicle/helpscript.h"
 #include "vehicle/car_controller.h"
 #include "vehicle/spawnscript.h"
 

@@ -3,18 +3,18 @@
 #include "level/level_platform.h"
 #include "level/levelmanagerscript.h"
 #include "level/race_rules.h"
-#include "platform/engine/engine.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_manager.h"
 #include "platform/core/scene_object.h"
+#include "platform/engine/engine.h"
 #include "platform/save/save_store.h"
 #include "platform/ui/text.h"
+#include "profile/build_index.h"
 #include "profile/save_keys.h"
 
 namespace dustrun {
 namespace {
 
-constexpr int kMenuScene = 0;
 constexpr float kResumeInterstitialDelay = 240.0f;  // game-seconds
 
 void SetActive(SceneObject* o, bool active) {
@@ -130,7 +130,7 @@ void levelmanagerscript::exittomenue() {
     interstitialtime = static_cast<float>(Now()) + kResumeInterstitialDelay;
     showinterstitial();
     SetActive(loadingcanvas, true);
-    engine().scenes().Load(kMenuScene);
+    engine().scenes().Load(buildindex::kMenu);
 }
 
 void levelmanagerscript::showinterstitial() { ads_->ShowInterstitial(); }

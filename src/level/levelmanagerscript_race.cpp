@@ -11,7 +11,7 @@
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/ui/text.h"
-#include "track/helpscript.h"
+#include "vehicle/helpscript.h"
 #include "track/rallyscript.h"
 #include "vehicle/car_controller.h"
 #include "vehicle/spawnscript.h"

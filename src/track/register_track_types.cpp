@@ -8,7 +8,6 @@
 #include "platform/ui/text.h"
 #include "track/coinscript.h"
 #include "track/driftmap.h"
-#include "track/helpscript.h"
 #include "track/lapscript.h"
 #include "track/racecopmpletescript.h"
 #include "track/rallyscript.h"
@@ -19,20 +18,6 @@
 namespace dustrun {
 
 void RegisterTrackTypes(TypeRegistry& r) {
-    // Starts before the car's controller and input: it writes what their start-ups fold in.
-    using H = helpscript;
-    r.AddComponent<H>("helpscript")
-        .Field("script4car", &H::script4car)
-        .Field("carcontrol", &H::carcontrol)
-        .Field("canvs", &H::canvs)
-        .Property("currentlevel", [](const H& x) { return x.currentlevel; })
-        .Property("checkposition", [](const H& x) { return x.checkposition; })
-        .Property("checkrotation", [](const H& x) { return x.checkrotation; })
-        .Field("probe", &H::probe)
-        .Field("car", &H::car)
-        .Property("checkpositions", [](const H& x) { return x.checkpositions; })
-        .Method("carReset", &H::carReset);
-
     using R = racecopmpletescript;
     r.AddComponent<R>("racecopmpletescript")
         .Field("playerdone", &R::playerdone)

@@ -1,6 +1,6 @@
 #pragma once
 namespace dustrun {
 class TypeRegistry;
-// The track's components: helpscript.
+// The race rules on the track: finish lines, laps, the rally, drift scoring, coins.
 void RegisterTrackTypes(TypeRegistry& registry);
 }  // namespace dustrun

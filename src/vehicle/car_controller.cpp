@@ -6,6 +6,7 @@
 #include "platform/core/scene.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/physics/wheel.h"
+#include "profile/build_index.h"
 #include "vehicle/wheel_effects.h"
 
 namespace dustrun {
@@ -27,6 +28,7 @@ void CarController::Start() {
     m_Downforce += downforcemodifire;
     m_Topspeed += topspeedmodifire;
 
+    const bool fixedGrip = currentlevel == buildindex::kFixedGripLevel;
     for (int i = 0; i < 4; ++i) {
         Wheel* w = m_Wheels[i];
         if (!w) continue;
@@ -34,13 +36,13 @@ void CarController::Start() {
         forward.stiffness += tractionmodifire;
         w->forwardFriction = forward;
         FrictionCurve sideways = w->sidewaysFriction;
-        if (currentlevel == 5)
+        if (fixedGrip)
             sideways.stiffness = i < 2 ? 1.0f : 0.6f;  // this level's fixed grip balance
         else
             sideways.stiffness += tractionmodifire;
         w->sidewaysFriction = sideways;
     }
-    if (currentlevel == 5) m_SteerHelper = 0.5f;
+    if (fixedGrip) m_SteerHelper = 0.5f;
 
     m_Rigidbody = GetComponent<RigidBody>();
     if (m_Rigidbody) m_Rigidbody->SetCenterOfMass(m_CentreOfMassOffset);
@@ -106,56 +108,29 @@ void CarController::Move(float steering, float accel, float footbrake, float han
 }
 
 void CarController::ApplyDrive(float accel, float footbrake) {
-    auto setMotor = [this](int i, float torque) {
-        if (m_Wheels[i]) m_Wheels[i]->motorTorque = torque;
+    const DrivenWheels driven = DrivenWheelsOf(m_CarDriveType);
+    auto setDrivenMotors = [&](float torque) {
+        for (int i = driven.first; i <= driven.last; ++i)
+            if (m_Wheels[i]) m_Wheels[i]->motorTorque = torque;
     };
-    switch (m_CarDriveType) {
-        case CarDriveType::FourWheelDrive: {
-            float thrust = accel * (m_CurrentTorque / 4.0f) * nosfactor;
-            for (int i = 0; i < 4; ++i) setMotor(i, thrust);
-            break;
-        }
-        case CarDriveType::FrontWheelDrive: {
-            float thrust = accel * (m_CurrentTorque / 2.0f) * nosfactor;
-            setMotor(0, thrust);
-            setMotor(1, thrust);
-            break;
-        }
-        case CarDriveType::RearWheelDrive: {
-            float thrust = accel * (m_CurrentTorque / 2.0f) * nosfactor;
-            setMotor(2, thrust);
-            setMotor(3, thrust);
-            break;
-        }
-    }
+    if (driven.count() > 0)
+        setDrivenMotors(accel * (m_CurrentTorque / static_cast<float>(driven.count())) * nosfactor);
 
     // Same test for every wheel: the car's motion does not change within the step.
     bool brakingForward =
         CurrentSpeed() > kReverseBelowMph &&
         Angle(transform().forward(), m_Rigidbody->velocity()) < kForwardConeDegrees;
-    float reverse = -m_ReverseTorque * footbrake;  // the boost does not apply backward
-    for (int i = 0; i < 4; ++i) {
-        if (!m_Wheels[i]) continue;
-        if (brakingForward) {
-            m_Wheels[i]->brakeTorque = m_BrakeTorque * footbrake;
-        } else if (footbrake > 0.0f) {
-            m_Wheels[i]->brakeTorque = 0.0f;
-            switch (m_CarDriveType) {
-                case CarDriveType::FourWheelDrive:
-                    setMotor(i, reverse);
-                    break;
-                case CarDriveType::FrontWheelDrive:
-                    setMotor(0, reverse);
-                    setMotor(1, reverse);
-                    break;
-                case CarDriveType::RearWheelDrive:
-                    setMotor(2, reverse);
-                    setMotor(3, reverse);
-                    break;
-            }
-        }
-        // Otherwise the wheel keeps its brake torque: a released handbrake stays on.
+    if (brakingForward) {
+        for (Wheel* w : m_Wheels)
+            if (w) w->brakeTorque = m_BrakeTorque * footbrake;
+    } else if (footbrake > 0.0f) {
+        // Standing, slow or rolling back with the brake pressed: reverse. The boost does not
+        // apply backward.
+        for (Wheel* w : m_Wheels)
+            if (w) w->brakeTorque = 0.0f;
+        setDrivenMotors(-m_ReverseTorque * footbrake);
     }
+    // Otherwise the wheels keep their brake torque: a released handbrake stays on.
 }
 
 void CarController::CapSpeed() {

@@ -2,6 +2,7 @@
 // The drivetrain and handling of every car: turns the driver's steering, throttle and brakes
 // into wheel torques and steer angles once per physics step, then runs the driving aids.
 #include <array>
+#include <iterator>
 
 #include "platform/core/component.h"
 #include "platform/core/math.h"
@@ -16,6 +17,18 @@ class WheelEffects;
 
 enum class CarDriveType { FrontWheelDrive = 0, RearWheelDrive = 1, FourWheelDrive = 2 };
 enum class SpeedType { MPH = 0, KPH = 1 };
+
+// The wheels the engine drives, a run of m_Wheels indices; empty for an unknown drive type.
+struct DrivenWheels {
+    int first = 0, last = -1;
+    int count() const { return last - first + 1; }
+};
+// By CarDriveType value: front, rear, four-wheel drive.
+inline constexpr DrivenWheels kDrivenWheels[] = {{0, 1}, {2, 3}, {0, 3}};
+constexpr DrivenWheels DrivenWheelsOf(CarDriveType type) {
+    const auto i = static_cast<unsigned>(type);
+    return i < std::size(kDrivenWheels) ? kDrivenWheels[i] : DrivenWheels{};
+}
 
 class CarController : public Component {
   public:

@@ -92,21 +92,8 @@ void CarController::CheckForWheelSpin() {
 }
 
 void CarController::TractionControl() {
-    int first, last;
-    switch (m_CarDriveType) {
-        case CarDriveType::FourWheelDrive:
-            first = 0, last = 3;
-            break;
-        case CarDriveType::FrontWheelDrive:
-            first = 0, last = 1;
-            break;
-        case CarDriveType::RearWheelDrive:
-            first = 2, last = 3;
-            break;
-        default:
-            return;
-    }
-    for (int i = first; i <= last; ++i) {
+    const DrivenWheels driven = DrivenWheelsOf(m_CarDriveType);
+    for (int i = driven.first; i <= driven.last; ++i) {
         if (!m_Wheels[i]) continue;
         WheelHit hit;
         m_Wheels[i]->GetGroundHit(hit);

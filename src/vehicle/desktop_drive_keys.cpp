@@ -6,8 +6,8 @@
 #include "platform/core/scene_object.h"
 #include "platform/engine/engine.h"
 #include "platform/ui/steering_wheel.h"
-#include "track/helpscript.h"
 #include "vehicle/car_user_control.h"
+#include "vehicle/helpscript.h"
 
 namespace dustrun {
 namespace {

@@ -2,18 +2,34 @@
 
 #include "platform/core/scene_object.h"
 #include "platform/core/type_registry.h"
+#include "platform/physics/rigid_body.h"
 #include "platform/render/chase_camera.h"
 #include "platform/ui/steering_wheel.h"
 #include "platform/ui/text.h"
-#include "track/helpscript.h"
 #include "vehicle/car_controller.h"
 #include "vehicle/car_user_control.h"
 #include "vehicle/desktop_drive_keys.h"
+#include "vehicle/helpscript.h"
 #include "vehicle/spawnscript.h"
 
 namespace dustrun {
 
 void RegisterPlayerVehicleTypes(TypeRegistry& r) {
+    // The player's car set-up; starts before the car's controller and input, since it writes
+    // what their start-ups fold in.
+    using H = helpscript;
+    r.AddComponent<H>("helpscript")
+        .Field("script4car", &H::script4car)
+        .Field("carcontrol", &H::carcontrol)
+        .Field("canvs", &H::canvs)
+        .Property("currentlevel", [](const H& x) { return x.currentlevel; })
+        .Property("checkposition", [](const H& x) { return x.checkposition; })
+        .Property("checkrotation", [](const H& x) { return x.checkrotation; })
+        .Field("probe", &H::probe)
+        .Field("car", &H::car)
+        .Property("checkpositions", [](const H& x) { return x.checkpositions; })
+        .Method("carReset", &H::carReset);
+
     r.AddComponent<SteeringWheel>("SteeringWheel")
         .Field("maxAngle", &SteeringWheel::maxAngle)
         .Field("returnSpeed", &SteeringWheel::returnSpeed)

@@ -7,18 +7,15 @@
 #include "platform/core/scene_object.h"
 #include "platform/engine/engine.h"
 #include "platform/save/save_store.h"
+#include "profile/build_index.h"
 #include "profile/save_keys.h"
-#include "track/helpscript.h"
 #include "vehicle/car_controller.h"
 #include "vehicle/car_user_control.h"
 #include "vehicle/desktop_drive_keys.h"
+#include "vehicle/helpscript.h"
 
 namespace dustrun {
 namespace {
-
-constexpr int kMenu = 0;
-constexpr int kOpenMap = 2;
-constexpr int kDriftMap = 4;
 
 // In the order the saved mode is compared.
 constexpr const char* kModes[] = {"freeroam", "race", "rally", "lap", "drift"};
@@ -29,9 +26,9 @@ void spawnscript::Start() {
     // A level left paused must not start paused.
     engine().time().timeScale = 1.0f;
     currentlevel = engine().save().LoadInt(savekey::kCurrentLevel);
-    if (currentlevel == kOpenMap || currentlevel == kDriftMap) {
+    if (buildindex::IsDrivingLevel(currentlevel)) {
         SpawnForMode();
-    } else if (currentlevel == kMenu) {
+    } else if (currentlevel == buildindex::kMenu) {
         // The showroom car: nothing here refers to it again.
         if (TemplateRef car = ChosenCar())
             scene().Instantiate(*car, transform().position(), transform().rotation());

@@ -18,7 +18,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/rigid_body.h"
 #include "support/test_engine.h"
-#include "track/helpscript.h"
+#include "vehicle/helpscript.h"
 #include "vehicle/car_controller.h"
 #include "vehicle/car_user_control.h"
 #include "vehicle/spawnscript.h"

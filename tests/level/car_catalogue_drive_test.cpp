@@ -16,7 +16,7 @@
 #include "platform/physics/wheel.h"
 #include "platform/render/terrain.h"
 #include "support/test_engine.h"
-#include "track/helpscript.h"
+#include "vehicle/helpscript.h"
 #include "vehicle/car_controller.h"
 #include "vehicle/car_user_control.h"
 

@@ -13,7 +13,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/terrain.h"
 #include "support/test_engine.h"
-#include "track/helpscript.h"
+#include "vehicle/helpscript.h"
 #include "vehicle/car_controller.h"
 #include "vehicle/car_user_control.h"
 

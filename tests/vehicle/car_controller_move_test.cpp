@@ -257,16 +257,25 @@ TEST(CarControllerMove, SpeedCapByUnit) {
     }
 }
 
-TEST(CarControllerMove, ZeroTopSpeedStopsTheCarAndKeepsRevsFinite) {
-    CarRig rig([](CarController& c) { c.m_Topspeed = 0; });
-    CarController& c = rig.car();
-    c.Move(0, 1, 0, 0);
-    EXPECT_EQ(c.Revs(), 0);
-    SetMotion(rig, 10, 0);
-    c.Move(0, 1, 0, 0);
-    EXPECT_EQ(c.CurrentSpeed(), 0);
-    EXPECT_TRUE(std::isfinite(c.Revs()));
-    EXPECT_TRUE(std::isfinite(c.gearFactor()));
+TEST(CarControllerMove, ZeroOrNegativeTopSpeedStopsTheCarAndKeepsRevsFinite) {
+    // A negative top speed comes from a large negative speed upgrade; it must stop the car, not
+    // throw it backward at that speed.
+    for (float modifier : {0.0f, -40.0f}) {
+        SCOPED_TRACE(modifier);
+        CarRig rig([&](CarController& c) {
+            c.m_Topspeed = 0;
+            c.topspeedmodifire = modifier;
+        });
+        CarController& c = rig.car();
+        ASSERT_EQ(c.MaxSpeed(), modifier);
+        c.Move(0, 1, 0, 0);
+        EXPECT_EQ(c.Revs(), 0);
+        SetMotion(rig, 10, 0);
+        c.Move(0, 1, 0, 0);
+        EXPECT_EQ(c.CurrentSpeed(), 0);
+        EXPECT_TRUE(std::isfinite(c.Revs()));
+        EXPECT_TRUE(std::isfinite(c.gearFactor()));
+    }
 }
 
 TEST(CarControllerMove, GearsShiftOneAtATimeThroughTheSpeedBands) {

@@ -11,16 +11,12 @@
 #include "platform/physics/wheel.h"
 #include "support/test_engine.h"
 #include "vehicle/car_controller.h"
+#include "vehicle/drive_input.h"
 #include "vehicle/wheel_effects.h"
 
 namespace dustrun::test {
 
-struct DriveInput {
-    float steering = 0.0f;
-    float accel = 0.0f;
-    float footbrake = 0.0f;
-    float handbrake = 0.0f;
-};
+using dustrun::DriveInput;
 
 class CarRig {
   public:

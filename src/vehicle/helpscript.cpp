@@ -1,4 +1,4 @@
-#include "track/helpscript.h"
+#include "vehicle/helpscript.h"
 
 #include <string>
 
@@ -9,6 +9,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/save/save_store.h"
+#include "profile/build_index.h"
 #include "profile/car_record.h"
 #include "profile/save_keys.h"
 #include "vehicle/car_controller.h"
@@ -17,10 +18,7 @@
 namespace dustrun {
 namespace {
 
-constexpr int kDriftMap = 4;
 constexpr float kDriftTraction = -0.4f;  // the drift map's tyres, whatever the upgrade
-
-bool IsMenu(int level) { return level == 0 || level == 1; }
 
 }  // namespace
 
@@ -28,7 +26,7 @@ void helpscript::Start() {
     SaveStore& save = engine().save();
     const int carindex = script4car ? script4car->carindex : 0;
     currentlevel = save.LoadInt(savekey::kCurrentLevel);
-    if (IsMenu(currentlevel)) {
+    if (buildindex::IsMenu(currentlevel)) {
         // The showroom car is for looking at.
         if (canvs) canvs->SetActive(false);
         if (script4car) script4car->drivable = false;
@@ -43,7 +41,8 @@ void helpscript::Start() {
         carcontrol->conmethod = save.LoadString(savekey::kConMode);
     }
     if (probe) probe->SetEnabled(save.LoadBool(savekey::kReflection));
-    if (currentlevel == kDriftMap && script4car) script4car->tractionmodifire = kDriftTraction;
+    if (currentlevel == buildindex::kDriftMap && script4car)
+        script4car->tractionmodifire = kDriftTraction;
 }
 
 void helpscript::LoadUpgrades(int carindex) {

@@ -1,8 +1,8 @@
 #pragma once
-// On every player car (its object or a child): applies the saved upgrades and control settings
-// when the car is created, adapts the car to the scene it is in (showroom, open map, drift map),
-// keeps the respawn point and the distinct checkpoints passed, and puts the car back on the last
-// checkpoint in water or on the reset button.
+// Set-up of every player car (on its object or a child): applies the saved upgrades and control
+// settings when the car is created, adapts the car to the scene it is in (showroom, open map, drift
+// map), keeps the respawn point and the distinct checkpoints passed, and puts the car back on the
+// last checkpoint in water or on the reset button.
 //
 // Trigger events reach it only through a collider on its own object, or on the car body's object
 // when it sits there.
