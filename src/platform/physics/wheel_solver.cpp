@@ -61,6 +61,17 @@ float Peak(const FrictionCurve& c) {
     return std::max(c.extremumValue, c.asymptoteValue) * std::max(c.stiffness, 0.0f);
 }
 float Clamp(float v, float limit) { return std::clamp(v, -limit, limit); }
+constexpr float kQuarterTurn = 0.5f * std::numbers::pi_v<float>;  // rad, a tyre sliding sideways
+
+// Combined slip: each direction gets its share of its curve at the total normalised slip.
+void ShareCurves(const FrictionCurve& fc, const FrictionCurve& sc, float nf, float ns, float load,
+                 float& forward, float& side) {
+    float rho = std::sqrt(nf * nf + ns * ns);
+    forward = side = 0;
+    if (rho <= 1e-6f) return;
+    forward = fc.Evaluate(rho * fc.extremumSlip) * std::fabs(nf) / rho * load;
+    side = sc.Evaluate(rho * sc.extremumSlip) * std::fabs(ns) / rho * load;
+}
 
 }  // namespace
 
@@ -275,24 +286,27 @@ void WheelSolver::PrepareTyre(Contact& c, const Motion& m, float h) {
 
     const FrictionCurve& fc = wh.forwardFriction;
     const FrictionCurve& sc = wh.sidewaysFriction;
-    // Combined slip: each direction gets its share of the curve at the total normalised slip.
-    float nf = c.forwardSlip / std::max(fc.extremumSlip, 1e-3f);
-    float ns = c.sidewaysSlip / std::max(sc.extremumSlip, 1e-3f);
-    float rho = std::sqrt(nf * nf + ns * ns);
-    c.capForward = c.capSide = 0;
-    if (rho > 1e-6f) {
-        c.capForward = fc.Evaluate(rho * fc.extremumSlip) * std::fabs(nf) / rho * load;
-        c.capSide = sc.Evaluate(rho * sc.extremumSlip) * std::fabs(ns) / rho * load;
-    }
-    // Near standstill the tyre holds like static friction, up to its peak.
+    const float ns = c.sidewaysSlip / std::max(sc.extremumSlip, 1e-3f);
+    const float low = Clamp01(1.0f - std::sqrt(vl * vl + vt * vt) / kLowSpeed);
+    // A rolling tyre: the curves at its slip; near standstill it holds like static friction, up to
+    // its peak.
     c.peakForward = Peak(fc) * load;
     c.peakSide = Peak(sc) * load;
-    float low = Clamp01(1.0f - std::sqrt(vl * vl + vt * vt) / kLowSpeed);
+    ShareCurves(fc, sc, c.forwardSlip / std::max(fc.extremumSlip, 1e-3f), ns, load, c.capForward,
+                c.capSide);
     c.capForward += (c.peakForward - c.capForward) * low;
     c.capSide += (c.peakSide - c.capSide) * low;
+    // A locked tyre slides at any speed: the curves at full slip (the rim stands still), and
+    // standing it holds up to that sliding grip, never up to the peak.
+    c.slideForward = fc.Evaluate(1.0f) * load;
+    c.slideSide = sc.Evaluate(kQuarterTurn) * load;
+    ShareCurves(fc, sc, 1.0f / std::max(fc.extremumSlip, 1e-3f), ns, load, c.lockCapForward,
+                c.lockCapSide);
+    c.lockCapForward += (c.slideForward - c.lockCapForward) * low;
+    c.lockCapSide += (c.slideSide - c.lockCapSide) * low;
 
     // Either the brake holds the wheel and the contact is stopped, or the wheel turns.
-    float lockForce = Clamp(-vl / (h * static_cast<float>(c.invMassForward)), c.capForward);
+    float lockForce = Clamp(-vl / (h * static_cast<float>(c.invMassForward)), c.lockCapForward);
     c.spinStart = c.spin;
     c.locked = std::fabs(-I * c.spin + lockForce * R * h) <= c.hold;
     if (c.locked) c.spin = 0;
@@ -310,11 +324,14 @@ void WheelSolver::SolveTyre(Contact& c, Motion& m, float h) {
     float invF = static_cast<float>(c.invMassForward);
     float dl = c.locked ? -vl / (h * invF) : (c.spin * R - vl) / (h * (R * R / I + invF));
     float dt = -vt / (h * static_cast<float>(c.invMassSide));
-    float fl = Clamp(c.forwardForce + dl, c.capForward);
-    float ft = Clamp(c.sideForce + dt, c.capSide);
-    if (c.peakForward > 0 && c.peakSide > 0) {
-        float e =
-            (fl / c.peakForward) * (fl / c.peakForward) + (ft / c.peakSide) * (ft / c.peakSide);
+    const float capF = c.locked ? c.lockCapForward : c.capForward;
+    const float capS = c.locked ? c.lockCapSide : c.capSide;
+    const float ellipseF = c.locked ? c.slideForward : c.peakForward;
+    const float ellipseS = c.locked ? c.slideSide : c.peakSide;
+    float fl = Clamp(c.forwardForce + dl, capF);
+    float ft = Clamp(c.sideForce + dt, capS);
+    if (ellipseF > 0 && ellipseS > 0) {
+        float e = (fl / ellipseF) * (fl / ellipseF) + (ft / ellipseS) * (ft / ellipseS);
         if (e > 1) {
             float s = 1.0f / std::sqrt(e);
             fl *= s;

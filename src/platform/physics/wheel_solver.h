@@ -18,7 +18,8 @@ class WheelSolver {
   public:
     static constexpr int kSubSteps = 5;
     static constexpr int kTyreIterations = 3;  // passes over the tyres per sub-step
-    static constexpr float kLowSpeed = 1.0f;   // m/s; below it tyres stick like static friction
+    static constexpr float kLowSpeed =
+        1.0f;  // m/s; below it rolling tyres stick like static friction
     static constexpr float kRollingResistance = 0.015f;  // force per unit load
 
     explicit WheelSolver(btCollisionWorld& world) : world_(world) {}
@@ -50,13 +51,15 @@ class WheelSolver {
         float force = 0;       // suspension, N
         float forwardSlip = 0, sidewaysSlip = 0;
         // Tyre state within one sub-step.
-        float spin = 0;                         // rad/s
-        float spinStart = 0;                    // rad/s, after the motor, before the tyre
-        float capForward = 0, capSide = 0;      // N, what the curves allow now
-        float peakForward = 0, peakSide = 0;    // N, the friction ellipse
-        float hold = 0;                         // angular impulse the brake can give, N·m·s
-        bool locked = false;                    // the brake holds the wheel still
-        float forwardForce = 0, sideForce = 0;  // accumulated over the passes, N
+        float spin = 0;                             // rad/s
+        float spinStart = 0;                        // rad/s, after the motor, before the tyre
+        float capForward = 0, capSide = 0;          // N, what the curves allow now, rolling
+        float peakForward = 0, peakSide = 0;        // N, the friction ellipse, rolling
+        float lockCapForward = 0, lockCapSide = 0;  // N, the same for a locked wheel
+        float slideForward = 0, slideSide = 0;      // N, the ellipse of a locked wheel
+        float hold = 0;                             // angular impulse the brake can give, N·m·s
+        bool locked = false;                        // the brake holds the wheel still
+        float forwardForce = 0, sideForce = 0;      // accumulated over the passes, N
     };
     // The body's velocity as the sub-steps see it.
     struct Motion {

@@ -70,6 +70,20 @@ TEST_F(WheelCar, LockedWheelsHoldTheCarOnAFiveDegreeSlope) {
     car.ForEach([](Wheel& w) { EXPECT_EQ(w.rpm(), 0.0f); });
 }
 
+TEST_F(WheelCar, LockedWheelsSlideWhenPushedHarderThanTheirSlidingGrip) {
+    // Rear wheels locked, front wheels driving with about 5000 N: more than the rear tyres' sliding
+    // grip (half their load) and less than their peak, which a static hold would give.
+    Place();
+    s.Run(0.5f);
+    car.wheels[2]->brakeTorque = car.wheels[3]->brakeTorque = FLT_MAX;
+    car.wheels[0]->motorTorque = car.wheels[1]->motorTorque = 875.0f;
+    Vec3 start = Position();
+    s.Run(2.0f);
+    EXPECT_GT(Position().z - start.z, 0.3f);
+    EXPECT_EQ(car.wheels[2]->rpm(), 0.0f);
+    EXPECT_EQ(car.wheels[3]->rpm(), 0.0f);
+}
+
 TEST_F(WheelCar, FreeWheelsRollDownTheSlope) {
     Place(5.0f);
     s.Run(3.0f);
