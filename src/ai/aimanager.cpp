@@ -5,6 +5,7 @@
 #include "platform/core/scene.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigid_body.h"
+#include "vehicle/world_floor.h"
 
 namespace dustrun {
 
@@ -24,6 +25,7 @@ void aimanager::Start() {
     checkposition_ = transform().position();
     checkrotation_ = transform().rotation();
     dwelltime_ = Now() + kDwellSeconds;
+    worldfloor_ = WorldFloor(scene());
     if (!aicar) DebugLog::Write("aimanager on " + gameObject().name + " has no aicar body");
 }
 
@@ -68,8 +70,18 @@ void aimanager::OnTriggerExit(Collider& other) {
 }
 
 void aimanager::FixedUpdate() {
-    if (!start || !aicar) return;
+    if (!aicar) return;
     float now = Now();
+    if (aicar->transform().position().y < worldfloor_) {
+        // Off the map, whether racing or not: back on the last checkpoint, standing, since the
+        // fall's speed would otherwise carry into the respawn.
+        aicar->Teleport(checkposition_, checkrotation_);
+        aicar->SetVelocity(Vec3(0.0f));
+        aicar->SetAngularVelocity(Vec3(0.0f));
+        dwelltime_ = now + kDwellSeconds;
+        return;
+    }
+    if (!start) return;
     float speed = aicar->speed();
     if (speed < kRespawnBelow && now > dwelltime_) {
         aicar->Teleport(checkposition_, checkrotation_);  // velocity is kept

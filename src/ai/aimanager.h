@@ -31,7 +31,8 @@ class aimanager : public Component {
     bool stopping() const { return stopping_; }            // inside a braking zone and fast there
     Vec3 checkposition() const { return checkposition_; }  // respawn point, world, m
     Quat checkrotation() const { return checkrotation_; }
-    float dwelltime() const { return dwelltime_; }  // game clock, s; no respawn before it
+    float dwelltime() const { return dwelltime_; }    // game clock, s; no respawn before it
+    float worldfloor() const { return worldfloor_; }  // world height, m; below it: respawn
 
     static constexpr float kRespawnBelow = 2.0f;  // m/s: slower than this counts as stuck
     static constexpr float kDwellSeconds = 2.0f;  // game-seconds between respawns
@@ -53,6 +54,7 @@ class aimanager : public Component {
     Vec3 checkposition_{0.0f};
     Quat checkrotation_{1, 0, 0, 0};
     float dwelltime_ = 0.0f;
+    float worldfloor_ = 0.0f;
 };
 
 }  // namespace dustrun

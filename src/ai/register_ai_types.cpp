@@ -101,6 +101,7 @@ void RegisterAiTypes(TypeRegistry& r) {
         .Field("altercheckrotation", &M::altercheckrotation)
         .Field("lap", &M::lap)
         .Property("dwelltime", &M::dwelltime)
+        .Property("worldfloor", &M::worldfloor)
         .Field("start", &M::start)
         .Field("checkpositions", &M::checkpositions)
         .Field("lappass", &M::lappass)

@@ -14,6 +14,7 @@
 #include "profile/save_keys.h"
 #include "vehicle/car_controller.h"
 #include "vehicle/car_user_control.h"
+#include "vehicle/world_floor.h"
 
 namespace dustrun {
 namespace {
@@ -41,6 +42,7 @@ void helpscript::Start() {
         carcontrol->conmethod = save.LoadString(savekey::kConMode);
     }
     if (probe) probe->SetEnabled(save.LoadBool(savekey::kReflection));
+    worldfloor_ = WorldFloor(scene());
     if (currentlevel == buildindex::kDriftMap && script4car)
         script4car->tractionmodifire = kDriftTraction;
 }
@@ -61,6 +63,17 @@ void helpscript::LoadUpgrades(int carindex) {
     script4car->brakesmodifire = r.brakes;
     script4car->tractionmodifire = r.traction;
     script4car->downforcemodifire = r.downforce;
+}
+
+void helpscript::FixedUpdate() {
+    // Off the map and falling: back on the last checkpoint, as in water.
+    if (car && car->transform().position().y < worldfloor_) {
+        DebugLog::Write(
+            "helpscript: the car fell below the world floor; back to the last "
+            "checkpoint");
+        carReset();
+        car->SetAngularVelocity(Vec3(0.0f));  // a tumbling fall does not go on at the checkpoint
+    }
 }
 
 void helpscript::OnTriggerEnter(Collider& other) {

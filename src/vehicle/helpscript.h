@@ -40,7 +40,10 @@ class helpscript : public Component {
     // Back to the respawn point, standing still; the spin is left alone.
     void carReset();
 
+    float worldfloor() const { return worldfloor_; }  // world height, m; below it the car resets
+
     void Start() override;
+    void FixedUpdate() override;
     void OnTriggerEnter(Collider& other) override;
 
     // Two checkpoints closer than this stand at the same place.
@@ -49,6 +52,8 @@ class helpscript : public Component {
   private:
     void LoadUpgrades(int carindex);
     void PassCheckpoint(SceneObject& checkpoint);
+
+    float worldfloor_ = 0.0f;
 };
 
 }  // namespace dustrun

@@ -28,6 +28,7 @@ void RegisterPlayerVehicleTypes(TypeRegistry& r) {
         .Field("probe", &H::probe)
         .Field("car", &H::car)
         .Property("checkpositions", [](const H& x) { return x.checkpositions; })
+        .Property("worldfloor", &H::worldfloor)
         .Method("carReset", &H::carReset);
 
     r.AddComponent<SteeringWheel>("SteeringWheel")
