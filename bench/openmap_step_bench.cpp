@@ -4,83 +4,19 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <filesystem>
-#include <string>
-#include <vector>
 
-#include "ai/aimanager.h"
-#include "ai/car_ai_control.h"
-#include "ai/look_rotation.h"
-#include "ai/waypoint_circuit.h"
-#include "ai/waypoint_progress_tracker.h"
-#include "platform/core/scene.h"
-#include "platform/engine/engine.h"
-#include "platform/physics/physics_world.h"
-#include "platform/save/save_store.h"
-#include "vehicle/car_user_control.h"
-#include "vehicle/spawnscript.h"
+#include "openmap_fixture.h"
 
 namespace dustrun {
 namespace {
 
+using bench::OpenMap;
 constexpr int kOpponents = 5;
-
-struct OpenMap {
-    std::filesystem::path saves = std::filesystem::temp_directory_path() / "dustrun-bench-openmap";
-    std::unique_ptr<Engine> engine;
-    Scene* scene = nullptr;
-    std::vector<WaypointProgressTracker*> trackers;
-    std::vector<CarAIControl*> drivers;
-    std::vector<aimanager*> supervisors;
-    CarUserControl* player = nullptr;
-
-    bool Build() {
-        std::filesystem::remove_all(saves);
-        EngineConfig config;
-        config.assets = DUSTRUN_DEFAULT_ASSETS;
-        config.saveFolder = saves;
-        engine = std::make_unique<Engine>(config);
-        SaveStore& store = engine->save();
-        store.SaveString("mode", "drift");  // the car is drivable at once
-        store.SaveInt("currentcar", 3);
-        store.SaveInt("currentlevel", 2);
-        engine->scenes().LoadNow(2);
-        scene = engine->scenes().current();
-        engine->Tick(0.02f);
-        auto* spawner = scene->FindObjectOfType<spawnscript>();
-        auto* circuit = scene->FindObjectOfType<WaypointCircuit>();
-        if (!spawner || !spawner->spawnedcar || !circuit) return false;
-        player = spawner->spawnedcar->GetComponent<CarUserControl>();
-        spawner->accelrate();  // the throttle button held down
-        for (int i = 0; i < kOpponents; ++i) {
-            const Template& t = engine->assets().GetTemplate("@templates/opponents/opponent_" +
-                                                             std::to_string(i) + ".json");
-            RoutePoint p = circuit->GetRoutePoint(20.0f + 15.0f * static_cast<float>(i));
-            Quat facing = LookRotation(p.direction);
-            SceneObject* car = scene->Instantiate(t, p.position + Vec3(0, 1, 0), facing);
-            auto* tracker = car->GetComponentInChildren<WaypointProgressTracker>();
-            auto* driver = car->GetComponentInChildren<CarAIControl>();
-            auto* supervisor = car->GetComponentInChildren<aimanager>();
-            if (!tracker || !driver || !supervisor) return false;
-            tracker->cercuittofollow = circuit;
-            driver->go = true;
-            trackers.push_back(tracker);
-            drivers.push_back(driver);
-            supervisors.push_back(supervisor);
-        }
-        for (int i = 0; i < 250; ++i) engine->Tick(0.02f);  // 5 s: everyone up to speed
-        return true;
-    }
-    ~OpenMap() {
-        engine.reset();
-        std::filesystem::remove_all(saves);
-    }
-};
 
 // A frame of exactly one physics step, as the game runs at 50 frames per second.
 void BM_OpenMapStep(benchmark::State& state) {
     OpenMap map;
-    if (!map.Build()) {
+    if (!map.Build(kOpponents)) {
         state.SkipWithError("the open map lacks its spawner, circuit or opponents");
         return;
     }
@@ -91,7 +27,7 @@ BENCHMARK(BM_OpenMapStep)->Unit(benchmark::kMicrosecond);
 // The same work taken apart: each part is timed on its own and reported as its share.
 void BM_OpenMapStepParts(benchmark::State& state) {
     OpenMap map;
-    if (!map.Build()) {
+    if (!map.Build(kOpponents)) {
         state.SkipWithError("the open map lacks its spawner, circuit or opponents");
         return;
     }
@@ -131,6 +67,17 @@ void BM_OpenMapStepParts(benchmark::State& state) {
     state.counters["step_us"] = total / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_OpenMapStepParts)->Unit(benchmark::kMicrosecond);
+
+// The open map with nothing driving: what the frame loop and the physics world cost on their own.
+void BM_OpenMapNoCar(benchmark::State& state) {
+    OpenMap map;
+    if (!map.Build(0, false)) {
+        state.SkipWithError("the open map lacks its spawner");
+        return;
+    }
+    for (auto _ : state) map.engine->Tick(0.02f);
+}
+BENCHMARK(BM_OpenMapNoCar)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace dustrun

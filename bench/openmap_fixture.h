@@ -1,0 +1,83 @@
+#pragma once
+// The real open map (scene 2) loaded headless, with the player's car holding the throttle and
+// AI opponents driving the circuit, or with no car at all.
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ai/aimanager.h"
+#include "ai/car_ai_control.h"
+#include "ai/look_rotation.h"
+#include "ai/waypoint_circuit.h"
+#include "ai/waypoint_progress_tracker.h"
+#include "platform/core/scene.h"
+#include "platform/engine/engine.h"
+#include "platform/physics/physics_world.h"
+#include "platform/save/save_store.h"
+#include "vehicle/car_user_control.h"
+#include "vehicle/spawnscript.h"
+
+namespace dustrun::bench {
+
+struct OpenMap {
+    std::filesystem::path saves = std::filesystem::temp_directory_path() / "dustrun-bench-openmap";
+    std::unique_ptr<Engine> engine;
+    Scene* scene = nullptr;
+    std::vector<WaypointProgressTracker*> trackers;
+    std::vector<CarAIControl*> drivers;
+    std::vector<aimanager*> supervisors;
+    CarUserControl* player = nullptr;
+
+    // With `withCars` false the spawner never starts: the map alone, nothing driving.
+    bool Build(int opponents, bool withCars = true, std::uint64_t seed = 1) {
+        std::filesystem::remove_all(saves);
+        EngineConfig config;
+        config.assets = DUSTRUN_DEFAULT_ASSETS;
+        config.saveFolder = saves;
+        config.seed = seed;
+        engine = std::make_unique<Engine>(config);
+        SaveStore& store = engine->save();
+        store.SaveString("mode", "drift");  // the car is drivable at once
+        store.SaveInt("currentcar", 3);
+        store.SaveInt("currentlevel", 2);
+        engine->scenes().LoadNow(2);
+        scene = engine->scenes().current();
+        auto* spawner = scene->FindObjectOfType<spawnscript>();
+        if (!spawner) return false;
+        if (!withCars) {
+            spawner->gameObject().SetActive(false);
+            for (int i = 0; i < 250; ++i) engine->Tick(0.02f);
+            return true;
+        }
+        engine->Tick(0.02f);
+        auto* circuit = scene->FindObjectOfType<WaypointCircuit>();
+        if (!spawner->spawnedcar || !circuit) return false;
+        player = spawner->spawnedcar->GetComponent<CarUserControl>();
+        spawner->accelrate();  // the throttle button held down
+        for (int i = 0; i < opponents; ++i) {
+            const Template& t = engine->assets().GetTemplate("@templates/opponents/opponent_" +
+                                                             std::to_string(i % 8) + ".json");
+            RoutePoint p = circuit->GetRoutePoint(20.0f + 15.0f * static_cast<float>(i));
+            Quat facing = LookRotation(p.direction);
+            SceneObject* car = scene->Instantiate(t, p.position + Vec3(0, 1, 0), facing);
+            auto* tracker = car->GetComponentInChildren<WaypointProgressTracker>();
+            auto* driver = car->GetComponentInChildren<CarAIControl>();
+            auto* supervisor = car->GetComponentInChildren<aimanager>();
+            if (!tracker || !driver || !supervisor) return false;
+            tracker->cercuittofollow = circuit;
+            driver->go = true;
+            trackers.push_back(tracker);
+            drivers.push_back(driver);
+            supervisors.push_back(supervisor);
+        }
+        for (int i = 0; i < 250; ++i) engine->Tick(0.02f);  // 5 s: everyone up to speed
+        return true;
+    }
+    ~OpenMap() {
+        engine.reset();
+        std::filesystem::remove_all(saves);
+    }
+};
+
+}  // namespace dustrun::bench
