@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ai/aimanager.h"
+#include "ai/aispawner.h"
 #include "ai/car_ai_control.h"
 #include "ai/look_rotation.h"
 #include "ai/waypoint_circuit.h"
@@ -47,6 +48,7 @@ struct OpenMap {
         if (!spawner) return false;
         if (!withCars) {
             spawner->gameObject().SetActive(false);
+            if (auto* ai = scene->FindObjectOfType<aispawner>()) ai->gameObject().SetActive(false);
             for (int i = 0; i < 250; ++i) engine->Tick(0.02f);
             return true;
         }

@@ -11,8 +11,11 @@ Engine& Component::engine() const { return owner_->scene().engine(); }
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    owner_->scene().SyncHookLists(*this);
     owner_->scene().OnEnabledChanged(*this);
 }
+
+bool Component::Implements(std::uint8_t hooks) const { return (type_->hooks & hooks) != 0; }
 
 bool Component::isActiveAndEnabled() const {
     return enabled_ && !destroyed_ && owner_->activeInHierarchy();

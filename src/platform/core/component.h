@@ -3,6 +3,7 @@
 // the order of a frame and the start queue.
 #include <cstdint>
 #include <string>
+#include <type_traits>
 
 #include "platform/core/math.h"
 
@@ -24,6 +25,16 @@ struct Collision {
     Vec3 point{0.0f};                   // world contact point, metres
     Vec3 normal{0.0f};                  // world contact normal, pointing toward this body
     Vec3 relativeVelocity{0.0f};        // other's velocity minus ours at the contact, m/s
+};
+
+// The per-step hooks a component type overrides. The frame loop keeps a list per hook of the
+// live components whose type overrides it, and contact events skip types that override none.
+enum ComponentHook : std::uint8_t {
+    kHookFixedUpdate = 1 << 0,
+    kHookUpdate = 1 << 1,
+    kHookLateUpdate = 1 << 2,
+    kHookTrigger = 1 << 3,    // any of OnTriggerEnter/Stay/Exit
+    kHookCollision = 1 << 4,  // any of OnCollisionEnter/Stay/Exit
 };
 
 class Component {
@@ -59,6 +70,8 @@ class Component {
     bool isActiveAndEnabled() const;
     bool started() const { return started_; }
     bool destroyed() const { return destroyed_; }
+    // Whether this component's type overrides any of the given hooks (ComponentHook bits).
+    bool Implements(std::uint8_t hooks) const;
 
     // Component of another type on the same object.
     template <class T>
@@ -76,6 +89,27 @@ class Component {
     bool startQueued_ = false;
     bool onEnableCalled_ = false;  // balances OnEnable/OnDisable
     bool destroyed_ = false;
+    std::uint8_t listed_ = 0;  // ComponentHook bits of the scene's hook lists it is in
 };
+
+// The ComponentHook bits that T overrides (somewhere between Component and T).
+template <class T>
+constexpr std::uint8_t HooksOverriddenBy() {
+    std::uint8_t h = 0;
+    if (!std::is_same_v<decltype(&T::FixedUpdate), decltype(&Component::FixedUpdate)>)
+        h |= kHookFixedUpdate;
+    if (!std::is_same_v<decltype(&T::Update), decltype(&Component::Update)>) h |= kHookUpdate;
+    if (!std::is_same_v<decltype(&T::LateUpdate), decltype(&Component::LateUpdate)>)
+        h |= kHookLateUpdate;
+    if (!std::is_same_v<decltype(&T::OnTriggerEnter), decltype(&Component::OnTriggerEnter)> ||
+        !std::is_same_v<decltype(&T::OnTriggerStay), decltype(&Component::OnTriggerStay)> ||
+        !std::is_same_v<decltype(&T::OnTriggerExit), decltype(&Component::OnTriggerExit)>)
+        h |= kHookTrigger;
+    if (!std::is_same_v<decltype(&T::OnCollisionEnter), decltype(&Component::OnCollisionEnter)> ||
+        !std::is_same_v<decltype(&T::OnCollisionStay), decltype(&Component::OnCollisionStay)> ||
+        !std::is_same_v<decltype(&T::OnCollisionExit), decltype(&Component::OnCollisionExit)>)
+        h |= kHookCollision;
+    return h;
+}
 
 }  // namespace dustrun

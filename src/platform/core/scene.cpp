@@ -28,6 +28,7 @@ Scene::~Scene() {
     }
     for (auto& r : routines_) r.handle.destroy();
     routines_.clear();
+    for (HookList& l : hookLists_) l.items.clear();
     objects_.clear();
     systems_.clear();
 }
@@ -162,7 +163,7 @@ void Scene::RunPendingStarts() {
         pendingStarts_.erase(pendingStarts_.begin());
         c->startQueued_ = false;
         if (c->started_ || !c->isActiveAndEnabled()) continue;  // queued again when enabled
-        c->started_ = true;
+        MarkStarted(*c);
         c->Start();
     }
 }
@@ -185,7 +186,7 @@ void Scene::Destroy(Component* component) {
         component->onEnableCalled_ = false;
         component->OnDisable();
     }
-    component->destroyed_ = true;
+    MarkComponentDestroyed(*component);
     if (component->awoken_) component->OnDestroy();
     StopRoutines(*component);
     needsCompact_ = true;
@@ -203,11 +204,12 @@ void Scene::MarkDestroyed(SceneObject& object) {
     }
     for (auto& c : object.components_) {
         if (c->destroyed_) continue;
-        c->destroyed_ = true;
+        MarkComponentDestroyed(*c);
         if (c->awoken_) c->OnDestroy();
         StopRoutines(*c);
     }
     object.destroyed_ = true;
+    object.RefreshActiveInHierarchy();
 }
 
 void Scene::DestroyImmediate(SceneObject* object) {
@@ -325,15 +327,67 @@ void Scene::ResumeRoutine(RoutineSlot& slot) {
 
 // ---- the frame ----
 
+namespace {
+constexpr std::uint8_t kListHooks[] = {kHookFixedUpdate, kHookUpdate, kHookLateUpdate};
+
+}  // namespace
+
+void Scene::MarkStarted(Component& c) {
+    c.started_ = true;
+    SyncHookLists(c);
+}
+
+void Scene::MarkComponentDestroyed(Component& c) {
+    c.destroyed_ = true;
+    SyncHookLists(c);
+}
+
+void Scene::SyncHookLists(Component& c) {
+    const bool runs = c.started_ && !c.destroyed_ && c.enabled_ && c.owner_->activeInHierarchy_;
+    for (int k = 0; k < kHookLists; ++k) {
+        const std::uint8_t bit = kListHooks[k];
+        const bool want = runs && (c.type_->hooks & bit);
+        if (want == ((c.listed_ & bit) != 0)) continue;
+        auto& items = hookLists_[k].items;
+        // Creation order is sequence order, so the list stays sorted by sequence.
+        auto at =
+            std::lower_bound(items.begin(), items.end(), c.sequence_,
+                             [](const Component* x, std::uint64_t s) { return x->sequence_ < s; });
+        if (want) {
+            items.insert(at, &c);
+            c.listed_ |= bit;
+        } else {
+            items.erase(at);
+            c.listed_ &= static_cast<std::uint8_t>(~bit);
+        }
+        ++hookLists_[k].changes;
+    }
+}
+
 template <class Fn>
-void Scene::ForEachLive(Fn&& fn) {
-    // Components added during this pass wait for their Start, so only the count at the start
-    // of the pass is walked.
-    std::size_t count = components_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
-        if (c && c->started_ && !c->destroyed_ && c->enabled_ && c->owner_->activeInHierarchy())
-            fn(*c);
+void Scene::RunHook(int list, Fn&& fn) {
+    // The same visits as asking every component, in creation order, whether it runs at the
+    // moment its turn comes. Components created during the pass wait for the next one (they
+    // have not started), so the pass ends at the first sequence number not yet handed out.
+    HookList& l = hookLists_[list];
+    const std::uint64_t end = nextSequence_;
+    std::size_t i = 0;
+    while (i < l.items.size()) {
+        Component* c = l.items[i];
+        const std::uint64_t sequence = c->sequence_;
+        if (sequence >= end) break;
+        const std::uint64_t changes = l.changes;
+        fn(*c);
+        if (l.changes == changes) {
+            ++i;
+        } else {
+            // A hook switched something on or off: carry on after the one just visited.
+            i = static_cast<std::size_t>(std::upper_bound(l.items.begin(), l.items.end(), sequence,
+                                                          [](std::uint64_t s, const Component* x) {
+                                                              return s < x->sequence_;
+                                                          }) -
+                                         l.items.begin());
+        }
     }
 }
 
@@ -351,7 +405,7 @@ void Scene::RunFrame(float realDt) {
         t.inFixedStep = true;
         t.fixedTime += t.fixedDeltaTime;
         RunPendingStarts();
-        ForEachLive([](Component& c) { c.FixedUpdate(); });
+        RunHook(0, [](Component& c) { c.FixedUpdate(); });
         for (std::size_t i = 0; i < systemOrder_.size(); ++i)
             systemOrder_[i]->PhysicsStep(t.fixedDeltaTime);
         ++t.fixedStepCount;
@@ -361,7 +415,7 @@ void Scene::RunFrame(float realDt) {
     t.time += dt;
 
     RunPendingStarts();
-    ForEachLive([](Component& c) { c.Update(); });
+    RunHook(1, [](Component& c) { c.Update(); });
 
     std::size_t count = routines_.size();
     for (std::size_t i = 0; i < count; ++i) {
@@ -387,7 +441,7 @@ void Scene::RunFrame(float realDt) {
                                    [](const RoutineSlot& s) { return !s.handle; }),
                     routines_.end());
 
-    ForEachLive([](Component& c) { c.LateUpdate(); });
+    RunHook(2, [](Component& c) { c.LateUpdate(); });
     FlushDestroys();
     Compact();
     ++t.frameCount;

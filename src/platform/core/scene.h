@@ -106,6 +106,9 @@ class Scene {
     void OnActiveChanged(SceneObject& object);
     void OnEnabledChanged(Component& component);
     void OnRootChanged(SceneObject& object, bool isRoot);
+    // Puts the component into, or takes it out of, the lists of the hooks it runs: a component
+    // is listed while it has started, is enabled, not destroyed and active in the hierarchy.
+    void SyncHookLists(Component& component);
     bool live() const { return live_; }
 
     // While alive, objects and components being built wait for Wake() before their hooks run,
@@ -150,8 +153,16 @@ class Scene {
     void Remove(SceneObject& object);
     void FlushDestroys();
     void Compact();
+    // The listed components of one per-step hook, in creation order.
+    struct HookList {
+        std::vector<Component*> items;
+        std::uint64_t changes = 0;  // tells a pass in progress that it must find its place again
+    };
+    static constexpr int kHookLists = 3;  // FixedUpdate, Update, LateUpdate
     template <class Fn>
-    void ForEachLive(Fn&& fn);
+    void RunHook(int list, Fn&& fn);
+    void MarkStarted(Component& c);
+    void MarkComponentDestroyed(Component& c);
 
     EngineCore& engine_;
     std::string name_;
@@ -171,6 +182,7 @@ class Scene {
     std::vector<DelayedDestroy> delayedDestroys_;
     std::unordered_map<std::type_index, std::unique_ptr<SceneSystem>> systems_;
     std::vector<SceneSystem*> systemOrder_;
+    HookList hookLists_[kHookLists];
 };
 
 }  // namespace dustrun

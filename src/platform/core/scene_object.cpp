@@ -9,17 +9,21 @@ SceneObject::SceneObject(Scene* scene, std::string n)
 
 SceneObject::~SceneObject() = default;
 
-bool SceneObject::activeInHierarchy() const {
-    for (const Transform* t = &transform_; t; t = t->parent()) {
-        const SceneObject& o = t->gameObject();
-        if (!o.activeSelf_ || o.destroyed_) return false;
-    }
-    return true;
+void SceneObject::RefreshActiveInHierarchy() {
+    const Transform* parent = transform_.parent();
+    bool active =
+        activeSelf_ && !destroyed_ && (!parent || parent->gameObject().activeInHierarchy_);
+    if (active == activeInHierarchy_) return;  // the subtree below already agrees
+    activeInHierarchy_ = active;
+    for (auto& c : components_) scene_->SyncHookLists(*c);
+    for (Transform* child : transform_.children()) child->gameObject().RefreshActiveInHierarchy();
 }
 
 void SceneObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
+    // Every flag below is right before any hook runs, as if it were asked of the parents.
+    RefreshActiveInHierarchy();
     scene_->OnActiveChanged(*this);
 }
 

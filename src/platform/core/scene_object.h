@@ -27,8 +27,9 @@ class SceneObject {
     Scene& scene() const { return *scene_; }
 
     bool activeSelf() const { return activeSelf_; }
-    // Active in the scene: it and every parent are active, and it is not destroyed.
-    bool activeInHierarchy() const;
+    // Active in the scene: it and every parent are active, and it is not destroyed. Cached, and
+    // refreshed through the subtree whenever an object's own flag, parent or life changes.
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);
     bool destroyed() const { return destroyed_; }
     bool CompareTag(std::string_view t) const { return tag == t; }
@@ -62,14 +63,18 @@ class SceneObject {
 
   private:
     friend class Scene;
+    friend class Transform;
     template <class T>
     static const TypeInfo& TypeOf();
+    // Recomputes the cached flag from the parent's and passes a change down the subtree.
+    void RefreshActiveInHierarchy();
 
     Scene* scene_;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
     bool activeSelf_ = true;
     bool destroyed_ = false;
+    bool activeInHierarchy_ = true;
 };
 
 template <class T>

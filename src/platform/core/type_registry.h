@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/component.h"
 #include "platform/core/data_error.h"
 #include "platform/core/math.h"
 
@@ -78,6 +79,7 @@ struct TypeInfo {
     Kind kind = Kind::Component;
     std::type_index cppType = typeid(void);
     int startPriority = 0;
+    std::uint8_t hooks = 0;  // ComponentHook bits the type overrides
     std::function<std::unique_ptr<Component>()> create;
     void* (*toObject)(Component*) = nullptr;
     std::vector<FieldInfo> fields;  // designer fields first, then read-only values
@@ -487,6 +489,7 @@ TypeBuilder<T> TypeRegistry::AddComponent(std::string name, int startPriority) {
     info.kind = TypeInfo::Kind::Component;
     info.cppType = typeid(T);
     info.startPriority = startPriority;
+    info.hooks = HooksOverriddenBy<T>();
     if constexpr (!std::is_abstract_v<T>)
         info.create = [] { return std::unique_ptr<Component>(new T()); };
     info.toObject = [](Component* c) -> void* { return static_cast<T*>(c); };

@@ -117,6 +117,7 @@ void ContactTracker::Send(const Event& e, bool toA) {
         for (std::size_t k = 0; k < count && k < object->components().size(); ++k) {
             if (e.dead) return;
             Component* c = object->components()[k].get();
+            if (!c->Implements(e.pair.trigger ? kHookTrigger : kHookCollision)) continue;
             if (c->destroyed() || !c->isActiveAndEnabled()) continue;
             if (e.pair.trigger) {
                 switch (e.kind) {
