@@ -1,6 +1,7 @@
 #include "game/register_types.h"
 
 #include "ai/register_ai_types.h"
+#include "citygen/register_citygen_types.h"
 #include "game/demo/demo_types.h"
 #include "game/start_priorities.h"
 #include "level/register_level_types.h"
@@ -31,6 +32,7 @@ void RegisterAllTypes() {
     RegisterTrackTypes(r);
     RegisterLevelTypes(r);
     RegisterAiTypes(r);
+    RegisterCitygenTypes(r);
     RegisterDemoTypes(r);
     ApplyStartPriorities(r);
 }

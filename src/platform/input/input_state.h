@@ -3,6 +3,7 @@
 // scenarios fill it directly. Components only read it.
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "platform/core/math.h"
@@ -22,8 +23,35 @@ class InputState {
             held_.erase(k);
         }
     }
-    // Called once per frame after the frame ran: "down" lasts one frame.
-    void EndFrame() { down_.clear(); }
+    // Called once per frame after the frame ran: "down" lasts one frame, pointer motion too.
+    void EndFrame() {
+        down_.clear();
+        mouseDeltaX = mouseDeltaY = 0.0f;
+    }
+
+    // Named axes: "Horizontal" (D/right minus A/left, the left stick), "Vertical" (W/up minus
+    // S/down, the left stick up), each clamped to -1..1, and "Mouse X" / "Mouse Y" (this frame's
+    // pointer motion, + right and up). A value held with SetAxis (scenarios) adds to them.
+    float GetAxis(std::string_view name) const {
+        float held = 0.0f;
+        if (auto it = axes_.find(std::string(name)); it != axes_.end()) held = it->second;
+        auto keys = [this](const char* plus1, const char* plus2, const char* minus1,
+                           const char* minus2) {
+            return (GetKey(plus1) || GetKey(plus2) ? 1.0f : 0.0f) -
+                   (GetKey(minus1) || GetKey(minus2) ? 1.0f : 0.0f);
+        };
+        auto clamp1 = [](float v) { return v < -1.0f ? -1.0f : (v > 1.0f ? 1.0f : v); };
+        if (name == "Horizontal") return clamp1(held + padSteer + keys("d", "right", "a", "left"));
+        if (name == "Vertical") return clamp1(held + padStickY + keys("w", "up", "s", "down"));
+        if (name == "Mouse X") return held + mouseDeltaX;
+        if (name == "Mouse Y") return held + mouseDeltaY;
+        return held;
+    }
+    void SetAxis(std::string_view name, float value) { axes_[std::string(name)] = value; }
+    // "Jump" is Space or the pad's A (which stands for Space).
+    bool GetButtonDown(std::string_view button) const {
+        return button == "Jump" && GetKeyDown("space");
+    }
 
     Vec3 acceleration{0.0f, 0.0f, -1.0f};  // device acceleration in g, x right, y up the screen
     float vibrateRequests = 0;             // count of vibration requests since start
@@ -32,10 +60,18 @@ class InputState {
     float padSteer = 0.0f;
     float padThrottle = 0.0f;
     float padBrake = 0.0f;
+    float padStickY = 0.0f;  // left stick, -1..1, + up
+
+    float mouseDeltaX = 0.0f;  // pointer motion this frame in axis units, + right
+    float mouseDeltaY = 0.0f;  // + up
+    // The game asks for the pointer to be locked to the window and hidden (mouse look); the
+    // desktop applies it and reports motion through the mouse axes.
+    bool pointerLocked = false;
 
   private:
     std::unordered_set<std::string> held_;
     std::unordered_set<std::string> down_;
+    std::unordered_map<std::string, float> axes_;
 };
 
 }  // namespace dustrun
