@@ -263,6 +263,18 @@ std::string RunStep(ScenarioContext& ctx, const Json& step) {
                 Vec3(a[0].get<float>(), a[1].get<float>(), a[2].get<float>());
             return "";
         }
+        if (step.contains("axis")) {
+            // Held until changed, as a stick or a steady mouse would be.
+            const Json& name = step["axis"];
+            const Json& value = step.contains("value") ? step["value"] : Json();
+            if (!name.is_string() || !value.is_number())
+                return "expected {\"axis\": NAME, \"value\": NUMBER}";
+            const double v = value.get<double>();
+            if (!std::isfinite(v) || v < -1000.0 || v > 1000.0)
+                return "an axis value must be a number within -1000..1000";
+            ctx.engine.input().SetAxis(name.get<std::string>(), static_cast<float>(v));
+            return "";
+        }
         return "unknown step " + Quote(step);
     } catch (const Json::exception& e) {
         return std::string("malformed step ") + Quote(step) + ": " + e.what();

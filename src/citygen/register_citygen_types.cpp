@@ -7,6 +7,7 @@
 #include "citygen/an_simple_transform.h"
 #include "citygen/an_video_view.h"
 #include "citygen/an_viewer.h"
+#include "citygen/city_view_switch.h"
 #include "platform/core/type_registry.h"
 
 namespace dustrun {
@@ -74,6 +75,12 @@ void RegisterCitygenTypes(TypeRegistry& r) {
         .Field("RandomOrder", &W::RandomOrder)
         .Field("Repeat", &W::Repeat)
         .Property("k", &W::k);
+
+    r.AddComponent<CityViewSwitch>("CityViewSwitch")
+        .Field("walker", &CityViewSwitch::walker)
+        .Field("flyer", &CityViewSwitch::flyer)
+        .Field("menuScene", &CityViewSwitch::menuScene)
+        .Method("Switch", &CityViewSwitch::Switch);
 
     r.AddComponent<AN_SimpleTransform>("AN_SimpleTransform")
         .Field("RotateSpeed", &AN_SimpleTransform::RotateSpeed);

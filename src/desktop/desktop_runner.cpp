@@ -95,6 +95,12 @@ class DesktopLoop {
             pointers_.Handle(e, engine_.scenes().current(), w, h);
             NoticeSceneChange();
         }
+        // Mouse look asks for the pointer locked and hidden; motion then arrives as axes.
+        const bool lock = engine_.input().pointerLocked;
+        if (lock != pointerLocked_) {
+            SDL_SetRelativeMouseMode(lock ? SDL_TRUE : SDL_FALSE);
+            pointerLocked_ = lock;
+        }
         return quit;
     }
 
@@ -126,6 +132,7 @@ class DesktopLoop {
     SceneRenderer scene_;
     DeviceInput devices_;
     PointerInput pointers_;
+    bool pointerLocked_ = false;  // what the window was last told
     Scene* shown_ = nullptr;
 };
 

@@ -19,6 +19,7 @@ constexpr int kKeyboard = 1;
 constexpr int kPad = 2;
 constexpr float kStickDeadZone = 0.15f;
 constexpr float kTriggerDeadZone = 0.05f;
+constexpr float kMouseAxisPerPixel = 0.1f;  // "Mouse X" / "Mouse Y" units per pixel of motion
 
 // Raw axis to -1..1 (0..1 for triggers) with the dead zone cut out and the rest stretched.
 float DeadZoned(Sint16 raw, float deadZone) {
@@ -123,6 +124,9 @@ bool DeviceInput::Handle(const SDL_Event& e, InputState& input) {
                 case SDL_CONTROLLER_AXIS_LEFTX:
                     input.padSteer = DeadZoned(e.caxis.value, kStickDeadZone);
                     break;
+                case SDL_CONTROLLER_AXIS_LEFTY:
+                    input.padStickY = -DeadZoned(e.caxis.value, kStickDeadZone);
+                    break;
                 case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
                     input.padThrottle = DeadZoned(e.caxis.value, kTriggerDeadZone);
                     break;
@@ -138,6 +142,18 @@ bool DeviceInput::Handle(const SDL_Event& e, InputState& input) {
             if (const char* key = PadButtonKey(e.cbutton.button))
                 Hold(key, e.type == SDL_CONTROLLERBUTTONDOWN, kPad, input);
             return true;
+        case SDL_MOUSEMOTION:
+            // Locked pointer: motion feeds the mouse axes (the UI still sees the event).
+            if (input.pointerLocked) {
+                input.mouseDeltaX += static_cast<float>(e.motion.xrel) * kMouseAxisPerPixel;
+                input.mouseDeltaY -= static_cast<float>(e.motion.yrel) * kMouseAxisPerPixel;
+            }
+            return false;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT)
+                Hold("mouse1", e.type == SDL_MOUSEBUTTONDOWN, kKeyboard, input);
+            return false;  // the pointer router wants clicks too
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ReleaseAll(input);
             return false;  // others want window events too
@@ -152,7 +168,8 @@ void DeviceInput::ReleaseSource(int sources, InputState& input) {
             mask &= ~sources;
             if (!mask) input.SetKey(key, false);
         }
-    if (sources & kPad) input.padSteer = input.padThrottle = input.padBrake = 0.0f;
+    if (sources & kPad)
+        input.padSteer = input.padThrottle = input.padBrake = input.padStickY = 0.0f;
 }
 
 void DeviceInput::ReleaseAll(InputState& input) { ReleaseSource(kKeyboard | kPad, input); }

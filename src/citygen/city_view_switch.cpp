@@ -1,0 +1,36 @@
+#include "citygen/city_view_switch.h"
+
+#include "platform/core/scene_object.h"
+#include "platform/engine/engine.h"
+
+namespace dustrun {
+
+void CityViewSwitch::Update() {
+    InputState& input = engine().input();
+    if (input.GetKeyDown("tab")) Switch();
+    if (input.GetKeyDown("escape")) {
+        if (input.pointerLocked) {
+            input.pointerLocked = false;
+        } else {
+            engine().scenes().Load(menuScene);
+        }
+    }
+    // A click back into the window takes the pointer again.
+    if (!input.pointerLocked && input.GetKeyDown("mouse1")) input.pointerLocked = true;
+}
+
+void CityViewSwitch::Switch() {
+    if (!walker || !flyer) return;
+    const bool toFlyer = walker->activeSelf();
+    SceneObject& from = toFlyer ? *walker : *flyer;
+    SceneObject& to = toFlyer ? *flyer : *walker;
+    Vec3 at = from.transform().position();
+    at.y += toFlyer ? 25.0f : 0.0f;
+    if (!toFlyer) at.y = 1.2f;  // back on the ground
+    to.transform().SetPositionAndRotation(at, from.transform().rotation());
+    from.SetActive(false);
+    to.SetActive(true);
+    engine().input().pointerLocked = true;
+}
+
+}  // namespace dustrun

@@ -1,0 +1,20 @@
+#pragma once
+// The city scene's own keys: Tab switches between the walker and the flying rig; Escape frees
+// the pointer, and a second Escape (with the pointer free) goes back to the menu.
+#include "platform/core/component.h"
+#include "platform/core/scene_object.h"
+
+namespace dustrun {
+
+class CityViewSwitch : public Component {
+  public:
+    SceneObject* walker = nullptr;  // active at start
+    SceneObject* flyer = nullptr;   // inactive at start
+    int menuScene = 0;              // build index Escape returns to
+
+    void Update() override;
+    // Walker to flyer and back, each placed where the other stood.
+    void Switch();
+};
+
+}  // namespace dustrun
