@@ -30,9 +30,11 @@ constexpr DrivenWheels DrivenWheelsOf(CarDriveType type) {
     return i < std::size(kDrivenWheels) ? kDrivenWheels[i] : DrivenWheels{};
 }
 
-class CarController : public Component {
-  public:
-    // ---- designer settings (on the car template) ----
+// What the car template sets, under the designer names the scene data uses. Only the
+// controller's start-up changes them: it folds the upgrades into m_FullTorqueOverAllWheels,
+// m_BrakeTorque, m_Downforce and m_Topspeed (so they read "after the upgrade" from then on), and
+// the fixed-grip level sets m_SteerHelper.
+struct CarControllerSettings {
     bool isplayer = false;  // skid effects run only on the player's car
     CarDriveType m_CarDriveType = CarDriveType::FourWheelDrive;
     // 0, 1 front (steered), 2, 3 rear (handbrake).
@@ -47,12 +49,16 @@ class CarController : public Component {
     float m_ReverseTorque = 0.0f;  // N·m per driven wheel at full brake when reversing, + backward
     float m_Downforce = 100.0f;    // gives m_Downforce / 50 N per m/s of speed, along the car's -up
     SpeedType m_SpeedType = SpeedType::MPH;  // unit of m_Topspeed
-    float m_Topspeed = 200.0f;               // in m_SpeedType units, >= 0
-    float m_RevRangeBoundary = 1.0f;         // revs boundary between low and high gears, 0..1
-    float m_SlipLimit = 0.0f;    // |slip| at which a wheel skids or spins, dimensionless
-    float m_BrakeTorque = 0.0f;  // N·m per wheel at full foot brake, >= 0
-    int carindex = 0;            // this car's entry in the car records
+    float m_Topspeed =
+        200.0f;  // in m_SpeedType units; below 0 (a large negative upgrade) stops the car
+    float m_RevRangeBoundary = 1.0f;  // revs boundary between low and high gears, 0..1
+    float m_SlipLimit = 0.0f;         // |slip| at which a wheel skids or spins, dimensionless
+    float m_BrakeTorque = 0.0f;       // N·m per wheel at full foot brake, >= 0
+    int carindex = 0;                 // this car's entry in the car records
+};
 
+class CarController : public Component, public CarControllerSettings {
+  public:
     // ---- written by other components ----
     float nosfactor = 1.0f;  // boost: 1 off, 100 on; multiplies thrust, speed limit and downforce
     bool drivable = false;   // false freezes Move
