@@ -6,6 +6,7 @@ namespace dustrun::buildindex {
 inline constexpr int kMenu = 0;
 inline constexpr int kMenuSecond = 1;  // kept as a menu too: a car shown there is not driven
 inline constexpr int kOpenMap = 2;
+inline constexpr int kCity = 3;  // the generated city to walk and fly through
 inline constexpr int kDriftMap = 4;
 // A level whose tyres get a fixed grip balance and a stronger steer helper (no scene yet).
 inline constexpr int kFixedGripLevel = 5;
