@@ -29,6 +29,16 @@ class Heightfield {
     float cellSizeX() const { return cellX_; }  // m between samples along x
     float cellSizeZ() const { return cellZ_; }  // m between samples along z
 
+    // The triangle under a local point (clamped to the edges): height(x, z) = height + slopeX ·
+    // (x - x0) + slopeZ · (z - z0), and its index, which two points share when they lie on one
+    // triangle.
+    struct Plane {
+        float x0 = 0.0f, z0 = 0.0f;          // its corner sample, m from the grid's corner
+        float height = 0.0f;                 // at that sample, m above the base
+        float slopeX = 0.0f, slopeZ = 0.0f;  // rise per metre along x and z
+        int triangle = 0;
+    };
+    Plane PlaneAt(float x, float z) const;
     // Height and normal at a local point, clamped to the edges.
     Surface At(float x, float z) const;
     float HeightAt(float x, float z) const { return At(x, z).height; }

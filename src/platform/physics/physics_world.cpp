@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/scene_object.h"
+#include "platform/heightfield/heightfield.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/physics/wheel.h"
@@ -270,6 +271,14 @@ void PhysicsWorld::PhysicsStep(float dt) {
     for (RigidBody* b : bodies_) RefreshBodySettings(*b);
     Sync();
     FollowTransforms();
+    WheelGround& ground = wheelSolver_.ground();
+    ground.ClearFields();
+    for (TerrainCollider* t : terrains_) {
+        ColliderState& s = *t->state_;
+        const HeightfieldSource* source = t->GetComponent<HeightfieldSource>();
+        if (s.inWorld && s.object && s.shape && source)
+            ground.AddField(*s.object, source->heightfield(), *t, ToBt(s.shape->origin));
+    }
     btVector3 g = ToBt(gravity_);
     for (RigidBody* b : bodies_) {
         BodyState& s = *b->state_;

@@ -13,40 +13,7 @@ namespace dustrun {
 
 namespace {
 
-constexpr btScalar kMinGroundCos = 0.3f;  // steeper than ~73° from the suspension axis is a wall
 constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
-
-// Closest ground along a suspension ray, skipping our own body, triggers and walls beside the tyre.
-class WheelRay : public btCollisionWorld::ClosestRayResultCallback {
-  public:
-    WheelRay(const btVector3& from, const btVector3& to, const btCollisionObject* self,
-             const btVector3& up)
-        : ClosestRayResultCallback(from, to), self_(self), up_(up) {
-        m_collisionFilterGroup = group::kAll;
-        m_collisionFilterMask = group::kSolid;
-        // Steadier than the default sub-simplex cast on large boxes: no jitter in the ride height.
-        m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
-    }
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        if (!ClosestRayResultCallback::needsCollision(proxy)) return false;
-        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        return o != self_ && !(o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE);
-    }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r,
-                             bool normalInWorldSpace) override {
-        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                         : r.m_collisionObject->getWorldTransform().getBasis() *
-                                               r.m_hitNormalLocal;
-        if (n.dot(up_) < kMinGroundCos * n.length()) return m_closestHitFraction;
-        childIndex = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-        return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
-    }
-    int childIndex = -1;
-
-  private:
-    const btCollisionObject* self_;
-    btVector3 up_;
-};
 
 // Where along the tyre's rolling circle the suspension rays go down, as fractions of the radius
 // ahead of the centre: the tyre meets a bump's flank before its centre is over it.
@@ -124,7 +91,7 @@ void WheelSolver::ComputeSprungMasses(RigidBody& body, BodyState& state) {
             total > 0 ? static_cast<float>(w[i] * m / total) : static_cast<float>(m / dn);
 }
 
-void WheelSolver::Cast(const btRigidBody& self, Contact& c) {
+void WheelSolver::Place(Contact& c, btVector3& lo, btVector3& hi) {
     Wheel& w = *c.wheel;
     const Transform& t = w.transform();
     Quat q = t.rotation();
@@ -133,6 +100,20 @@ void WheelSolver::Cast(const btRigidBody& self, Contact& c) {
     c.up = ToBt(q * Vec3(0, 1, 0));
     c.forward = ToBt(steered * Vec3(0, 0, 1));
     c.right = ToBt(steered * Vec3(1, 0, 0));
+    c.ahead = c.forward - c.up * c.up.dot(c.forward);
+    c.ahead = c.ahead.length2() > 1e-8f ? c.ahead.normalized() : btVector3(0, 0, 0);
+    // Every profile ray lies in the box of the mount swept down the travel, widened by the tyre.
+    float r = Radius(w), reach = r + Travel(w) + r;
+    btVector3 top = c.mount + c.up * r, bottom = top - c.up * reach;
+    btVector3 spread(r, r, r);
+    lo.setMin(top - spread);
+    lo.setMin(bottom - spread);
+    hi.setMax(top + spread);
+    hi.setMax(bottom + spread);
+}
+
+void WheelSolver::Cast(Contact& c) {
+    Wheel& w = *c.wheel;
     c.grounded = false;
     c.lifted = false;
     c.ground = nullptr;
@@ -145,25 +126,22 @@ void WheelSolver::Cast(const btRigidBody& self, Contact& c) {
 
     // Rays down through the tyre's profile; the one that lifts the wheel most is the contact.
     float r = Radius(w), travel = Travel(w);
-    btVector3 ahead = c.forward - c.up * c.up.dot(c.forward);
-    ahead = ahead.length2() > 1e-8f ? ahead.normalized() : btVector3(0, 0, 0);
     constexpr float kPreferCentre = 1e-3f;  // m; a side ray must lift the wheel this much more
     float best = travel;
     for (float fraction : kProfile) {
         float x = fraction * r;
         float drop = std::sqrt(r * r - x * x);  // tyre bottom below the centre at this point
-        btVector3 from = c.mount + ahead * x + c.up * r, to = from - c.up * (r + travel + drop);
-        WheelRay ray(from, to, &self, c.up);
-        world_.rayTest(from, to, ray);
-        if (!ray.hasHit()) continue;
-        float e = ray.m_closestHitFraction * (r + travel + drop) - r - drop;
+        btVector3 from = c.mount + c.ahead * x + c.up * r, to = from - c.up * (r + travel + drop);
+        WheelGround::Hit hit;
+        if (!ground_.Cast(from, to, c.up, hit)) continue;
+        float e = static_cast<float>(hit.fraction) * (r + travel + drop) - r - drop;
         if (c.grounded && e >= best - kPreferCentre) continue;
         best = e;
         c.grounded = true;
-        c.normal = ray.m_hitNormalWorld.normalized();
-        c.point = ray.m_hitPointWorld;
-        c.collider = ColliderOf(ray.m_collisionObject, ray.childIndex);
-        c.hitObject = ray.m_collisionObject;
+        c.normal = hit.normal;
+        c.point = hit.point;
+        c.collider = hit.collider;
+        c.hitObject = hit.object;
     }
     if (!c.grounded) return;
     // The tyre rests on the plane of the hit as a sphere of its radius would.
@@ -193,10 +171,15 @@ void WheelSolver::Step(RigidBody& body, BodyState& state, const btVector3& gravi
     const btVector3 com = rb.getCenterOfMassPosition();
     const btScalar invMass = rb.getInvMass();
     const btMatrix3x3& invI = rb.getInvInertiaTensorWorld();
+    btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
+    for (std::size_t i = 0; i < n; ++i) {
+        contacts_[i].wheel = state.wheels[i];
+        Place(contacts_[i], lo, hi);
+    }
+    ground_.Gather(*world_.getBroadphase(), rb, lo, hi);
     for (std::size_t i = 0; i < n; ++i) {
         Contact& c = contacts_[i];
-        c.wheel = state.wheels[i];
-        Cast(rb, c);
+        Cast(c);
         c.mountLever = c.mount - com;
         if (!c.grounded) continue;
         c.lever = c.point - com;
@@ -219,8 +202,12 @@ void WheelSolver::Step(RigidBody& body, BodyState& state, const btVector3& gravi
         // All springs first, so that their pitch and roll balance before the tyres see them.
         for (std::size_t i = 0; i < n; ++i) Suspend(contacts_[i], m, g, h);
         for (std::size_t i = 0; i < n; ++i) PrepareTyre(contacts_[i], m, h);
-        for (int pass = 0; pass < kTyreIterations; ++pass)
-            for (std::size_t i = 0; i < n; ++i) SolveTyre(contacts_[i], m, h);
+        for (int pass = 0; pass < kTyreIterations; ++pass) {
+            float moved = 0;  // m/s, the most a pass changed a contact's velocity
+            for (std::size_t i = 0; i < n; ++i)
+                moved = std::max(moved, SolveTyre(contacts_[i], m, h));
+            if (moved < kConverged) break;
+        }
         for (std::size_t i = 0; i < n; ++i) {
             EndTyre(contacts_[i]);
             contacts_[i].offset += m.At(contacts_[i].mountLever) * h;
@@ -296,6 +283,11 @@ void WheelSolver::PrepareTyre(Contact& c, const Motion& m, float h) {
                 c.capSide);
     c.capForward += (c.peakForward - c.capForward) * low;
     c.capSide += (c.peakSide - c.capSide) * low;
+    c.spinStart = c.spin;
+    c.locked = false;
+    // No tyre force the curves allow could let the brake hold this wheel.
+    if (std::fabs(I * c.spin) - c.peakForward * R * h > c.hold) return;
+
     // A locked tyre slides at any speed: the curves at full slip (the rim stands still), and
     // standing it holds up to that sliding grip, never up to the peak.
     c.slideForward = fc.Evaluate(1.0f) * load;
@@ -307,15 +299,14 @@ void WheelSolver::PrepareTyre(Contact& c, const Motion& m, float h) {
 
     // Either the brake holds the wheel and the contact is stopped, or the wheel turns.
     float lockForce = Clamp(-vl / (h * static_cast<float>(c.invMassForward)), c.lockCapForward);
-    c.spinStart = c.spin;
     c.locked = std::fabs(-I * c.spin + lockForce * R * h) <= c.hold;
     if (c.locked) c.spin = 0;
 }
 
 // One pass of a projected Gauss-Seidel solve: each tyre removes what slip it can, its total
 // force clamped to the curve and the friction ellipse, so no sub-step overshoots.
-void WheelSolver::SolveTyre(Contact& c, Motion& m, float h) {
-    if (c.lifted) return;
+float WheelSolver::SolveTyre(Contact& c, Motion& m, float h) {
+    if (c.lifted) return 0;
     Wheel& wh = *c.wheel;
     const float R = Radius(wh), I = Inertia(wh);
     btVector3 vc = m.At(c.lever) - c.groundVelocity;
@@ -350,6 +341,7 @@ void WheelSolver::SolveTyre(Contact& c, Motion& m, float h) {
     btVector3 grip = (c.groundForward * changeF + c.groundRight * changeS) * h;
     m.Push(grip, c.lever);
     c.groundImpulse += grip;
+    return (std::fabs(changeF) * invF + std::fabs(changeS) * static_cast<float>(c.invMassSide)) * h;
 }
 
 void WheelSolver::EndTyre(Contact& c) {

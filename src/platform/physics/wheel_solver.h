@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/physics/bullet_include.h"
+#include "platform/physics/wheel_ground.h"
 
 namespace dustrun {
 
@@ -17,12 +18,15 @@ struct BodyState;
 class WheelSolver {
   public:
     static constexpr int kSubSteps = 5;
-    static constexpr int kTyreIterations = 3;  // passes over the tyres per sub-step
+    static constexpr int kTyreIterations = 3;   // passes over the tyres per sub-step, at most
+    static constexpr float kConverged = 1e-5f;  // m/s; a pass that changes less ends the solve
     static constexpr float kLowSpeed =
         1.0f;  // m/s; below it rolling tyres stick like static friction
     static constexpr float kRollingResistance = 0.015f;  // force per unit load
 
     explicit WheelSolver(btCollisionWorld& world) : world_(world) {}
+    // What the wheels stand on; the world names its heightfields here each step.
+    WheelGround& ground() { return ground_; }
 
     void Step(RigidBody& body, BodyState& state, const btVector3& gravity, float dt);
     // Splits the body's weight over its wheels so that each suspension carries its share at rest.
@@ -34,6 +38,7 @@ class WheelSolver {
         bool grounded = false;  // the cast found ground in reach
         bool lifted = false;    // the suspension ran out of travel in the last sub-step
         btVector3 mount, up, forward, right;   // world; forward and right are steered
+        btVector3 ahead;                       // rolling direction across the suspension axis
         btVector3 point, normal;               // ground contact, world
         btVector3 groundForward, groundRight;  // tyre axes in the ground plane
         btVector3 groundVelocity;              // of the ground at the contact, m/s
@@ -73,14 +78,18 @@ class WheelSolver {
         btVector3 At(const btVector3& lever) const { return v + w.cross(lever); }
     };
 
-    void Cast(const btRigidBody& self, Contact& c);
+    // The wheel's mount and axes; widens [lo, hi] to hold its suspension rays.
+    static void Place(Contact& c, btVector3& lo, btVector3& hi);
+    void Cast(Contact& c);
     static void Suspend(Contact& c, Motion& m, btScalar gravity, float h);
     static void PrepareTyre(Contact& c, const Motion& m, float h);
-    static void SolveTyre(Contact& c, Motion& m, float h);
+    // Returns how much the pass changed the contact's velocity, m/s.
+    static float SolveTyre(Contact& c, Motion& m, float h);
     static void EndTyre(Contact& c);
     static void Finish(Contact& c, float dt);
 
     btCollisionWorld& world_;
+    WheelGround ground_;
     std::vector<Contact> contacts_;  // per wheel of the body being stepped; keeps its capacity
 };
 

@@ -1,0 +1,162 @@
+#include "platform/physics/wheel_ground.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/heightfield/heightfield.h"
+#include "platform/physics/physics_state.h"
+
+namespace dustrun {
+
+namespace {
+
+constexpr btScalar kMinGroundCos = 0.3f;  // steeper than ~73° from the suspension axis is a wall
+
+// Closest ground along one suspension ray among the gathered objects, skipping walls.
+class WheelRay : public btCollisionWorld::ClosestRayResultCallback {
+  public:
+    WheelRay(const btVector3& from, const btVector3& to, const btVector3& up)
+        : ClosestRayResultCallback(from, to), up_(up) {
+        m_collisionFilterGroup = group::kAll;
+        m_collisionFilterMask = group::kSolid;
+        // Steadier than the default sub-simplex cast on large boxes: no jitter in the ride height.
+        m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r,
+                             bool normalInWorldSpace) override {
+        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                         : r.m_collisionObject->getWorldTransform().getBasis() *
+                                               r.m_hitNormalLocal;
+        if (n.dot(up_) < kMinGroundCos * n.length()) return m_closestHitFraction;
+        childIndex = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
+    }
+    int childIndex = -1;
+
+  private:
+    btVector3 up_;
+};
+
+bool Overlaps(const btVector3& lo0, const btVector3& hi0, const btVector3& lo1,
+              const btVector3& hi1) {
+    return lo0.x() <= hi1.x() && hi0.x() >= lo1.x() && lo0.y() <= hi1.y() && hi0.y() >= lo1.y() &&
+           lo0.z() <= hi1.z() && hi0.z() >= lo1.z();
+}
+
+}  // namespace
+
+struct GatherNearby : btBroadphaseAabbCallback {
+    explicit GatherNearby(WheelGround& g) : ground(g) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (o == ground.self_ ||
+            (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE))
+            return true;
+        if (!(proxy->m_collisionFilterGroup & group::kSolid) ||
+            !(proxy->m_collisionFilterMask & group::kAll))
+            return true;
+        for (const WheelGround::Field& f : ground.fields_)
+            if (f.object == o) return true;
+        ground.nearby_.push_back({o, proxy->m_aabbMin, proxy->m_aabbMax});
+        return true;
+    }
+    WheelGround& ground;
+};
+
+WheelGround::WheelGround() {
+    fields_.reserve(4);
+    nearby_.reserve(64);
+}
+
+void WheelGround::AddField(const btCollisionObject& object, const Heightfield& field,
+                           Collider& collider, const btVector3& corner) {
+    const auto* shape = dynamic_cast<const btHeightfieldTerrainShape*>(object.getCollisionShape());
+    if (!shape || field.samplesPerSide() < 2) return;
+    const btVector3& s = shape->getLocalScaling();
+    btVector3 scale(s.x() / field.cellSizeX(), s.y(), s.z() / field.cellSizeZ());
+    // Mirrored or flattened grids go through Bullet like any other shape.
+    if (!(scale.x() > 0 && scale.y() > 0 && scale.z() > 0)) return;
+    btTransform toCorner = object.getWorldTransform().inverse();
+    toCorner.setOrigin(toCorner.getOrigin() + corner);
+    fields_.push_back({&object, &field, &collider, toCorner, scale, field.sizeX() * scale.x(),
+                       field.sizeZ() * scale.z()});
+}
+
+void WheelGround::Gather(btBroadphaseInterface& broadphase, const btCollisionObject& self,
+                         const btVector3& lo, const btVector3& hi) {
+    nearby_.clear();
+    self_ = &self;
+    GatherNearby callback(*this);
+    broadphase.aabbTest(lo, hi, callback);
+}
+
+bool WheelGround::CastField(const Field& f, const btVector3& from, const btVector3& to,
+                            const btVector3& up, Hit& hit) const {
+    const btVector3 o = f.toCorner * from;
+    const btVector3 d = f.toCorner.getBasis() * (to - from);
+    const btScalar sx = f.scale.x(), sy = f.scale.y(), sz = f.scale.z();
+    btScalar t = 0, ax = 0, az = 0;
+    // The plane of the triangle under the ray's start, met by the ray; then the triangle under
+    // that point, until both agree (a slanted ray may end over the next triangle).
+    Heightfield::Plane p = f.field->PlaneAt(o.x() / sx, o.z() / sz);
+    for (int i = 0; i < 4; ++i) {
+        ax = sy * p.slopeX / sx;
+        az = sy * p.slopeZ / sz;
+        btScalar into = d.y() - ax * d.x() - az * d.z();
+        if (!(into < 0)) return false;
+        t = (sy * p.height + ax * (o.x() - sx * p.x0) + az * (o.z() - sz * p.z0) - o.y()) / into;
+        btVector3 at = o + d * t;
+        Heightfield::Plane next = f.field->PlaneAt(at.x() / sx, at.z() / sz);
+        if (next.triangle == p.triangle) break;
+        p = next;
+    }
+    if (t < 0 || t > 1) return false;
+    btVector3 at = o + d * t;
+    if (at.x() < 0 || at.z() < 0 || at.x() > f.extentX || at.z() > f.extentZ) return false;
+    btVector3 normal = (f.toCorner.getBasis().transpose() * btVector3(-ax, 1, -az)).normalized();
+    if (normal.dot(up) < kMinGroundCos) return false;
+    hit.fraction = t;
+    hit.point = from + (to - from) * t;
+    hit.normal = normal;
+    hit.collider = f.collider;
+    hit.object = f.object;
+    return true;
+}
+
+bool WheelGround::Cast(const btVector3& from, const btVector3& to, const btVector3& up,
+                       Hit& hit) const {
+    bool found = false;
+    hit.fraction = 1;
+    if (!nearby_.empty()) {
+        btVector3 lo = from, hi = from;
+        lo.setMin(to);
+        hi.setMax(to);
+        WheelRay ray(from, to, up);
+        const btTransform fromT(btMatrix3x3::getIdentity(), from),
+            toT(btMatrix3x3::getIdentity(), to);
+        for (const Nearby& b : nearby_) {
+            if (!Overlaps(lo, hi, b.lo, b.hi)) continue;
+            auto* object = const_cast<btCollisionObject*>(b.object);
+            btCollisionWorld::rayTestSingle(fromT, toT, object, object->getCollisionShape(),
+                                            object->getWorldTransform(), ray);
+        }
+        if (ray.hasHit()) {
+            found = true;
+            hit.fraction = ray.m_closestHitFraction;
+            hit.point = ray.m_hitPointWorld;
+            hit.normal = ray.m_hitNormalWorld.normalized();
+            hit.collider = ColliderOf(ray.m_collisionObject, ray.childIndex);
+            hit.object = ray.m_collisionObject;
+        }
+    }
+    for (const Field& f : fields_) {
+        Hit h;
+        if (CastField(f, from, to, up, h) && (!found || h.fraction < hit.fraction)) {
+            hit = h;
+            found = true;
+        }
+    }
+    return found;
+}
+
+}  // namespace dustrun
