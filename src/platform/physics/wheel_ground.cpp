@@ -43,6 +43,50 @@ bool Overlaps(const btVector3& lo0, const btVector3& hi0, const btVector3& lo1,
            lo0.z() <= hi1.z() && hi0.z() >= lo1.z();
 }
 
+// A ray from outside a box to its first face, in the box's frame; false when it misses or enters
+// through a wall.
+bool CastBox(const btBoxShape& box, const btTransform& pose, const btVector3& from,
+             const btVector3& to, const btVector3& up, btScalar& fraction, btVector3& normal) {
+    const btVector3 half = box.getHalfExtentsWithMargin();
+    const btTransform inv = pose.inverse();
+    const btVector3 o = inv * from, d = inv.getBasis() * (to - from);
+    btScalar enter = -BT_LARGE_FLOAT, leave = BT_LARGE_FLOAT;
+    int axis = -1;
+    btScalar side = 0;
+    for (int a = 0; a < 3; ++a) {
+        if (std::fabs(d[a]) < 1e-12f) {
+            if (o[a] < -half[a] || o[a] > half[a]) return false;
+            continue;
+        }
+        btScalar t0 = (-half[a] - o[a]) / d[a], t1 = (half[a] - o[a]) / d[a];
+        btScalar s = -1;
+        if (t0 > t1) {
+            std::swap(t0, t1);
+            s = 1;
+        }
+        if (t0 > enter) {
+            enter = t0;
+            axis = a;
+            side = s;
+        }
+        leave = std::min(leave, t1);
+    }
+    if (axis < 0 || enter > leave || enter < 0 || enter > 1) return false;
+    btVector3 n(0, 0, 0);
+    n[axis] = side;
+    normal = pose.getBasis() * n;
+    if (normal.dot(up) < kMinGroundCos) return false;
+    fraction = enter;
+    return true;
+}
+
+bool Inside(const btBoxShape& box, const btTransform& pose, const btVector3& p) {
+    const btVector3 half = box.getHalfExtentsWithMargin();
+    const btVector3 l = pose.invXform(p);
+    return std::fabs(l.x()) <= half.x() && std::fabs(l.y()) <= half.y() &&
+           std::fabs(l.z()) <= half.z();
+}
+
 }  // namespace
 
 struct GatherNearby : btBroadphaseAabbCallback {
@@ -132,15 +176,34 @@ bool WheelGround::Cast(const btVector3& from, const btVector3& to, const btVecto
         lo.setMin(to);
         hi.setMax(to);
         WheelRay ray(from, to, up);
-        const btTransform fromT(btMatrix3x3::getIdentity(), from),
-            toT(btMatrix3x3::getIdentity(), to);
+        const btTransform fromT(btMatrix3x3::getIdentity(), from);
+        const btTransform toT(btMatrix3x3::getIdentity(), to);
         for (const Nearby& b : nearby_) {
             if (!Overlaps(lo, hi, b.lo, b.hi)) continue;
+            const btCollisionShape* shape = b.object->getCollisionShape();
+            const btTransform& pose = b.object->getWorldTransform();
+            // Boxes (the usual flat ground) are met exactly; a ray that starts inside one and
+            // every other shape go through Bullet.
+            if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+                const auto& box = *static_cast<const btBoxShape*>(shape);
+                if (!Inside(box, pose, from)) {
+                    btScalar f;
+                    btVector3 n;
+                    if (CastBox(box, pose, from, to, up, f, n) && f < hit.fraction) {
+                        found = true;
+                        hit.fraction = f;
+                        hit.point = from + (to - from) * f;
+                        hit.normal = n;
+                        hit.collider = ColliderOf(b.object, -1);
+                        hit.object = b.object;
+                    }
+                    continue;
+                }
+            }
             auto* object = const_cast<btCollisionObject*>(b.object);
-            btCollisionWorld::rayTestSingle(fromT, toT, object, object->getCollisionShape(),
-                                            object->getWorldTransform(), ray);
+            btCollisionWorld::rayTestSingle(fromT, toT, object, shape, pose, ray);
         }
-        if (ray.hasHit()) {
+        if (ray.hasHit() && ray.m_closestHitFraction < hit.fraction) {
             found = true;
             hit.fraction = ray.m_closestHitFraction;
             hit.point = ray.m_hitPointWorld;
