@@ -1,6 +1,7 @@
 #include "game/register_types.h"
 
 #include "ai/register_ai_types.h"
+#include "ai/register_traffic_types.h"
 #include "citygen/register_citygen_types.h"
 #include "game/demo/demo_types.h"
 #include "game/start_priorities.h"
@@ -32,6 +33,7 @@ void RegisterAllTypes() {
     RegisterTrackTypes(r);
     RegisterLevelTypes(r);
     RegisterAiTypes(r);
+    RegisterTrafficTypes(r);
     RegisterCitygenTypes(r);
     RegisterDemoTypes(r);
     ApplyStartPriorities(r);

@@ -1,0 +1,17 @@
+#pragma once
+// On a traffic car: pins it for a moment when the player's car or an opponent runs into it.
+#include "platform/core/component.h"
+
+namespace dustrun {
+
+class RigidBody;
+
+class dragscript : public Component {
+  public:
+    RigidBody* trafcar = nullptr;  // the traffic car's own body
+
+    void OnCollisionEnter(const Collision& collision) override;
+    void Update() override;
+};
+
+}  // namespace dustrun

@@ -1,0 +1,102 @@
+#include "ai/rayvision.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/core/log.h"
+#include "platform/core/scene_object.h"
+#include "platform/engine/engine.h"
+#include "platform/physics/rigid_body.h"
+
+namespace dustrun {
+
+namespace {
+
+constexpr float kMph = 2.2369363f;  // mph per m/s
+
+std::string Number(float v) {
+    std::string s = std::to_string(v);
+    s.erase(s.find_last_not_of('0') + 1);
+    if (!s.empty() && s.back() == '.') s.pop_back();
+    return s;
+}
+
+}  // namespace
+
+bool rayvision::Cast(const Vec3& origin, const Vec3& direction, float length, RaycastHit& hit) {
+    // The car's own body would block a ray cast from inside it: step past each own hit.
+    Vec3 from = origin;
+    float travelled = 0.0f;
+    for (int tries = 0; tries < 3; ++tries) {
+        RaycastHit h;
+        if (!Physics::Raycast(scene(), from, direction, length - travelled, h)) return false;
+        if (!h.object || h.object->GetComponentInParent<RigidBody>() != car) {
+            h.distance += travelled;
+            hit = h;
+            return true;
+        }
+        const float step = h.distance + 0.01f;
+        travelled += step;
+        from += glm::normalize(direction) * step;
+        if (travelled >= length) return false;
+    }
+    return false;
+}
+
+void rayvision::FixedUpdate() {
+    if (!car) return;
+    const GameTime& clock = engine().time();
+    const float t = static_cast<float>(clock.Now());
+    const float dt = clock.fixedDeltaTime;
+    if (t <= waittime) {
+        car->drag = 0.1f;
+        return;
+    }
+    const Transform& me = transform();
+    bool seen = Cast(me.position(), me.forward(), raylength, Vision);
+    if (!seen && left)
+        seen = Cast(left->transform().position(), left->transform().forward(), 10.0f, Vision);
+    if (!seen && right)
+        seen = Cast(right->transform().position(), right->transform().forward(), 10.0f, Vision);
+    if (!seen) return;
+
+    const float mph = car->speed() * kMph;
+    const float u = mph > 0.0f ? std::clamp(5200.0f / mph, 30.0f, 70.0f) : 70.0f;
+    SceneObject* what = Vision.collider ? Vision.object : nullptr;
+    if (!what || !(what->CompareTag("truck") || what->CompareTag("truck1"))) return;
+
+    const Vec3 rightAxis = me.right();
+    if (Vision.distance <= 4.0f) {
+        waittime = t + 2.0f;
+        car->SetVelocity(car->velocity() + rightAxis * (-6.0f * 80.0f * dt));
+        return;
+    }
+    rdistance = Cast(me.position(), rightAxis, 50.0f, Visionr) ? Visionr.distance : 20.0f;
+    ldistance = Cast(me.position(), -rightAxis, 50.0f, Visionl) ? Visionl.distance : 20.0f;
+
+    car->drag = mph * 0.01f - 0.015f;
+    waittime = t + u / 20.0f;
+    DebugLog::Write(Number(Vision.distance));
+    DebugLog::Write(Number(u));
+
+    const float diff = ldistance - rdistance;
+    auto kick = [&](float sideways, float yaw) {
+        car->SetVelocity(car->velocity() + rightAxis * sideways);
+        car->SetAngularVelocity(car->angularVelocity() + Vec3(0.0f, yaw, 0.0f));
+    };
+    if (diff <= -6.3f || diff >= 6.3f) {
+        DebugLog::Write("invoked VARO-AI.default function");
+        const float c = std::clamp(diff, -9.0f, 9.0f);
+        DebugLog::Write(Number(c));
+        kick(-c * u * dt, u * c / -39.0f * kMph * dt);
+    } else if (diff < 0.0f) {
+        DebugLog::Write("invoked VARO-AI.alpha function");
+        kick(6.4f * u * dt, u * 6.5f / 39.0f * kMph * dt);
+    } else if (diff > 0.0f) {
+        DebugLog::Write("invoked VARO-AI.beeta function");
+        kick(-6.4f * u * dt, u * -6.5f / 39.0f * kMph * dt);
+    }
+    car->AddForce(me.forward() * u * dt);
+}
+
+}  // namespace dustrun

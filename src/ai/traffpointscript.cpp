@@ -1,0 +1,19 @@
+#include "ai/traffpointscript.h"
+
+#include "platform/core/scene_object.h"
+#include "platform/engine/engine.h"
+#include "platform/physics/collider.h"
+
+namespace dustrun {
+
+void TRAFFPOINTSCRIPT::OnTriggerEnter(Collider& other) {
+    const SceneObject& o = other.gameObject();
+    if (!(o.CompareTag("Player") || o.CompareTag("aicar"))) return;
+    const float now = static_cast<float>(engine().time().Now());
+    if (now <= cooldown) return;
+    if (truck2enable) truck2enable->SetActive(true);
+    if (truck2disable) truck2disable->SetActive(false);
+    cooldown = now + 7.0f;
+}
+
+}  // namespace dustrun

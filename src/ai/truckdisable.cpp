@@ -1,0 +1,22 @@
+#include "ai/truckdisable.h"
+
+#include "platform/core/scene_object.h"
+#include "platform/engine/engine.h"
+#include "platform/physics/collider.h"
+
+namespace dustrun {
+
+void truckdisable::OnTriggerStay(Collider& other) {
+    if (!other.gameObject().CompareTag("Player")) return;
+    lasttime = static_cast<float>(engine().time().Now());
+    for (SceneObject* o : showobject)
+        if (o) o->SetActive(true);
+}
+
+void truckdisable::Update() {
+    if (engine().time().Now() <= lasttime + 2.0) return;
+    for (SceneObject* o : showobject)
+        if (o) o->SetActive(false);
+}
+
+}  // namespace dustrun
