@@ -9,6 +9,7 @@
 #include "app/scenario_runner.h"
 #include "desktop/desktop_runner.h"
 #include "game/register_types.h"
+#include "platform/audio/clip_library.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/engine/engine.h"
@@ -126,6 +127,7 @@ int RunCommandLine(int argc, char** argv) {
     config.seed = seed;
     config.headless = !window;
     Engine engine(config);
+    ClipLibrary::SynthesizeAll();  // all sound made up front, not at the first coin
     try {
         engine.scenes().LoadNow(buildindex::kMenu);
         if (window) {

@@ -41,13 +41,13 @@ TEST(VehicleEffectData, AudioSourceFollowsItsObjectAndPlaysOnAwake) {
     test::TestEngine env;
     env.WriteAsset("scenes/sound.json",
                    R"({"objects": [{"id": "s", "name": "Engine", "components": [
-        {"type": "AudioSource", "fields": {"clip": "idle", "loop": true, "playOnAwake": true,
+        {"type": "AudioSource", "fields": {"clip": "engine_low_accel", "loop": true, "playOnAwake": true,
          "volume": 0.5, "pitch": 1.2, "spatialBlend": 1, "minDistance": 2, "maxDistance": 80,
          "dopplerLevel": 0.5}}]}]})");
     auto scene = env.LoadScene("scenes/sound.json");
     SceneObject* o = scene->Find("Engine");
     auto* src = o->GetComponent<AudioSource>();
-    EXPECT_EQ(src->clip, "idle");
+    EXPECT_EQ(src->clip, "engine_low_accel");
     EXPECT_TRUE(src->loop);
     EXPECT_FLOAT_EQ(src->maxDistance, 80);
     EXPECT_TRUE(src->isPlaying());

@@ -1,5 +1,6 @@
 #include "platform/engine/engine.h"
 
+#include "platform/audio/audio_engine.h"
 #include "platform/core/scene.h"
 #include "platform/save/save_store.h"
 
@@ -9,6 +10,7 @@ Engine::Engine(const EngineConfig& config)
     : EngineCore(*this, config.assets),
       random_(config.seed),
       save_(std::make_unique<SaveStore>(config.saveFolder)),
+      audio_(std::make_unique<AudioEngine>()),
       headless_(config.headless) {}
 
 Engine::~Engine() {
@@ -18,6 +20,7 @@ Engine::~Engine() {
 
 void Engine::Tick(float realDt) {
     scenes().Tick(realDt);
+    audio_->EndFrame(scenes().current(), realDt);
     input_.EndFrame();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Everything a running game shares across scenes: the core's clocks, assets and scene manager,
-// plus randomness, the local date-time, input and the save store. Components reach it through
-// Component::engine(). It sits above core, so core never includes the services it composes.
+// plus randomness, the local date-time, input, the save store and the audio engine. Components
+// reach it through Component::engine(). It sits above core, so core never includes the services
+// it composes.
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -15,6 +16,7 @@
 
 namespace dustrun {
 
+class AudioEngine;
 class SaveStore;
 
 struct EngineConfig {
@@ -35,6 +37,7 @@ class Engine : public EngineCore {
     SaveStore& save() { return *save_; }
     // Quality levels and the display's resolution scale (platform/render/graphics_settings.h).
     GraphicsSettings& graphics() { return graphics_; }
+    AudioEngine& audio() { return *audio_; }
     bool headless() const { return headless_; }
 
     // Display size in pixels (the window's, or a fixed size when headless).
@@ -52,6 +55,7 @@ class Engine : public EngineCore {
     InputState input_;
     std::unique_ptr<SaveStore> save_;
     GraphicsSettings graphics_;
+    std::unique_ptr<AudioEngine> audio_;
     bool headless_;
 };
 

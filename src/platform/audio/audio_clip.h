@@ -1,0 +1,44 @@
+#pragma once
+// A sound clip: mono float samples at a fixed rate, made once and never changed, so the mixer
+// thread may read it through a plain pointer for as long as the process runs.
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/core/type_registry.h"
+
+namespace dustrun {
+
+struct AudioClip {
+    std::string name;
+    int sampleRate = 48000;      // samples per second
+    std::vector<float> samples;  // -1..1
+
+    double length() const {  // seconds
+        return samples.empty() ? 0.0 : static_cast<double>(samples.size()) / sampleRate;
+    }
+};
+
+// The name of a clip in scene data. Only the names of the clip library are accepted, so a
+// misspelt clip fails when the scene loads instead of playing silence.
+struct ClipName {
+    std::string name;  // empty for none
+
+    ClipName() = default;
+    ClipName(const char* n) : name(n) {}
+    ClipName(std::string n) : name(std::move(n)) {}
+    bool empty() const { return name.empty(); }
+    bool operator==(std::string_view o) const { return name == o; }
+};
+
+namespace codec {
+template <>
+struct Codec<ClipName> {
+    static const char* Name() { return "clip"; }
+    static void Read(const Json& v, ClipName& out, LoadContext&);
+    static Json Write(const ClipName& v) { return v.name; }
+};
+}  // namespace codec
+
+}  // namespace dustrun

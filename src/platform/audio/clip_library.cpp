@@ -1,0 +1,158 @@
+#include "platform/audio/clip_library.h"
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "platform/audio/synth_clips.h"
+#include "platform/audio/synth_dsp.h"
+
+namespace dustrun {
+namespace {
+
+struct Entry {
+    std::string_view name;
+    std::vector<float> (*make)();
+};
+
+const std::vector<Entry>& Catalogue() {
+    static const std::vector<Entry> entries = {
+        {clips::kMenuMusic, &synth::MenuMusic},
+        {clips::kRaceMusic, &synth::RaceMusic},
+        {clips::kFreeroamMusic, &synth::FreeroamMusic},
+        {clips::kClick, &synth::Click},
+        {clips::kCoin, &synth::Coin},
+        {clips::kEngineLowAccel, [] { return synth::EngineLoop(false, true); }},
+        {clips::kEngineLowDecel, [] { return synth::EngineLoop(false, false); }},
+        {clips::kEngineHighAccel, [] { return synth::EngineLoop(true, true); }},
+        {clips::kEngineHighDecel, [] { return synth::EngineLoop(true, false); }},
+        {clips::kSkid, &synth::Skid},
+        {clips::kBackfire, &synth::Backfire},
+        {clips::kCrash, &synth::Crash},
+        {clips::kSplash, &synth::Splash},
+    };
+    return entries;
+}
+
+// One slot per catalogue entry; a slot is filled once and never changes after.
+struct Cache {
+    std::mutex mutex;
+    std::vector<std::unique_ptr<AudioClip>> added;
+    std::vector<std::unique_ptr<AudioClip>> clips =
+        std::vector<std::unique_ptr<AudioClip>>(Catalogue().size());
+};
+Cache& TheCache() {
+    static Cache cache;
+    return cache;
+}
+
+int IndexOf(std::string_view name) {
+    const auto& c = Catalogue();
+    for (std::size_t i = 0; i < c.size(); ++i)
+        if (c[i].name == name) return static_cast<int>(i);
+    return -1;
+}
+
+std::unique_ptr<AudioClip> Make(int index) {
+    auto clip = std::make_unique<AudioClip>();
+    clip->name = std::string(Catalogue()[index].name);
+    clip->sampleRate = synth::kRate;
+    clip->samples = Catalogue()[index].make();
+    return clip;
+}
+
+}  // namespace
+
+const std::vector<std::string_view>& ClipLibrary::Names() {
+    static const std::vector<std::string_view> names = [] {
+        std::vector<std::string_view> n;
+        for (const Entry& e : Catalogue()) n.push_back(e.name);
+        return n;
+    }();
+    return names;
+}
+
+namespace {
+const AudioClip* FindAdded(Cache& cache, std::string_view name) {
+    for (const auto& c : cache.added)
+        if (c->name == name) return c.get();
+    return nullptr;
+}
+}  // namespace
+
+bool ClipLibrary::Known(std::string_view name) {
+    if (IndexOf(name) >= 0) return true;
+    Cache& cache = TheCache();
+    std::lock_guard lock(cache.mutex);
+    return FindAdded(cache, name) != nullptr;
+}
+
+const AudioClip* ClipLibrary::Get(std::string_view name) {
+    int i = IndexOf(name);
+    Cache& cache = TheCache();
+    std::lock_guard lock(cache.mutex);
+    if (i < 0) return FindAdded(cache, name);
+    if (!cache.clips[i]) cache.clips[i] = Make(i);
+    return cache.clips[i].get();
+}
+
+const AudioClip* ClipLibrary::Add(std::string name, std::vector<float> samples, int sampleRate) {
+    if (IndexOf(name) >= 0) return nullptr;
+    Cache& cache = TheCache();
+    std::lock_guard lock(cache.mutex);
+    if (FindAdded(cache, name)) return nullptr;
+    auto clip = std::make_unique<AudioClip>();
+    clip->name = std::move(name);
+    clip->sampleRate = std::max(1, sampleRate);
+    clip->samples = std::move(samples);
+    cache.added.push_back(std::move(clip));
+    return cache.added.back().get();
+}
+
+double ClipLibrary::SynthesizeAll() {
+    auto t0 = std::chrono::steady_clock::now();
+    Cache& cache = TheCache();
+    std::vector<std::unique_ptr<AudioClip>> made(Catalogue().size());
+    {
+        std::vector<std::thread> workers;
+        for (std::size_t i = 0; i < made.size(); ++i) {
+            {
+                std::lock_guard lock(cache.mutex);
+                if (cache.clips[i]) continue;
+            }
+            workers.emplace_back([&made, i] { made[i] = Make(static_cast<int>(i)); });
+        }
+        for (auto& w : workers) w.join();
+    }
+    {
+        std::lock_guard lock(cache.mutex);
+        for (std::size_t i = 0; i < made.size(); ++i)
+            if (made[i] && !cache.clips[i]) cache.clips[i] = std::move(made[i]);
+    }
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+AudioClip ClipLibrary::Synthesize(std::string_view name) {
+    int i = IndexOf(name);
+    if (i < 0) return AudioClip{std::string(name), synth::kRate, {}};
+    return std::move(*Make(i));
+}
+
+namespace codec {
+void Codec<ClipName>::Read(const Json& v, ClipName& out, LoadContext&) {
+    if (!v.is_string()) Fail("expected a clip name");
+    std::string name = v.get<std::string>();
+    if (!name.empty() && !ClipLibrary::Known(name)) {
+        std::string known;
+        for (std::string_view n : ClipLibrary::Names())
+            known += (known.empty() ? "" : ", ") + std::string(n);
+        Fail("unknown sound clip \"" + name + "\" (known: " + known + ")");
+    }
+    out.name = std::move(name);
+}
+}  // namespace codec
+
+}  // namespace dustrun

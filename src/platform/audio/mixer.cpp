@@ -1,0 +1,129 @@
+#include "platform/audio/mixer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace dustrun {
+
+Mixer::Mixer() = default;
+Mixer::~Mixer() = default;
+
+void Mixer::Render(float* out, int frames) {
+    state_.Fetch();
+    const MixState& s = state_.Read();
+    for (int done = 0; done < frames;) {
+        int n = std::min(kBlock, frames - done);
+        RenderBlock(s, out + 2 * done, n);
+        done += n;
+    }
+    frames_.fetch_add(static_cast<std::uint64_t>(frames), std::memory_order_relaxed);
+    PublishReport(s);
+}
+
+void Mixer::RenderBlock(const MixState& s, float* out, int frames) {
+    std::memset(out, 0, sizeof(float) * 2 * static_cast<std::size_t>(frames));
+    for (int slot = 0; slot < kMaxVoices; ++slot) {
+        const VoiceParams& p = s.voices[slot];
+        Voice& v = voices_[slot];
+        if (!p.clip || p.clip->samples.empty()) {
+            v = Voice{};
+            continue;
+        }
+        if (p.id != v.id) {  // a new start: ramp in from silence so it does not click
+            v = Voice{};
+            v.id = p.id;
+            v.position = std::clamp(p.startFrame, 0.0, static_cast<double>(p.clip->samples.size()));
+        }
+        float tapFrom = v.tapGain;
+        bool silent = s.paused || p.paused || v.ended;
+        if (silent) {
+            WriteTap(p, v, tapFrom, frames, true);
+            continue;
+        }
+        int made = RenderVoice(p, v, frames);
+        float step = 1.0f / static_cast<float>(frames);
+        float l = v.gainLeft, r = v.gainRight;
+        float dl = (p.gainLeft - l) * step, dr = (p.gainRight - r) * step;
+        for (int i = 0; i < made; ++i) {
+            l += dl;
+            r += dr;
+            out[2 * i] += scratch_[i] * l;
+            out[2 * i + 1] += scratch_[i] * r;
+        }
+        v.gainLeft = p.gainLeft;
+        v.gainRight = p.gainRight;
+        std::fill(scratch_.begin() + made, scratch_.begin() + frames, 0.0f);
+        WriteTap(p, v, tapFrom, frames, false);
+    }
+}
+
+// Linear interpolation between clip samples; returns how many frames were made before a one-shot
+// clip ran out.
+int Mixer::RenderVoice(const VoiceParams& p, Voice& v, int frames) {
+    const float* x = p.clip->samples.data();
+    const long n = static_cast<long>(p.clip->samples.size());
+    const double len = static_cast<double>(n);
+    const double rate = std::max(0.0f, p.rate);
+    double pos = v.position;
+    int i = 0;
+    for (; i < frames; ++i) {
+        if (pos >= len) {
+            if (!p.loop) {
+                v.ended = true;
+                break;
+            }
+            pos = std::fmod(pos, len);
+        }
+        long a = static_cast<long>(pos);
+        long b = a + 1 < n ? a + 1 : (p.loop ? 0 : a);
+        float f = static_cast<float>(pos - static_cast<double>(a));
+        scratch_[i] = x[a] + (x[b] - x[a]) * f;
+        pos += rate;
+    }
+    if (p.loop && pos >= len) pos = std::fmod(pos, len);
+    if (!p.loop && pos >= len) v.ended = true;
+    v.position = std::min(pos, len);
+    return i;
+}
+
+void Mixer::WriteTap(const VoiceParams& p, Voice& v, float gainFrom, int frames, bool silent) {
+    v.tapGain = p.tapGain;
+    if (p.tap < 0 || p.tap >= kMaxTaps) return;
+    Tap& t = taps_[p.tap];
+    if (t.id != p.id) {
+        t.id = p.id;
+        t.ring.fill(0.0f);
+        t.head = 0;
+    }
+    float g = gainFrom, dg = (p.tapGain - gainFrom) / static_cast<float>(frames);
+    for (int i = 0; i < frames; ++i) {
+        g += dg;
+        t.ring[t.head] = silent ? 0.0f : scratch_[i] * g;
+        t.head = (t.head + 1) % kTapLength;
+    }
+}
+
+void Mixer::PublishReport(const MixState& s) {
+    MixReport& r = report_.Write();
+    for (int slot = 0; slot < kMaxVoices; ++slot) {
+        const Voice& v = voices_[slot];
+        r.voices[slot] = {v.id, v.position, v.ended};
+    }
+    for (int k = 0; k < kMaxTaps; ++k) {
+        Tap& t = taps_[k];
+        bool used = false;
+        for (const VoiceParams& p : s.voices)
+            if (p.clip && p.tap == k && p.id == t.id) used = true;
+        if (!used) t.id = 0;
+        r.taps[k].id = t.id;
+        if (!t.id) continue;
+        int tail = kTapLength - t.head;
+        std::memcpy(r.taps[k].samples.data(), t.ring.data() + t.head, sizeof(float) * tail);
+        std::memcpy(r.taps[k].samples.data() + tail, t.ring.data(), sizeof(float) * t.head);
+    }
+    r.framesRendered = frames_.load(std::memory_order_relaxed);
+    report_.Publish();
+}
+
+}  // namespace dustrun
