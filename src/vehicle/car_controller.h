@@ -85,7 +85,9 @@ class CarController : public Component, public CarControllerSettings {
     // to Drive. The car's own driver drives unless another has called TakeOver; from then on
     // only the taker's input reaches Move, until it calls HandBack.
     //   Autopilot: add a CarAIControl to the player's car (m_CarController = this car, a target,
-    //   m_Driving and go set), scale its steering by the player's units, then TakeOver(ai).
+    //   m_Driving and go set, steerUnits = 25 for the player's 1 degree per unit), then
+    //   TakeOver(*ai); HandBack(*ai) gives the car back to the player's CarUserControl.
+    //   Replay: a component that records driveInput() each step, or hands recorded inputs in.
     // A taker that lives on another object must hand back before it is destroyed.
     bool Drive(const Component& driver, const DriveInput& input);  // true: it reached Move
     void TakeOver(const Component& driver);                        // replaces any earlier taker

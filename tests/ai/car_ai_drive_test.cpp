@@ -8,6 +8,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/rigid_body.h"
 #include "vehicle/car_controller.h"
+#include "vehicle/car_user_control.h"
 
 namespace dustrun {
 namespace {
@@ -73,6 +74,31 @@ TEST_F(CarAIDrive, StoppedDriverHoldsTheCarWithBothBrakes) {
     EXPECT_LT(controller->CurrentSpeed(), 0.5f);
     EXPECT_EQ(controller->BrakeInput(), 1.0f);
     EXPECT_EQ(controller->AccelInput(), 0.0f);
+}
+
+TEST_F(CarAIDrive, AsAutopilotItTakesOverThePlayersCarInThePlayersSteeringUnits) {
+    // The player's car: 1 degree per steering unit, and its own driver holds the foot brake.
+    controller->m_MaximumSteerAngle = 1;
+    auto* own = car->AddComponent<CarUserControl>();
+    own->m_Car = controller;
+    own->conmethod = "Touch";
+    s.Frames(1);
+    own->brake();
+    target->transform().localPosition = Vec3(40, 0, 40);
+    ai->m_LateralWanderDistance = 0;
+    ai->steerUnits = 25;
+    ai->go = true;
+    controller->TakeOver(*ai);
+    s.Frames(250);
+    // Had the player's held brake reached Move too, the car would stand or back away.
+    EXPECT_GT(Position().x, 3.0f) << "steered right at up to 25 degrees";
+    EXPECT_GT(Position().z, 10.0f);
+    EXPECT_EQ(controller->takenOverBy(), ai);
+
+    controller->HandBack(*ai);
+    s.Frames(1);
+    EXPECT_EQ(controller->BrakeInput(), 1.0f);
+    CarUserControl::v = CarUserControl::b = CarUserControl::h = 0.0f;
 }
 
 TEST_F(CarAIDrive, FollowsTheTrackerAroundACircuit) {
