@@ -16,6 +16,7 @@
 #include "platform/engine/engine.h"
 #include "platform/physics/physics_world.h"
 #include "platform/save/save_store.h"
+#include "vehicle/car_controller.h"
 #include "vehicle/car_user_control.h"
 #include "vehicle/spawnscript.h"
 
@@ -69,6 +70,9 @@ struct OpenMap {
             if (!tracker || !driver || !supervisor) return false;
             tracker->cercuittofollow = circuit;
             driver->go = true;
+            // As the race start does: until then Move does nothing and the car stands.
+            if (auto* controller = car->GetComponentInChildren<CarController>())
+                controller->drivable = true;
             trackers.push_back(tracker);
             drivers.push_back(driver);
             supervisors.push_back(supervisor);
