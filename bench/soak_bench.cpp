@@ -11,6 +11,7 @@
 #include <fstream>
 
 #include "openmap_fixture.h"
+#include "platform/core/log.h"
 
 namespace dustrun {
 namespace {
@@ -20,6 +21,15 @@ constexpr int kStepsPerMinute = 3000;  // 0.02 s steps
 double HeapInUseMb() {
     struct mallinfo2 m = mallinfo2();
     return static_cast<double>(m.uordblks + m.hblkhd) / (1024.0 * 1024.0);
+}
+
+// What the debug log holds: its lines' text and the vector of them.
+double LogMb() {
+    const auto& lines = DebugLog::Lines();
+    double bytes = static_cast<double>(lines.capacity() * sizeof(std::string));
+    for (const auto& l : lines)
+        if (l.capacity() > 15) bytes += static_cast<double>(l.capacity() + 1);  // past the SSO
+    return bytes / (1024.0 * 1024.0);
 }
 
 double ResidentMb() {
@@ -37,7 +47,8 @@ void BM_SoakOpenMapHour(benchmark::State& state) {
             return;
         }
         for (int i = 0; i < kStepsPerMinute; ++i) map.engine->Tick(0.02f);
-        const double heap0 = HeapInUseMb(), rss0 = ResidentMb();
+        const double heap0 = HeapInUseMb(), rss0 = ResidentMb(), log0 = LogMb();
+        const auto lines0 = static_cast<double>(DebugLog::Lines().size());
         // SOAK_MINUTES shortens the run for a look under a heap profiler.
         const char* minutesText = std::getenv("SOAK_MINUTES");
         const int minutes = minutesText ? std::max(2, std::atoi(minutesText)) : 60;
@@ -49,10 +60,12 @@ void BM_SoakOpenMapHour(benchmark::State& state) {
         }
         const double heap = HeapInUseMb(), rss = ResidentMb();
         state.counters["heap_1min_MB"] = heap0;
-        state.counters["heap_60min_MB"] = heap;
+        state.counters["heap_end_MB"] = heap;
         state.counters["rss_1min_MB"] = rss0;
-        state.counters["rss_60min_MB"] = rss;
+        state.counters["rss_end_MB"] = rss;
         state.counters["heap_growth_MB_per_h"] = (heap - heap0) * 60.0 / (minutes - 1);
+        state.counters["log_growth_MB"] = LogMb() - log0;
+        state.counters["log_lines_added"] = static_cast<double>(DebugLog::Lines().size()) - lines0;
         state.counters["objects"] = static_cast<double>(map.scene->ObjectCount());
     }
 }
