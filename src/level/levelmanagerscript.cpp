@@ -10,15 +10,15 @@
 #include "level/level_platform.h"
 #include "level/race_rules.h"
 #include "platform/audio/audio_source.h"
-#include "platform/engine/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
+#include "platform/engine/engine.h"
 #include "platform/save/save_store.h"
 #include "platform/ui/text.h"
 #include "profile/save_keys.h"
-#include "vehicle/helpscript.h"
 #include "vehicle/car_controller.h"
+#include "vehicle/helpscript.h"
 #include "vehicle/spawnscript.h"
 
 namespace dustrun {

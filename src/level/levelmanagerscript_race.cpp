@@ -7,13 +7,13 @@
 #include "level/levelmanagerscript.h"
 #include "level/race_rules.h"
 #include "platform/audio/audio_source.h"
-#include "platform/engine/engine.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
+#include "platform/engine/engine.h"
 #include "platform/ui/text.h"
-#include "vehicle/helpscript.h"
 #include "track/rallyscript.h"
 #include "vehicle/car_controller.h"
+#include "vehicle/helpscript.h"
 #include "vehicle/spawnscript.h"
 
 namespace dustrun {

@@ -18,9 +18,9 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/rigid_body.h"
 #include "support/test_engine.h"
-#include "vehicle/helpscript.h"
 #include "vehicle/car_controller.h"
 #include "vehicle/car_user_control.h"
+#include "vehicle/helpscript.h"
 #include "vehicle/spawnscript.h"
 
 namespace dustrun {

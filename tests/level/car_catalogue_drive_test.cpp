@@ -16,9 +16,9 @@
 #include "platform/physics/wheel.h"
 #include "platform/render/terrain.h"
 #include "support/test_engine.h"
-#include "vehicle/helpscript.h"
 #include "vehicle/car_controller.h"
 #include "vehicle/car_user_control.h"
+#include "vehicle/helpscript.h"
 
 namespace dustrun {
 namespace {
