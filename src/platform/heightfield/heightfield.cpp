@@ -14,38 +14,6 @@ void Heightfield::Reset(int samplesPerSide, float sizeX, float sizeZ) {
     heights_.assign(static_cast<std::size_t>(samples_) * static_cast<std::size_t>(samples_), 0.0f);
 }
 
-Heightfield::Plane Heightfield::PlaneAt(float x, float z) const {
-    const int n = samples_;
-    Plane p;
-    if (n < 2) return p;
-    float gx = Clamp(x / cellX_, 0.0f, static_cast<float>(n - 1));
-    float gz = Clamp(z / cellZ_, 0.0f, static_cast<float>(n - 1));
-    int ix = std::min(static_cast<int>(gx), n - 2);
-    int iz = std::min(static_cast<int>(gz), n - 2);
-    float fx = gx - static_cast<float>(ix);
-    float fz = gz - static_cast<float>(iz);
-    const float* row = heights_.data() +
-                       static_cast<std::size_t>(iz) * static_cast<std::size_t>(n) +
-                       static_cast<std::size_t>(ix);
-    const float h00 = row[0], h10 = row[1], h01 = row[n], h11 = row[n + 1];
-    bool lower = fx + fz <= 1.0f;
-    p.triangle = 2 * (iz * (n - 1) + ix) + (lower ? 0 : 1);
-    if (lower) {
-        p.x0 = static_cast<float>(ix) * cellX_;
-        p.z0 = static_cast<float>(iz) * cellZ_;
-        p.height = h00;
-        p.slopeX = (h10 - h00) / cellX_;
-        p.slopeZ = (h01 - h00) / cellZ_;
-    } else {
-        p.x0 = static_cast<float>(ix + 1) * cellX_;
-        p.z0 = static_cast<float>(iz + 1) * cellZ_;
-        p.height = h11;
-        p.slopeX = (h11 - h01) / cellX_;
-        p.slopeZ = (h11 - h10) / cellZ_;
-    }
-    return p;
-}
-
 Heightfield::Surface Heightfield::At(float x, float z) const {
     const int n = samples_;
     if (n < 2) return {};

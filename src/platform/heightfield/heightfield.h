@@ -3,6 +3,7 @@
 // physics collide with: each cell is split along its diagonal from (x, z+1) to (x+1, z), as
 // Bullet's heightfield shape splits it. Coordinates are local: x and z in metres from the grid's
 // corner, heights in metres above its base.
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -59,5 +60,38 @@ class HeightfieldSource : public Component {
     // Changes whenever the heights do; colliders and meshes rebuild when it moves on.
     virtual std::uint64_t version() const = 0;
 };
+
+// Inline: the wheels ask it for every suspension ray.
+inline Heightfield::Plane Heightfield::PlaneAt(float x, float z) const {
+    const int n = samples_;
+    Plane p;
+    if (n < 2) return p;
+    float gx = std::clamp(x / cellX_, 0.0f, static_cast<float>(n - 1));
+    float gz = std::clamp(z / cellZ_, 0.0f, static_cast<float>(n - 1));
+    int ix = std::min(static_cast<int>(gx), n - 2);
+    int iz = std::min(static_cast<int>(gz), n - 2);
+    float fx = gx - static_cast<float>(ix);
+    float fz = gz - static_cast<float>(iz);
+    const float* row = heights_.data() +
+                       static_cast<std::size_t>(iz) * static_cast<std::size_t>(n) +
+                       static_cast<std::size_t>(ix);
+    const float h00 = row[0], h10 = row[1], h01 = row[n], h11 = row[n + 1];
+    bool lower = fx + fz <= 1.0f;
+    p.triangle = 2 * (iz * (n - 1) + ix) + (lower ? 0 : 1);
+    if (lower) {
+        p.x0 = static_cast<float>(ix) * cellX_;
+        p.z0 = static_cast<float>(iz) * cellZ_;
+        p.height = h00;
+        p.slopeX = (h10 - h00) / cellX_;
+        p.slopeZ = (h01 - h00) / cellZ_;
+    } else {
+        p.x0 = static_cast<float>(ix + 1) * cellX_;
+        p.z0 = static_cast<float>(iz + 1) * cellZ_;
+        p.height = h11;
+        p.slopeX = (h11 - h01) / cellX_;
+        p.slopeZ = (h11 - h10) / cellZ_;
+    }
+    return p;
+}
 
 }  // namespace dustrun

@@ -183,9 +183,20 @@ void WheelSolver::Step(RigidBody& body, BodyState& state, const btVector3& gravi
         c.mountLever = c.mount - com;
         if (!c.grounded) continue;
         c.lever = c.point - com;
-        btVector3 rf = c.lever.cross(c.groundForward), rs = c.lever.cross(c.groundRight);
-        c.invMassForward = invMass + rf.dot(invI * rf);
-        c.invMassSide = invMass + rs.dot(invI * rs);
+        // The body's response at the contact, fixed for the step.
+        c.leverForward = c.lever.cross(c.groundForward);
+        c.leverSide = c.lever.cross(c.groundRight);
+        c.leverNormal = c.lever.cross(c.normal);
+        c.mountNormal = c.mountLever.cross(c.normal);
+        c.spinForward = invI * c.leverForward;
+        c.spinSide = invI * c.leverSide;
+        c.spinNormal = invI * c.leverNormal;
+        c.invMassForward = invMass + c.leverForward.dot(c.spinForward);
+        c.invMassSide = invMass + c.leverSide.dot(c.spinSide);
+        c.groundForwardSpeed = static_cast<float>(c.groundVelocity.dot(c.groundForward));
+        c.groundSideSpeed = static_cast<float>(c.groundVelocity.dot(c.groundRight));
+        c.groundNormalSpeed = c.groundVelocity.dot(c.normal);
+        c.upAlongNormal = c.normal.dot(c.up);
     }
 
     // Forces queued by game code this step act inside the sub-steps, not again in Bullet's.
@@ -235,7 +246,7 @@ void WheelSolver::Suspend(Contact& c, Motion& m, btScalar gravity, float h) {
     c.lifted = true;
     if (c.grounded) {
         // The mount's move so far in this step, against the contact's plane.
-        btScalar ext = c.extension0 + c.normal.dot(c.offset) / c.normal.dot(c.up);
+        btScalar ext = c.extension0 + c.normal.dot(c.offset) / c.upAlongNormal;
         c.lifted = ext > travel;
         c.extension = std::clamp(static_cast<float>(ext), 0.0f, travel);
     }
@@ -247,14 +258,15 @@ void WheelSolver::Suspend(Contact& c, Motion& m, btScalar gravity, float h) {
     const JointSpring& js = wh.suspensionSpring;
     float compression = travel - c.extension;
     float rest = travel * (1.0f - Clamp01(js.targetPosition));
-    btVector3 mountVelocity = m.At(c.mountLever) - c.groundVelocity;
-    float rate = static_cast<float>(-c.normal.dot(mountVelocity) / c.normal.dot(c.up));
+    btScalar closing = m.v.dot(c.normal) + m.w.dot(c.mountNormal) - c.groundNormalSpeed;
+    float rate = static_cast<float>(-closing / c.upAlongNormal);
     float load = wh.sprungMass_ * static_cast<float>(gravity) + js.spring * (compression - rest) +
                  js.damper * rate;
     c.force = std::max(load, 0.0f);
-    btVector3 push = c.normal * (c.force * h);
-    m.Push(push, c.lever);
-    c.groundImpulse += push;
+    btScalar impulse = c.force * h;
+    m.v += c.normal * (impulse * m.invMass);
+    m.w += c.spinNormal * impulse;
+    if (c.ground) c.groundImpulse += c.normal * impulse;
 }
 
 void WheelSolver::PrepareTyre(Contact& c, const Motion& m, float h) {
@@ -264,9 +276,7 @@ void WheelSolver::PrepareTyre(Contact& c, const Motion& m, float h) {
     const float R = Radius(wh), I = Inertia(wh), load = c.force;
     c.hold += h * kRollingResistance * load * R;
 
-    btVector3 vc = m.At(c.lever) - c.groundVelocity;
-    float vl = static_cast<float>(vc.dot(c.groundForward));
-    float vt = static_cast<float>(vc.dot(c.groundRight));
+    float vl = c.ForwardSpeed(m), vt = c.SideSpeed(m);
     float reference = std::max(std::fabs(vl), kLowSpeed);
     c.forwardSlip = (c.spin * R - vl) / reference;
     c.sidewaysSlip = std::atan2(vt, reference);
@@ -309,9 +319,7 @@ float WheelSolver::SolveTyre(Contact& c, Motion& m, float h) {
     if (c.lifted) return 0;
     Wheel& wh = *c.wheel;
     const float R = Radius(wh), I = Inertia(wh);
-    btVector3 vc = m.At(c.lever) - c.groundVelocity;
-    float vl = static_cast<float>(vc.dot(c.groundForward));
-    float vt = static_cast<float>(vc.dot(c.groundRight));
+    float vl = c.ForwardSpeed(m), vt = c.SideSpeed(m);
     float invF = static_cast<float>(c.invMassForward);
     float dl = c.locked ? -vl / (h * invF) : (c.spin * R - vl) / (h * (R * R / I + invF));
     float dt = -vt / (h * static_cast<float>(c.invMassSide));
@@ -339,8 +347,9 @@ float WheelSolver::SolveTyre(Contact& c, Motion& m, float h) {
     c.sideForce = ft;
     if (!c.locked) c.spin -= changeF * R * h / I;
     btVector3 grip = (c.groundForward * changeF + c.groundRight * changeS) * h;
-    m.Push(grip, c.lever);
-    c.groundImpulse += grip;
+    m.v += grip * m.invMass;
+    m.w += (c.spinForward * changeF + c.spinSide * changeS) * h;
+    if (c.ground) c.groundImpulse += grip;
     return (std::fabs(changeF) * invF + std::fabs(changeS) * static_cast<float>(c.invMassSide)) * h;
 }
 

@@ -45,10 +45,16 @@ class WheelSolver {
         btVector3 lever;                       // contact - centre of mass, m
         btVector3 mountLever;                  // mount - centre of mass, m
         btVector3 offset;                      // mount displacement so far in this step, m
-        btScalar invMassForward = 0;    // 1/kg of the body at the contact along groundForward
-        btScalar invMassSide = 0;       // 1/kg along groundRight
-        btRigidBody* ground = nullptr;  // a dynamic body under the wheel
-        btVector3 groundImpulse;        // pushed into that body this step, N·s
+        btScalar invMassForward = 0;  // 1/kg of the body at the contact along groundForward
+        btScalar invMassSide = 0;     // 1/kg along groundRight
+        // lever × direction, and the body's spin per unit impulse along it (1/(kg·m)).
+        btVector3 leverForward, leverSide, leverNormal, mountNormal;
+        btVector3 spinForward, spinSide, spinNormal;
+        float groundForwardSpeed = 0, groundSideSpeed = 0;  // m/s of the ground at the contact
+        btScalar groundNormalSpeed = 0;                     // m/s
+        btScalar upAlongNormal = 1;                         // cosine of the ground's tilt
+        btRigidBody* ground = nullptr;                      // a dynamic body under the wheel
+        btVector3 groundImpulse;                            // pushed into that body this step, N·s
         Collider* collider = nullptr;
         const btCollisionObject* hitObject = nullptr;
         float extension0 = 0;  // centre below the mount at the cast, m
@@ -65,6 +71,17 @@ class WheelSolver {
         float hold = 0;                             // angular impulse the brake can give, N·m·s
         bool locked = false;                        // the brake holds the wheel still
         float forwardForce = 0, sideForce = 0;      // accumulated over the passes, N
+
+        // Sliding speed of the body against the ground at the contact, m/s.
+        template <class M>
+        float ForwardSpeed(const M& m) const {
+            return static_cast<float>(m.v.dot(groundForward) + m.w.dot(leverForward)) -
+                   groundForwardSpeed;
+        }
+        template <class M>
+        float SideSpeed(const M& m) const {
+            return static_cast<float>(m.v.dot(groundRight) + m.w.dot(leverSide)) - groundSideSpeed;
+        }
     };
     // The body's velocity as the sub-steps see it.
     struct Motion {
