@@ -22,6 +22,7 @@ import sys
 sys.dont_write_bytecode = True  # no __pycache__ left in the tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import scenejson as sj  # noqa: E402
+import openmap_ui as ui  # noqa: E402
 from gen_cars import CATALOGUE  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -73,9 +74,9 @@ def heading_vector(deg):
     return math.sin(r), math.cos(r)
 
 
-def trace(commands, lengths, step=0.5):
-    """The design line as (x, z, heading°) points every `step` m, and the end pose."""
-    x, z = START
+def trace(commands, lengths, step=0.5, start=START):
+    """The design line as (x, z, heading°) points every `step` m, from `start` heading north."""
+    x, z = start
     h = 0.0
     pts = [(x, z, h)]
     for cmd in commands:
@@ -102,14 +103,16 @@ def trace(commands, lengths, step=0.5):
     return pts
 
 
-def solve_lengths():
-    lengths = {"east": EAST_STRAIGHT, "south": 200.0, "west": 150.0}
+def solve_lengths(track=None, start=START, lengths=None, west="west", south="south"):
+    """Lengths of the two straights named `west` and `south` that close the loop."""
+    track = track or TRACK
+    lengths = dict(lengths or {"east": EAST_STRAIGHT, "south": 200.0, "west": 150.0})
     for _ in range(80):
-        end = trace(TRACK, lengths, step=1.0)[-1]
-        lengths["west"] += end[0] - START[0]  # ended too far east: a longer westward straight
-        lengths["south"] += end[1] - START[1]  # ended too far north: a longer southward straight
-    end = trace(TRACK, lengths)[-1]
-    assert math.hypot(end[0] - START[0], end[1] - START[1]) < 0.05, "the loop does not close"
+        end = trace(track, lengths, step=1.0, start=start)[-1]
+        lengths[west] += end[0] - start[0]  # ended too far east: a longer westward straight
+        lengths[south] += end[1] - start[1]  # ended too far north: a longer southward straight
+    end = trace(track, lengths, start=start)[-1]
+    assert math.hypot(end[0] - start[0], end[1] - start[1]) < 0.05, "the loop does not close"
     assert abs(end[2] - 360.0) < 1e-6, "the loop does not turn once round"
     return lengths
 
@@ -218,18 +221,22 @@ PAINT = [0.92, 0.92, 0.88]
 KERB_RED = [0.78, 0.12, 0.1]
 
 
-def road(route, line):
-    """Thin boxes along the route: asphalt, painted edges, kerbs where it bends hard."""
+def road(route, line, name="Road", surface=ASPHALT, width=ROAD_WIDTH, edges=True,
+         start_line=START_LINE, upto=None):
+    """Thin boxes along the route: the surface, painted edges and kerbs where it bends hard
+    (`edges`), and a chequered line at `start_line` m (None: none)."""
+    ROAD_WIDTH = width  # noqa: N806 (the pieces below are sized by it)
     parts = []
     dist = 0.0
     k = 0
-    while dist < route.length - 1e-6:
+    end = upto if upto is not None else route.length
+    while dist < end - 1e-6:
         x0, z0, y0 = route.pose(dist)
         # Shorter pieces where the road bends, so the outside edge stays closed.
         probe = route.pose(dist + 6.0)[2]
         bend = abs(turn_between(y0, probe)) / 6.0  # degrees per metre
         step = 24.0 if bend < 0.02 else 8.0 if bend < 0.2 else max(2.0, min(8.0, 1.6 / bend))
-        step = min(step, route.length - dist)
+        step = min(step, end - dist)
         x1, z1, y1 = route.pose(dist + step)
         mx, mz = (x0 + x1) / 2, (z0 + z1) / 2
         yaw = sj.yaw_of(x1 - x0, z1 - z0)
@@ -237,10 +244,10 @@ def road(route, line):
         turn = abs(math.radians(turn_between(y0, y1)))
         # Long enough that the outside edge meets the next piece.
         length = seg + ROAD_WIDTH * math.tan(turn / 2) + 0.3
-        parts.append(sj.box("Asphalt", [mx, ROAD_TOP - 0.03, mz], [ROAD_WIDTH, 0.06, length],
-                            ASPHALT, rotation=[0, yaw, 0]))
+        parts.append(sj.box("Surface", [mx, ROAD_TOP - 0.03, mz], [ROAD_WIDTH, 0.06, length],
+                            surface, rotation=[0, yaw, 0]))
         rx, rz = heading_vector(yaw + 90)
-        for side in (-1, 1):
+        for side in ((-1, 1) if edges else ()):
             off = side * (ROAD_WIDTH * 0.5 - LINE_WIDTH * 0.5 - 0.1)
             hard = bend > 1.0
             colour = (KERB_RED if k % 2 else PAINT) if hard else PAINT
@@ -251,8 +258,10 @@ def road(route, line):
                                 [width, 0.02, length], colour, rotation=[0, yaw, 0]))
         dist += step
         k += 1
+    if start_line is None:
+        return sj.obj(name, children=parts)
     # The start line, chequered across the road.
-    x, z, yaw = line.pose(START_LINE)
+    x, z, yaw = line.pose(start_line)
     rx, rz = heading_vector(yaw + 90)
     n = 12
     for i in range(n):
@@ -265,7 +274,7 @@ def road(route, line):
                                               z + rz * across + fz * along],
                                 [ROAD_WIDTH / n, 0.02, ROAD_WIDTH / n], colour,
                                 rotation=[0, yaw, 0]))
-    return sj.obj("Road", children=parts,
+    return sj.obj(name, children=parts,
                   comment="Drawn only: the flat terrain under it is what the wheels touch.")
 
 
@@ -375,8 +384,8 @@ def hills(cx, cz, half):
     out = []
     for k in range(HILLS):
         angle = 2 * math.pi * (k + rng.range(-0.3, 0.3)) / HILLS
-        dist = rng.range(340, 470)
-        x = cx + math.sin(angle) * dist * 1.1
+        dist = rng.range(470, 560)
+        x = cx + math.sin(angle) * dist * 1.05
         z = cz + math.cos(angle) * dist
         top = rng.range(45, 95)
         out.append({"x": x + half, "z": z + half, "sizeX": rng.range(30, 110),
@@ -403,8 +412,9 @@ def clear_of_road(route, samples, x, z, margin):
     return all(math.hypot(x - sx, z - sz) > margin for sx, sz in samples)
 
 
-def scenery(route, water_at, area):
+def scenery(route, water_at, area, other_roads=(), trees=70, rocks=40):
     samples = [route.position(d) for d in range(0, int(route.length), 4)]
+    samples += list(other_roads)
     # The pond, the free-roam props, and the paddock where the player and the parked opponent
     # start.
     keep_clear = [water_at, (-110, 100), (100, -80), (-100, -94), (-120, -94),
@@ -449,7 +459,7 @@ def scenery(route, water_at, area):
                         [0.08, 0.08, 0.08] if t % 2 else [0.85, 0.85, 0.85]) for t in range(3)]))
     # Trees and rocks scattered off the road and out of the water.
     n_tree = n_rock = 0
-    while n_tree < 70 or n_rock < 40:
+    while n_tree < trees or n_rock < rocks:
         x, z = rng.range(area[0], area[1]), rng.range(area[2], area[3])
         if not clear_of_road(route, samples, x, z, 16):
             continue
@@ -459,7 +469,7 @@ def scenery(route, water_at, area):
                if o["name"] in ("PitBuilding", "Grandstand", "Barn", "BarnSmall", "Mill",
                                 "QuarryShed")):
             continue
-        if n_tree < 70:
+        if n_tree < trees:
             objs.append(tree("Tree%d" % n_tree, x, z, rng.range(6, 11),
                              "pine" if rng.next() < 0.5 else "oak", knoll_height(x, z)))
             n_tree += 1
@@ -487,15 +497,15 @@ def free_roam_props():
                   comment="The level controller's disablesprops: shown in free roam.")
 
 
-def gantry(x, z, yaw):
-    half = ROAD_WIDTH * 0.5 + 1.5
-    parts = [sj.box("Banner", [0, 6.0, 0], [ROAD_WIDTH + 3.6, 1.4, 0.3], [0.8, 0.1, 0.08]),
-             sj.box("BannerStripe", [0, 6.0, -0.16], [ROAD_WIDTH, 0.4, 0.02], [1, 1, 1])]
+def gantry(x, z, yaw, width=ROAD_WIDTH, name="StartGantry"):
+    half = width * 0.5 + 1.5
+    parts = [sj.box("Banner", [0, 6.0, 0], [width + 3.6, 1.4, 0.3], [0.8, 0.1, 0.08]),
+             sj.box("BannerStripe", [0, 6.0, -0.16], [width, 0.4, 0.02], [1, 1, 1])]
     for side in (-1, 1):
         tower = sj.box("Tower", [side * half, 3.4, 0], [0.6, 6.8, 0.6], [0.85, 0.85, 0.85])
         tower["components"].append(sj.comp("BoxCollider", size=[1, 1, 1]))  # scaled with it
         parts.append(tower)
-    return sj.obj("StartGantry", [x, 0, z], [0, yaw, 0], children=parts)
+    return sj.obj(name, [x, 0, z], [0, yaw, 0], children=parts)
 
 
 BUTTON_TEXT = [1, 1, 1]
@@ -518,16 +528,18 @@ def button(name, anchor, x, y, w, h, colour, caption, press, release=None, click
 
 
 def canvas():
-    return sj.obj("Canvas", components=[sj.comp("Canvas")], children=[
+    return sj.obj("Canvas", id="carcanvas", components=[
+        sj.comp("Canvas", sortOrder=2), sj.comp("TouchFade")], children=[
         button("Throttle", "bottom-right", -36, -36, 130, 190, [0.15, 0.55, 0.2], "GAS",
                "accelrate", "notaccelrate"),
         button("Brake", "bottom-right", -182, -36, 130, 120, [0.6, 0.15, 0.12], "BRAKE",
                "brake", "notbrake"),
         button("Handbrake", "bottom-right", -328, -36, 110, 100, [0.65, 0.5, 0.08], "HAND",
                "hbrake", "nothbrake"),
-        button("Left", "bottom-left", 36, -36, 140, 140, [0.3, 0.3, 0.34], "<", "lturn", "lcentr"),
-        button("Right", "bottom-left", 196, -36, 140, 140, [0.3, 0.3, 0.34], ">", "rturn",
-               "rcentr"),
+        dict(button("Left", "bottom-left", 36, -36, 140, 140, [0.3, 0.3, 0.34], "<", "lturn",
+                    "lcentr"), id="leftbut"),
+        dict(button("Right", "bottom-left", 196, -36, 140, 140, [0.3, 0.3, 0.34], ">", "rturn",
+                    "rcentr"), id="rightbut"),
         sj.obj("SteeringWheel", id="wheel", components=[
             sj.comp("UiRect", anchor="bottom-left", x=60, y=-200, width=250, height=250),
             sj.comp("Image", color=[0.1, 0.1, 0.12], alpha=0.7),
@@ -537,7 +549,261 @@ def canvas():
         # A reset takes a whole tap, so a finger brushing past does not throw the race away.
         button("Reset", "top-right", -260, 110, 100, 56, [0.45, 0.2, 0.45], "RESET", "Resetcar",
                click=True),
-    ], comment="The driving buttons; each calls the spawner, which forwards to the car.")
+    ], comment="levelmanagerscript.carcanvas, the driving buttons; each calls the spawner, which "
+               "forwards to the car. They fade while only keys and pads are used.")
+
+
+# ---- the rally road: a dirt loop round the circuit -------------------------------------------
+
+RALLY_START = (-305.0, -190.0)  # where the rally road's design line begins, heading north
+RALLY_TRACK = [
+    ("S", 430),            # up the west side, past the lake track
+    ("T", 60, 90),
+    ("S", 160),
+    ("T", 90, -35),        # the ridge kink
+    ("T", 90, 35),
+    ("S", 210),
+    ("T", 55, 90),         # onto the long east side
+    ("S", "re"),
+    ("T", 45, 90),
+    ("S", 130),
+    ("T", 55, -55),        # the creek chicane
+    ("T", 55, 55),
+    ("S", "rw"),
+    ("T", 60, 90),         # back onto the west side
+]
+DIRT = [0.52, 0.4, 0.27]
+GRAVEL = [0.56, 0.54, 0.5]
+RALLY_ROAD_WIDTH = 11.0    # m
+RALLY_FINISH = 40.0        # m before the loop closes: the start stands just past it
+RALLY_CHECKPOINT_EVERY = 260.0  # m
+RALLY_LIMIT = 120.0        # s, the rules text announces 2 minutes
+
+
+def rally_route():
+    lengths = solve_lengths(RALLY_TRACK, RALLY_START, {"re": 400.0, "rw": 200.0}, west="rw",
+                            south="re")
+    pts = trace(RALLY_TRACK, lengths, start=RALLY_START)
+    idx = place_waypoints(pts[:-1])
+    return Route([(pts[i][0], pts[i][1]) for i in idx]), DesignLine(pts), pts
+
+
+def circuit_object(name, id, route, wp_prefix, comment):
+    waypoints = []
+    for k, (x, z) in enumerate(route.p[:-1]):
+        nx, nz = route.p[k + 1]
+        waypoints.append(sj.obj("Waypoint%02d" % k, [x, 0.3, z], [0, sj.yaw_of(nx - x, nz - z), 0],
+                                id="%s%d" % (wp_prefix, k)))
+    return sj.obj(name, id=id, components=[sj.comp(
+        "WaypointCircuit", waypointList={"items": ["#%s%d" % (wp_prefix, k)
+                                                   for k in range(len(waypoints))]},
+        smoothRoute=True)], children=waypoints,
+        comment=comment % (len(waypoints), route.length))
+
+
+# ---- the three race courses --------------------------------------------------------------
+
+def course_trigger(name, route, dist, script, fields, tag="nulltag", width=ROAD_WIDTH + 6,
+                   id=None, posts=None):
+    x, z, yaw = route.pose(dist)
+    o = trigger(name, tag, x, z, yaw, [width, 5, 2], 2.5,
+                components=[sj.comp(script, **fields)],
+                children=flag_posts(posts) if posts else None)
+    if id:
+        o["id"] = id
+    return o
+
+
+def intro_camera(name, id, route, at, across, height, glide, look_back, active=True):
+    """A camera that glides in toward a point beside the start, high over the road, and sets
+    off the start-count trigger on its way (so the intro ends by itself a few seconds in, unless
+    a shake or Enter ends it first). It carries a small kinematic body so that triggers see it."""
+    x, z, yaw = route.offset(at, across)
+    fx, fz = heading_vector(yaw)
+    tx, tz, _ = route.offset(at + look_back, 0)
+    look = sj.yaw_of(tx - x, tz - z)
+    start = [x - fx * glide, height + 28, z - fz * glide]
+    final = [x, height, z]
+    # The trigger stands where the glide has about 14 m to go.
+    share = 14.0 / math.hypot(glide, 28)
+    tpos = [final[i] + (start[i] - final[i]) * share for i in range(3)]
+    extra = {} if active else {"active": False}
+    camera = sj.obj(name, start, [14, look, 0], id=id, components=[
+        sj.comp("Camera", depth=3, farClip=900),
+        sj.comp("varoanimate", finalpoint="#%s_target" % id, initposition=start, duration=0.42),
+        sj.comp("Rigidbody", isKinematic=True, useGravity=False, mass=1),
+        sj.comp("SphereCollider", radius=1.0)], **extra)
+    target = sj.obj(name + "Target", final, id=id + "_target")
+    count = sj.obj(name + "StartCount", tpos, components=[
+        sj.comp("BoxCollider", isTrigger=True, size=[10, 10, 10]),
+        sj.comp("startcount", manager="#level/levelmanagerscript")],
+        comment="Ends the intro when the camera glides through it.")
+    return [camera, target, count]
+
+
+def race_course(route, line):
+    """The single-lap race: four checkpoints and the finish at the start line; the grid is two
+    abreast behind it."""
+    objs = []
+    checks = []
+    for k, dist in enumerate((250, 560, 860, 1120)):
+        objs.append(course_trigger("RaceCheck%d" % k, route, dist, "racecopmpletescript", {},
+                                   id="racecheck%d" % k))
+        checks.append("#racecheck%d/racecopmpletescript" % k)
+    x, z, yaw = line.pose(START_LINE)
+    finish = trigger("RaceFinish", "nulltag", x, z, yaw, [ROAD_WIDTH + 6, 5, 2], 2.5,
+                     components=[sj.comp("racecopmpletescript", isfinishline=True, checks=checks,
+                                         Disptext="#raceresult/Text",
+                                         manager="#level/levelmanagerscript")])
+    objs.append(finish)
+    objs.append(sign("RaceBoard", *route.offset(START_LINE + 2, 10.5), [0.8, 0.1, 0.08], [1, 1, 1]))
+    objs += intro_camera("RaceIntroCamera", "raceintro", line, START_LINE - 12, 16, 7, 110, 30)
+    objs.append(ui.mode_hud("RaceHud", [
+        ui.label("Position", "Pos- -/2", "top", 0, 20, 300, 60, 44, id="position"),
+        ui.label("Result", "", "center", 0, -60, 900, 140, 96, ui.GOLD, id="raceresult")]))
+    return sj.obj("RaceProps", id="raceprops", children=objs,
+                  comment="levelmanagerscript.raceprops: on in mode \"race\" only.")
+
+
+LAP_GRID = 5  # opponents' slots of the lap race
+
+
+def lap_course(route, line):
+    """The three-lap race on the same circuit: three checkpoints, the finish at the start line,
+    the opponents' lap gate half way round, five opponents' slots and the player at the back."""
+    objs = []
+    checks = []
+    for k, dist in enumerate((330, 700, 1050)):
+        objs.append(course_trigger("LapCheck%d" % k, route, dist, "lapscript", {"laps": 3},
+                                   id="lapcheck%d" % k))
+        checks.append("#lapcheck%d/lapscript" % k)
+    x, z, yaw = line.pose(START_LINE)
+    objs.append(trigger("LapFinish", "nulltag", x, z, yaw, [ROAD_WIDTH + 6, 5, 2], 2.5,
+                        components=[sj.comp("lapscript", laps=3, isfinish=True, checkpoints=checks,
+                                            displaytext="#laplabel/Text",
+                                            manager="#level/levelmanagerscript")]))
+    objs.append(sign("LapBoard", *route.offset(START_LINE + 2, -10.5), [0.1, 0.3, 0.7], [1, 1, 1]))
+    objs += intro_camera("LapIntroCamera", "lapintro", line, START_LINE - 30, -16, 9, 120, 40,
+                         active=False)
+    objs.append(ui.mode_hud("LapHud", [
+        ui.label("LapLabel", "Lap- 1/3", "top", 0, 20, 300, 60, 44, id="laplabel")]))
+    return sj.obj("LapProps", id="lapprops", children=objs,
+                  comment="levelmanagerscript.lapprops: on in mode \"lap\" only.")
+
+
+def lap_grid(line):
+    """Staggered two abreast behind the start line; the player's LapStart is behind them."""
+    slots = []
+    for k in range(LAP_GRID):
+        slots.append(spawn_point("LapGrid%d" % k, line, START_LINE - 9 - 7 * k,
+                                 3 if k % 2 == 0 else -3, "Lap race opponent slot %d." % k))
+        slots[-1]["id"] = "lapgrid%d" % k
+    return slots
+
+
+def rally_course(rroute, rline):
+    objs = []
+    checks = []
+    dist, k = RALLY_CHECKPOINT_EVERY, 0
+    while dist < rroute.length - RALLY_FINISH - 80:
+        objs.append(course_trigger("RallyCheck%d" % k, rroute, dist, "rallyscript", {},
+                                   tag="checkpoint", width=RALLY_ROAD_WIDTH + 6,
+                                   id="rallycheck%d" % k, posts=[0.95, 0.6, 0.05]))
+        checks.append("#rallycheck%d/rallyscript" % k)
+        dist += RALLY_CHECKPOINT_EVERY
+        k += 1
+    x, z, yaw = rline.pose(rroute.length - RALLY_FINISH)
+    finish = trigger("RallyFinish", "nulltag", x, z, yaw, [RALLY_ROAD_WIDTH + 6, 5, 2], 2.5,
+                     components=[sj.comp("rallyscript", isfinishline=True, checks=checks,
+                                         Disptext="#rallyclock/Text",
+                                         completetimeinseconds=RALLY_LIMIT,
+                                         timeicon="#clockicon",
+                                         manager="#level/levelmanagerscript")],
+                     children=flag_posts([0.95, 0.6, 0.05]))
+    finish["id"] = "rallyfinish"
+    objs.append(finish)
+    objs.append(gantry(x, z, yaw, RALLY_ROAD_WIDTH, "RallyGantry"))
+    objs.append(sign("RallyBoard", *rroute.offset(25, 10), [0.95, 0.6, 0.05], [0, 0, 0]))
+    objs += intro_camera("RallyIntroCamera", "rallyintro", rline, 10, 14, 7, 110, 30)
+    objs.append(ui.mode_hud("RallyHud", [
+        ui.panel("ClockIcon", "top", -130, 24, 48, 48, [0.95, 0.6, 0.05], 0.95, id="clockicon",
+                 children=[ui.label("Hand", "T", "center", 0, 0, 48, 48, 30, [0, 0, 0])]),
+        ui.label("Clock", "2m", "top", 30, 20, 240, 60, 48, id="rallyclock")]))
+    objs[-1]["children"][0]["active"] = False  # the clock icon shows at "Go!"
+    return sj.obj("RallyProps", id="rallyprops", children=objs,
+                  comment="levelmanagerscript.rallyprops: on in mode \"rally\" only.")
+
+
+def gravel_road(route):
+    """A gravel track from the paddock west to the dirt loop: a short straight of its own."""
+    x0, z0, _ = route.offset(START_LINE - 24, -30)
+    pts = [(x0 - t, z0) for t in range(0, 90, 2)]
+    parts = []
+    for k in range(0, len(pts) - 1, 6):
+        (ax, az), (bx, bz) = pts[k], pts[min(k + 6, len(pts) - 1)]
+        parts.append(sj.box("Surface", [(ax + bx) / 2, ROAD_TOP - 0.035, (az + bz) / 2],
+                            [8, 0.05, math.hypot(bx - ax, bz - az) + 0.2], GRAVEL,
+                            rotation=[0, sj.yaw_of(bx - ax, bz - az), 0]))
+    return sj.obj("GravelRoad", children=parts), pts
+
+
+def coins(route, rroute, gravel):
+    """Coins along the roads that free roam drives: the dirt loop, the gravel track and a few
+    on the circuit's verges (the lap race's bonus)."""
+    spots = []
+    d = 90.0
+    while d < rroute.length - 60:
+        x, z, _ = rroute.offset(d, 3.5 if int(d / 180) % 2 else -3.5)
+        spots.append((x, z, 100 if int(d) % 3 else 250))
+        d += 180.0
+    for k in range(6, len(gravel) - 2, 14):
+        spots.append((gravel[k][0], gravel[k][1], 50))
+    for dist in (150, 480, 790, 1000):
+        x, z, _ = route.offset(dist, 4.5)
+        spots.append((x, z, 500))
+    objs = []
+    for k, (x, z, value) in enumerate(spots):
+        objs.append(sj.obj("Coin%d" % k, [x, 1.2, z], tag="nulltag", components=[
+            sj.comp("BoxCollider", isTrigger=True, size=[3, 3, 3]),
+            sj.comp("AudioSource", clip="coin"),
+            sj.comp("coinscript", value=value, label="#coin%d_label/Text" % k,
+                    coin="#coin%d_disc/Rigidbody" % k)], children=[
+            sj.obj("Disc", id="coin%d_disc" % k, scale=[1.1, 0.16, 1.1], rotation=[90, 0, 0],
+                   components=[sj.mesh("cylinder", [1, 0.8, 0.15]),
+                               # No collider: it only spins (a shape would touch the trigger).
+                               sj.comp("Rigidbody", mass=1, useGravity=False, angularDrag=0)]),
+            sj.obj("Label", [0, 1.4, 0], id="coin%d_label" % k, components=[
+                sj.comp("Text", text=str(value), fontSize=24, color=[1, 0.85, 0.2])])]))
+    return sj.obj("Coins", children=objs, comment="Each pays its value once per level.")
+
+
+def lake_and_river(half):
+    """The lake in the north-west corner, outside the dirt loop, and the river from it east
+    through the hills: terrain dips for both, and water volumes in them."""
+    patches, objs = [], []
+    lake = (-430.0, 360.0, 110.0, 80.0)  # centre x, z, size x, z (m)
+    patches.append({"x": lake[0] + half, "z": lake[1] + half, "sizeX": lake[2], "sizeZ": lake[3],
+                    "angle": 0, "height": -2.5, "endHeight": -2.5, "blend": 30})
+    objs.append(sj.obj("Lake", [lake[0], -0.9, lake[1]], tag="water", components=[
+        sj.comp("BoxCollider", isTrigger=True, size=[lake[2] - 6, 3, lake[3] - 6],
+                center=[0, -0.6, 0])], children=[
+        sj.box("Surface", [0, 0, 0], [lake[2] + 8, 0.1, lake[3] + 8], [0.16, 0.38, 0.62])]))
+    # The river: straight reaches from the lake's east shore north-east to the terrain's edge.
+    course = [(lake[0] + 40, lake[1] + 20), (-300, 470), (-120, 520), (80, 505), (260, 540),
+              (420, 520), (590, 560)]
+    for k in range(len(course) - 1):
+        (ax, az), (bx, bz) = course[k], course[k + 1]
+        mx, mz = (ax + bx) / 2, (az + bz) / 2
+        length = math.hypot(bx - ax, bz - az) + 14
+        yaw = sj.yaw_of(bx - ax, bz - az)
+        patches.append({"x": mx + half, "z": mz + half, "sizeX": 16, "sizeZ": length,
+                        "angle": yaw, "height": -2.0, "endHeight": -2.0, "blend": 14})
+        objs.append(sj.obj("River%d" % k, [mx, -0.8, mz], [0, yaw, 0], tag="water", components=[
+            sj.comp("BoxCollider", isTrigger=True, size=[12, 3, length], center=[0, -0.6, 0])],
+            children=[sj.box("Surface", [0, 0, 0], [20, 0.1, length], [0.18, 0.42, 0.64])]))
+    return patches, sj.obj("LakeAndRiver", children=objs,
+                           comment="Water volumes: a car driven in goes back to its last "
+                                   "checkpoint.")
 
 
 # Where the named corners start, m along the route (filled in by build()).
@@ -568,6 +834,7 @@ def build():
     idx = place_waypoints(pts[:-1])
     route = Route([(pts[i][0], pts[i][1]) for i in idx])
     line = DesignLine(pts)
+    rroute, rline, rpts = rally_route()
 
     with open(CATALOGUE, encoding="utf-8") as f:
         catalogue = sj.json.load(f)
@@ -582,50 +849,52 @@ def build():
     objs.append(sj.obj("Sun", rotation=[48, -35, 0], components=[
         sj.comp("Light", color=[1, 0.95, 0.86], intensity=1.0)]))
 
-    # Terrain: noise hills, the driving area levelled to y = 0, a dip for the pond.
+    # Terrain: noise hills, the driving area (both loops) levelled to y = 0, a dip for the
+    # pond, the lake and the river.
     water_dist = 120.0
     wx, wz, _ = route.offset(water_dist, -34)
     half = TERRAIN_SIZE / 2
-    xs = [p[0] for p in pts]
-    zs = [p[1] for p in pts]
+    xs = [p[0] for p in pts + rpts]
+    zs = [p[1] for p in pts + rpts]
     cx, cz = (min(xs) + max(xs)) / 2, (min(zs) + max(zs)) / 2
+    water_patches, water = lake_and_river(half)
     patches = hills(cx, cz, half) + [
-        {"x": cx + half, "z": cz + half, "sizeX": max(xs) - min(xs) + 90,
-         "sizeZ": max(zs) - min(zs) + 90, "angle": 0, "height": 0, "endHeight": 0, "blend": 110},
+        {"x": cx + half, "z": cz + half, "sizeX": max(xs) - min(xs) + 70,
+         "sizeZ": max(zs) - min(zs) + 70, "angle": 0, "height": 0, "endHeight": 0, "blend": 90},
         {"x": KNOLL["x"] + half, "z": KNOLL["z"] + half, "sizeX": KNOLL["size"],
          "sizeZ": KNOLL["size"], "angle": 0, "height": KNOLL["height"],
          "endHeight": KNOLL["height"], "blend": KNOLL["blend"]},
         {"x": wx + half, "z": wz + half, "sizeX": 20, "sizeZ": 26, "angle": 0, "height": -1.4,
          "endHeight": -1.4, "blend": 7},
-    ]
-    objs.append(sj.obj("Terrain", [-half, 0, -half], tag="terrain", components=[
+    ] + water_patches
+    objs.append(sj.obj("Terrain", [-half, 0, -half], tag="terrain", id="terrain", components=[
         sj.comp("Terrain", color=[0.66, 0.58, 0.42], sizeX=TERRAIN_SIZE, sizeZ=TERRAIN_SIZE,
                 maxHeight=NOISE_HEIGHT, resolution=TERRAIN_RES, noiseScale=0.006, octaves=4,
                 persistence=0.5, noiseOffsetX=311, noiseOffsetZ=127, patches=patches),
         sj.comp("TerrainCollider")],
-        comment="Corner at (-%d, 0, -%d). Noise and a ring of mounds make the hills; the "
-                "next patches level the driving area to y = 0, raise the knoll in the infield and sink the pond." % (
-                    half, half)))
+        comment="Corner at (-%d, 0, -%d). Noise and a ring of mounds make the hills; the next "
+                "patches level the driving area to y = 0, raise the knoll in the infield and "
+                "sink the pond, the lake and the river." % (half, half)))
 
     objs.append(road(route, line))
+    objs.append(road(rroute, rline, "RallyRoad", DIRT, RALLY_ROAD_WIDTH, edges=False,
+                     start_line=rroute.length - RALLY_FINISH))
+    gravel, gravel_pts = gravel_road(route)
+    objs.append(gravel)
 
-    # The route the opponents follow.
-    waypoints = []
-    for k, (x, z) in enumerate(route.p[:-1]):
-        nx, nz = route.p[k + 1]
-        waypoints.append(sj.obj("Waypoint%02d" % k, [x, 0.3, z], [0, sj.yaw_of(nx - x, nz - z), 0],
-                                id="wp%d" % k))
-    objs.append(sj.obj("Circuit", id="circuit", components=[sj.comp(
-        "WaypointCircuit", waypointList={"items": ["#wp%d" % k for k in range(len(waypoints))]},
-        smoothRoute=True)], children=waypoints,
-        comment="%d waypoints, %.0f m round; the road is drawn along this curve." % (
-            len(waypoints), route.length)))
+    # The routes: the opponents' circuit, and the rally road's for the autopilot.
+    objs.append(circuit_object("Circuit", "circuit", route, "wp",
+                               "%d waypoints, %.0f m round; the road is drawn along this curve."))
+    objs.append(circuit_object("RallyRoute", "rallyroute", rroute, "rwp",
+                               "%d waypoints, %.0f m round: the dirt loop the rally runs on."))
 
-    # Checkpoints, the lap gate and the braking zone before the Elbow.
+    # Checkpoints every mode on the circuit respawns on, the lap gate half way round and the
+    # braking zone before the Elbow.
     objs.append(sj.obj("Checkpoints", children=checkpoints(route)))
-    x, z, yaw = line.pose(START_LINE)
+    x, z, yaw = route.pose(route.length / 2)
     objs.append(trigger("LapGate", "racecheck", x, z, yaw, [ROAD_WIDTH + 6, 5, 2], 2.5,
-                        comment="The start and finish line: arms the opponents' next lap."))
+                        comment="Half way round: arms the opponents' next lap at the finish."))
+    x, z, yaw = line.pose(START_LINE)
     objs.append(gantry(x, z, yaw))
     zone_len = 36.0
     x, z, yaw = route.pose(ELBOW_AT - zone_len / 2 - 4)
@@ -638,19 +907,19 @@ def build():
         sj.comp("BoxCollider", isTrigger=True, size=[18, 3, 24], center=[0, -0.6, 0])],
         children=[sj.box("Surface", [0, 0, 0], [21, 0.1, 27], [0.16, 0.38, 0.62])],
         comment="Driving in puts the player's car back on its last checkpoint."))
+    objs.append(water)
 
     # Starts. The grid stands behind the start line: the single-lap race two abreast, the lap
-    # race in four staggered rows with the player at the back.
+    # race in staggered rows with the player at the back.
     objs.append(spawn_point("RaceStart", line, START_LINE - 9, -3, "The player, race mode."))
     objs.append(spawn_point("RaceAiStart", line, START_LINE - 9, 3,
                             "The single-lap opponent's slot (levelmanagerscript.aispawnposition)."))
-    for k in range(3):
-        objs.append(spawn_point("LapGrid%d" % k, line, START_LINE - 9 - 8 * k, 3 if k % 2 == 0
-                                else -3, "Lap race opponent slot %d." % k))
-    objs.append(spawn_point("LapStart", line, START_LINE - 33, -3,
+    objs[-1]["id"] = "raceaistart"
+    objs += lap_grid(line)
+    objs.append(spawn_point("LapStart", line, START_LINE - 9 - 7 * LAP_GRID, -3,
                             "The player, lap mode (and drift mode on this map)."))
-    objs.append(spawn_point("RallyStart", line, CEDAR_AT + abs(math.radians(90)) * 65 + 12, 0,
-                            "The player, rally mode: out of Cedar Bend, on the north straight."))
+    objs.append(spawn_point("RallyStart", rline, 12, 0,
+                            "The player, rally mode: on the dirt loop just past its finish."))
     px, pz, pyaw = line.offset(START_LINE - 24, 15)
     objs.append(sj.obj("Spawner", [px, 0.05, pz], [0, pyaw - 10, 0], id="spawner", components=[
         sj.comp("spawnscript", cars=cars, racespawnpoint="#racestart", rallyspawnpoint="#rallystart",
@@ -665,23 +934,14 @@ def build():
         comment="A stand-alone opponent parked in the paddock exit; it joins the circuit once "
                 "released (go, drivable, startai)."))
 
-    # Intro cameras for the level controller, off until it switches one on.
-    for name, dist, across, height in (("RaceCamera", START_LINE + 14, 9, 3.0),
-                                       ("LapCamera", START_LINE + 20, -10, 6.0),
-                                       ("RallyCamera", CEDAR_AT + 130, 8, 3.0)):
-        x, z, yaw = route.offset(dist, across)
-        tx, tz, _ = route.offset(dist - 20, 0)
-        look = sj.yaw_of(tx - x, tz - z)
-        objs.append(sj.obj(name, [x, height, z], [12, look, 0], active=False, components=[
-            sj.comp("Camera", depth=3, farClip=900)]))
-
-    objs.append(sj.obj("RaceProps", children=[sign("RaceBoard", *route.offset(START_LINE + 2, 10.5),
-                                                   [0.8, 0.1, 0.08], [1, 1, 1])]))
-    objs.append(sj.obj("LapProps", children=[sign("LapBoard", *route.offset(START_LINE + 2, -10.5),
-                                                 [0.1, 0.3, 0.7], [1, 1, 1])]))
-    objs.append(sj.obj("RallyProps", children=[
-        sign("RallyBoard", *route.offset(CEDAR_AT + 110, 10.5), [0.95, 0.6, 0.05], [0, 0, 0])]))
-    objs.append(free_roam_props())
+    # The modes' prop groups, each with its course, intro camera and HUD.
+    objs.append(race_course(route, line))
+    objs.append(lap_course(route, line))
+    objs.append(rally_course(rroute, rline))
+    props = free_roam_props()
+    props["id"] = "freeroamprops"
+    objs.append(props)
+    objs.append(coins(route, rroute, gravel_pts))
 
     # A wall the wall scenario raises across the north straight; buried until then.
     x, z, yaw = route.pose(CEDAR_AT + 125)
@@ -695,14 +955,23 @@ def build():
                 "off for a frame and on again (which rebuilds it), and show the visual."))
 
     # Props stay on the levelled ground (the hills' heights are the engine's noise).
-    objs.append(scenery(route, (wx, wz), (min(xs) - 40, max(xs) + 40, min(zs) - 40, max(zs) + 40)))
+    other_roads = [rroute.position(d) for d in range(0, int(rroute.length), 4)] + gravel_pts
+    objs.append(scenery(route, (wx, wz), (min(xs) - 30, max(xs) + 30, min(zs) - 30, max(zs) + 30),
+                        other_roads, trees=130, rocks=60))
+
+    # The panels and the level controller.
     objs.append(canvas())
+    objs.append(ui.level_canvas())
+    objs.append(ui.start_canvas())
+    objs.append(ui.win_canvas())
+    objs.append(ui.loading_canvas())
+    objs.append(ui.level_manager({}, opponents, ["lapgrid%d" % k for k in range(LAP_GRID)]))
 
     scene = {"name": "Open Map", "comment": "Scene 2, the open map. Generated by "
              "tools/gen_openmap.py; edit the layout there and re-run it.", "objects": objs}
     figures = {
-        "length": route.length, "waypoints": len(waypoints), "lengths": lengths,
-        "elbow_at": ELBOW_AT, "route": route, "pts": pts,
+        "length": route.length, "waypoints": len(route.p) - 1, "lengths": lengths,
+        "elbow_at": ELBOW_AT, "route": route, "pts": pts, "rally": rroute.length,
     }
     return scene, figures
 
@@ -725,6 +994,7 @@ def report(fig):
           "design line at most; straights solved: %s" % (
               route.length, fig["waypoints"], tight, worst,
               ", ".join("%s %.0f m" % kv for kv in fig["lengths"].items())))
+    print("rally road: %.0f m" % fig["rally"])
 
 
 def main():

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "app/race_command.h"
 #include "app/save_command.h"
 #include "app/scenario_runner.h"
 #include "desktop/desktop_runner.h"
@@ -15,6 +16,7 @@
 #include "platform/engine/engine.h"
 #include "platform/save/save_store.h"
 #include "profile/build_index.h"
+#include "profile/save_keys.h"
 
 namespace dustrun {
 namespace {
@@ -77,6 +79,7 @@ int RunCommandLine(int argc, char** argv) {
     bool seedGiven = false;
     std::string saveDir, assets = DUSTRUN_DEFAULT_ASSETS, screenshot;
     int frames = 0;
+    int sceneIndex = buildindex::kMenu;
     app.add_flag("--headless", headless, "run without a window, audio device or GPU");
     app.add_option("--seed", seed, "seed of the game's random numbers")
         ->each([&](const std::string&) { seedGiven = true; });
@@ -87,6 +90,8 @@ int RunCommandLine(int argc, char** argv) {
     app.add_option("--screenshot", screenshot,
                    "render --frames frames, write the window to this PNG, exit");
     app.add_option("--frames", frames, "number of frames to run (0: until quit)");
+    app.add_option("--scene", sceneIndex,
+                   "build index of the scene to start in (0 menu, 2 open map, 4 drift map)");
     app.footer(
         "Also: dustrun save list | get KEY --type T | set KEY T VALUE   (int, float, bool, string, "
         "datetime, cars)");
@@ -97,6 +102,22 @@ int RunCommandLine(int argc, char** argv) {
     scenario->add_option("file", scenarioFile, "scenario JSON file")->required();
     scenario->add_flag("--headless", headless, "scenarios always run headless");
     scenario->fallthrough();
+
+    auto* race = app.add_subcommand(
+        "race", "play one level from the menu's hand-over keys and print its events and timing");
+    RaceOptions raceOptions;
+    bool raceJson = false, raceAutopilot = false;
+    race->add_option("--mode", raceOptions.mode, "race, lap, rally, drift or freeroam")->required();
+    race->add_option("--car", raceOptions.car, "the car (catalogue index) saved as currentcar");
+    race->add_option("--wins", raceOptions.wins, "race wins saved as racewins");
+    race->add_flag("--autopilot", raceAutopilot, "the AI driver drives the player's car");
+    race->add_flag("--json", raceJson, "events as JSON lines");
+    race->add_flag("--headless", headless, "frames back to back, without a window");
+    race->add_option("--max-seconds", raceOptions.maxSeconds,
+                     "game-seconds before a race that has not ended gives up (default 600)");
+    race->add_option("--roam-seconds", raceOptions.roamSeconds,
+                     "game-seconds of free roam or drift (default 60)");
+    race->fallthrough();
 
     try {
         app.parse(argc, argv);
@@ -114,6 +135,22 @@ int RunCommandLine(int argc, char** argv) {
         return RunScenario(options, std::cout, std::cerr);
     }
 
+    if (*race) {
+        raceOptions.autopilot = raceAutopilot;
+        raceOptions.json = raceJson;
+        raceOptions.assets = assets;
+        raceOptions.seed = seed;
+        raceOptions.screenshot = screenshot;
+        raceOptions.frames = frames;
+        if (!saveDir.empty()) raceOptions.saveFolder = saveDir;
+        raceOptions.window = !headless && DesktopDisplayAvailable();
+        if (!screenshot.empty() && !raceOptions.window) {
+            std::cerr << "dustrun: --screenshot needs a display (try xvfb-run)\n";
+            return 2;
+        }
+        return RunRace(raceOptions, std::cout, std::cerr);
+    }
+
     bool window = !headless && DesktopDisplayAvailable();
     if (!headless && !window) std::cerr << "dustrun: no display found; running headless\n";
     if (!screenshot.empty() && !window) {
@@ -129,7 +166,9 @@ int RunCommandLine(int argc, char** argv) {
     Engine engine(config);
     ClipLibrary::SynthesizeAll();  // all sound made up front, not at the first coin
     try {
-        engine.scenes().LoadNow(buildindex::kMenu);
+        // A level entered directly behaves as if the menu had opened it.
+        if (sceneIndex != buildindex::kMenu) engine.save().SaveInt(savekey::kCurrentLevel, sceneIndex);
+        engine.scenes().LoadNow(sceneIndex);
         if (window) {
             DesktopOptions options;
             options.screenshotPath = screenshot;

@@ -55,6 +55,7 @@ class DesktopLoop {
                 // The engine caps a stall (breakpoint, window drag) so that it is not a leap.
                 engine_.Tick(fixedFrames ? FrameClock::kFrameSeconds : dt);
                 NoticeSceneChange();
+                if (options_.afterFrame && !options_.afterFrame()) quit = true;
             }
             Render();
             bool done = quit || (fixedFrames && frame >= options_.frames);
@@ -90,9 +91,12 @@ class DesktopLoop {
         while (SDL_PollEvent(&e)) {
             imgui_.ProcessEvent(e);
             if (e.type == SDL_QUIT) quit = true;
-            if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE) quit = true;
+            if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE &&
+                !engine_.input().escapeClaimed)
+                quit = true;
             devices_.Handle(e, engine_.input());
-            pointers_.Handle(e, engine_.scenes().current(), w, h);
+            if (pointers_.Handle(e, engine_.scenes().current(), w, h))
+                ++engine_.input().pointerEvents;
             NoticeSceneChange();
         }
         // Mouse look asks for the pointer locked and hidden; motion then arrives as axes.

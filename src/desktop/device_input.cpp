@@ -40,6 +40,8 @@ const char* PadButtonKey(Uint8 button) {
         case SDL_CONTROLLER_BUTTON_B:
         case SDL_CONTROLLER_BUTTON_BACK:
             return "r";
+        case SDL_CONTROLLER_BUTTON_START:
+            return "padstart";
         default:
             return nullptr;
     }

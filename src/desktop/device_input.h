@@ -1,7 +1,7 @@
 #pragma once
 // Keyboard and gamepad events into the engine's InputState: keys by lower-case name, the left
 // stick and triggers as pad axes, and pad buttons as the keys they stand for (A "space"
-// handbrake, X "c" camera, Y "v" rear view, B and Back "r" reset).
+// handbrake, X "c" camera, Y "v" rear view, B and Back "r" reset, Start "padstart").
 #include <cstdint>
 #include <map>
 #include <memory>

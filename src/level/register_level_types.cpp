@@ -3,8 +3,10 @@
 #include "ai/aimanager.h"
 #include "ai/waypoint_circuit.h"
 #include "ai/waypoint_progress_tracker.h"
+#include "level/level_desktop_keys.h"
 #include "level/levelmanagerscript.h"
 #include "level/startcount.h"
+#include "level/touch_fade.h"
 #include "level/varoanimate.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/scene_object.h"
@@ -89,6 +91,13 @@ void RegisterLevelTypes(TypeRegistry& r) {
         .Method("showvideoad", &L::showvideoad)
         .Method("showinterstitial", &L::showinterstitial)
         .Method("RequestBanner", &L::RequestBanner);
+
+    r.AddComponent<LevelDesktopKeys>("LevelDesktopKeys").Field("level", &LevelDesktopKeys::level);
+    r.AddComponent<TouchFade>("TouchFade")
+        .Field("idleSeconds", &TouchFade::idleSeconds)
+        .Field("fadeSeconds", &TouchFade::fadeSeconds)
+        .Field("fadedShare", &TouchFade::fadedShare)
+        .Property("visibility", &TouchFade::visibility);
 
     r.AddComponent<startcount>("startcount").Field("manager", &startcount::manager);
 

@@ -55,6 +55,11 @@ class InputState {
 
     Vec3 acceleration{0.0f, 0.0f, -1.0f};  // device acceleration in g, x right, y up the screen
     float vibrateRequests = 0;             // count of vibration requests since start
+    // Set each frame by a scene that gives Escape a meaning of its own (pause, back to the
+    // menu); the desktop quits on Escape only when nothing has claimed it.
+    bool escapeClaimed = false;
+    // Mouse and touch events seen so far; the level's touch buttons fade while it stands still.
+    long pointerEvents = 0;
 
     // Gamepad, already dead-zoned: stick -1..1 (+ right), triggers 0..1.
     float padSteer = 0.0f;

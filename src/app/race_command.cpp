@@ -1,0 +1,182 @@
+#include "app/race_command.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ostream>
+
+#include "ai/waypoint_circuit.h"
+#include "app/autopilot.h"
+#include "app/race_watch.h"
+#include "desktop/desktop_runner.h"
+#include "level/levelmanagerscript.h"
+#include "level/race_rules.h"
+#include "platform/core/data_error.h"
+#include "platform/core/scene.h"
+#include "platform/core/scene_object.h"
+#include "platform/engine/engine.h"
+#include "platform/save/save_store.h"
+#include "profile/car_record.h"
+#include "profile/save_keys.h"
+#include "vehicle/spawnscript.h"
+
+namespace dustrun {
+namespace {
+
+constexpr int kOpenMap = 2;
+constexpr int kDriftMap = 4;
+constexpr int kCatalogueCars = 18;
+
+class TempProfile {
+  public:
+    TempProfile() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "dustrun-race-XXXXXX").string();
+        if (char* made = mkdtemp(pattern.data())) path_ = made;
+    }
+    ~TempProfile() {
+        std::error_code ec;
+        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+    }
+    const std::filesystem::path& path() const { return path_; }
+
+  private:
+    std::filesystem::path path_;
+};
+
+// What the menu's first start writes, for a profile that has none yet.
+void WriteNewProfile(SaveStore& save) {
+    for (const FirstRunValue& v : kFirstRunValues) {
+        if (v.key == savekey::kCarsData) {
+            SaveCars(save, MakeFreshCars(kCatalogueCars));
+            continue;
+        }
+        if (std::holds_alternative<int>(v.value)) save.SaveInt(v.key, std::get<int>(v.value));
+        if (std::holds_alternative<float>(v.value)) save.SaveFloat(v.key, std::get<float>(v.value));
+        if (std::holds_alternative<bool>(v.value)) save.SaveBool(v.key, std::get<bool>(v.value));
+        if (std::holds_alternative<std::string_view>(v.value))
+            save.SaveString(v.key, std::get<std::string_view>(v.value));
+    }
+}
+
+// The keys the menu hands to a level (mode, car, scene, offered prize).
+void HandOver(SaveStore& save, const RaceOptions& o) {
+    if (!save.Exists(savekey::kMoney)) WriteNewProfile(save);
+    if (o.car) save.SaveInt(savekey::kCurrentCar, *o.car);
+    if (o.wins) save.SaveInt(savekey::kRaceWins, *o.wins);
+    save.SaveString(savekey::kMode, o.mode);
+    save.SaveInt(savekey::kCurrentLevel, o.mode == "drift" ? kDriftMap : kOpenMap);
+    if (o.mode == "race" || o.mode == "lap")
+        save.SaveInt(savekey::kWinAmount,
+                     racerules::OfferedPrize(o.mode, save.LoadInt(savekey::kRaceWins)));
+}
+
+WaypointCircuit* RouteOf(Scene& scene, const std::string& mode) {
+    if (auto* level = scene.FindObjectOfType<levelmanagerscript>()) {
+        if (mode == "race" && level->circuit) return level->circuit;
+        if (mode == "lap" && level->circuitlap) return level->circuitlap;
+    }
+    const char* name = mode == "drift" ? "DriftRoute" : "RallyRoute";
+    if (SceneObject* o = scene.Find(name)) return o->GetComponent<WaypointCircuit>();
+    return nullptr;
+}
+
+bool Ends(const std::string& mode) { return mode == "race" || mode == "lap" || mode == "rally"; }
+
+}  // namespace
+
+int RunRace(const RaceOptions& o, std::ostream& out, std::ostream& err) {
+    static const char* kModes[] = {"race", "lap", "rally", "drift", "freeroam"};
+    bool known = false;
+    for (const char* m : kModes) known = known || o.mode == m;
+    if (!known) {
+        err << "dustrun race: --mode must be race, lap, rally, drift or freeroam\n";
+        return 2;
+    }
+    TempProfile temp;
+    EngineConfig config;
+    config.assets = o.assets;
+    config.saveFolder = o.saveFolder ? *o.saveFolder : temp.path();
+    config.seed = o.seed;
+    config.headless = !o.window;
+    if (config.saveFolder.empty()) {
+        err << "dustrun race: cannot create a temporary profile\n";
+        return 2;
+    }
+    Engine engine(config);
+    SaveStore& save = engine.save();
+    HandOver(save, o);
+    const float moneyBefore = save.LoadFloat(savekey::kMoney);
+    const int scene = save.LoadInt(savekey::kCurrentLevel);
+
+    try {
+        engine.scenes().LoadNow(scene);
+        engine.Tick(FrameClock::kFrameSeconds);  // the spawner makes the car, the level starts
+    } catch (const DataError& e) {
+        err << "dustrun: " << e.Describe() << "\n";
+        return 2;
+    }
+    Scene& level = *engine.scenes().current();
+    RaceWatch watch(level, o.mode, out, o.json);
+    watch.Report("start", {{"mode", o.mode},
+                           {"car", save.LoadInt(savekey::kCurrentCar)},
+                           {"wins", save.LoadInt(savekey::kRaceWins)},
+                           {"money", static_cast<double>(moneyBefore)}});
+    if (o.autopilot) {
+        auto* spawner = level.FindObjectOfType<spawnscript>();
+        WaypointCircuit* route = RouteOf(level, o.mode);
+        if (!spawner || !spawner->spawnedcar || !route ||
+            !AttachAutopilot(*spawner->spawnedcar, *route)) {
+            err << "dustrun race: no car or no route for the autopilot in mode " << o.mode << "\n";
+            return 2;
+        }
+    }
+
+    const double limit = Ends(o.mode) ? o.maxSeconds : o.roamSeconds;
+    double simulated = 0.0;
+    const auto wallStart = std::chrono::steady_clock::now();
+    if (o.window) {
+        // At real speed until the window closes, so the end panel can be used; leaving for the
+        // menu ends the watch.
+        DesktopOptions desktop;
+        desktop.screenshotPath = o.screenshot;
+        desktop.frames = o.frames;
+        bool left = false;
+        desktop.afterFrame = [&] {
+            left = left || engine.scenes().current() != &level;
+            if (left) return true;
+            watch.Poll();
+            simulated = level.time().time;
+            return true;
+        };
+        if (int rc = RunDesktop(engine, desktop); rc != 0) return rc;
+    } else {
+        // Frames back to back; a race stops on the frame its end panel shows.
+        for (;;) {
+            watch.Poll();
+            simulated = level.time().time;
+            if (watch.ended() || simulated >= limit) break;
+            engine.Tick(FrameClock::kFrameSeconds);
+        }
+    }
+    const double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+
+    const float moneyAfter = save.LoadFloat(savekey::kMoney);
+    watch.Report("money", {{"before", static_cast<double>(moneyBefore)},
+                           {"after", static_cast<double>(moneyAfter)},
+                           {"won", static_cast<double>(moneyAfter - moneyBefore)}});
+    char ratio[32];
+    std::snprintf(ratio, sizeof ratio, "%.0f", wall > 0 ? simulated / wall : 0.0);
+    watch.Report("time", {{"simulated_s", std::round(simulated * 100) / 100},
+                          {"wall_s", std::round(wall * 1000) / 1000},
+                          {"ratio", wall > 0 ? std::round(simulated / wall) : 0.0}});
+    if (!o.json) out << "ratio " << ratio << "x real time\n";
+    if (Ends(o.mode) && !watch.ended()) {
+        err << "dustrun race: the race did not end within " << limit << " s\n";
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace dustrun

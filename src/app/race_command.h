@@ -1,0 +1,33 @@
+#pragma once
+// `dustrun race`: one level played from the menu's hand-over keys, optionally with the AI
+// driver at the wheel of the player's car, printing a line per event (intro over, "Go!",
+// checkpoints, laps, the result, place, prize and money) and the simulated and wall-clock time
+// with their ratio. Headless it runs frames back to back; in a window at real speed.
+#include <filesystem>
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+namespace dustrun {
+
+struct RaceOptions {
+    std::string mode;         // race, lap, rally, drift, freeroam
+    std::optional<int> car;   // "currentcar"; the profile's when unset
+    std::optional<int> wins;  // "racewins"; the profile's when unset
+    std::uint64_t seed = 1;
+    bool autopilot = false;
+    bool window = false;
+    bool json = false;
+    std::filesystem::path assets;
+    std::optional<std::filesystem::path> saveFolder;  // a fresh temporary profile when unset
+    double maxSeconds = 600.0;  // game-seconds before a race that has not ended gives up
+    double roamSeconds = 60.0;  // game-seconds of free roam and drift (they never end)
+    std::string screenshot;     // window only: written after `frames` frames, then exit
+    int frames = 0;             // window only: 0 runs until the window closes
+};
+
+// 0 when the level ran to its end (or the roam time), 1 when a race did not end in time,
+// 2 for bad options or scene data.
+int RunRace(const RaceOptions& options, std::ostream& out, std::ostream& err);
+
+}  // namespace dustrun

@@ -1,0 +1,136 @@
+#include "app/race_watch.h"
+
+#include <cmath>
+#include <cstdio>
+#include <ostream>
+
+#include "level/levelmanagerscript.h"
+#include "platform/core/scene.h"
+#include "platform/core/scene_object.h"
+#include "platform/ui/text.h"
+#include "track/coinscript.h"
+#include "track/driftmap.h"
+#include "track/lapscript.h"
+#include "track/racecopmpletescript.h"
+#include "track/rallyscript.h"
+
+namespace dustrun {
+namespace {
+
+template <class T>
+std::vector<T*> Live(Scene& scene) {
+    std::vector<T*> out;
+    for (SceneObject* root : scene.roots()) root->GetComponentsInChildren(out);
+    return out;
+}
+
+template <class T, class IsFinish>
+T* SplitFinish(std::vector<T*>& all, IsFinish isFinish) {
+    T* finish = nullptr;
+    std::vector<T*> checks;
+    for (T* t : all) {
+        if (isFinish(*t))
+            finish = t;
+        else
+            checks.push_back(t);
+    }
+    all = checks;
+    return finish;
+}
+
+}  // namespace
+
+RaceWatch::RaceWatch(Scene& scene, std::string mode, std::ostream& out, bool json)
+    : scene_(scene), mode_(std::move(mode)), out_(out), json_(json) {
+    level_ = scene.FindObjectOfType<levelmanagerscript>();
+    drift_ = scene.FindObjectOfType<driftmap>();
+    coins_ = Live<coinscript>(scene);
+    raceChecks_ = Live<racecopmpletescript>(scene);
+    raceFinish_ =
+        SplitFinish(raceChecks_, [](const racecopmpletescript& r) { return r.isfinishline; });
+    lapChecks_ = Live<lapscript>(scene);
+    lapFinish_ = SplitFinish(lapChecks_, [](const lapscript& l) { return l.isfinish; });
+    rallyChecks_ = Live<rallyscript>(scene);
+    rallyFinish_ = SplitFinish(rallyChecks_, [](const rallyscript& r) { return r.isfinishline; });
+    if (level_) intro_ = level_->intro;
+}
+
+double RaceWatch::Now() const { return scene_.time().Now(); }
+
+void RaceWatch::Report(const std::string& event, Json fields) {
+    if (json_) {
+        Json line = {{"event", event}, {"time", std::round(Now() * 100.0) / 100.0}};
+        for (auto& [k, v] : fields.items()) line[k] = v;
+        out_ << line.dump() << "\n";
+    } else {
+        char at[32];
+        std::snprintf(at, sizeof at, "%8.2f s  ", Now());
+        out_ << at << event;
+        for (auto& [k, v] : fields.items())
+            out_ << "  " << k << " " << (v.is_string() ? v.get<std::string>() : v.dump());
+        out_ << "\n";
+    }
+    out_.flush();
+}
+
+void RaceWatch::Poll() {
+    if (level_) {
+        if (intro_ && !level_->intro) Report("intro over", Json::object());
+        intro_ = level_->intro;
+        if (!go_ && level_->racestart) {
+            go_ = true;
+            Report("go", Json::object());
+        }
+    }
+    // Checkpoints of the mode's course, as the player passes them.
+    int passed = 0, of = 0;
+    if (mode_ == "race") {
+        for (auto* c : raceChecks_) passed += c->playerdone;
+        of = static_cast<int>(raceChecks_.size());
+    } else if (mode_ == "lap") {
+        for (auto* c : lapChecks_) passed += c->playerdone;
+        of = static_cast<int>(lapChecks_.size());
+    } else if (mode_ == "rally") {
+        for (auto* c : rallyChecks_) passed += c->playerdone;
+        of = static_cast<int>(rallyChecks_.size());
+    }
+    if (passed > passed_) Report("checkpoint", {{"passed", passed}, {"of", of}});
+    passed_ = passed;
+    if (lapFinish_ && lapFinish_->playerlaps > laps_) {
+        laps_ = lapFinish_->playerlaps;
+        Report("lap",
+               {{"done", laps_}, {"of", lapFinish_->laps}, {"place", lapFinish_->lapraceposition}});
+        passed_ = 0;
+    }
+    int taken = 0;
+    for (auto* c : coins_) taken += c->collected;
+    if (taken > coinsTaken_) Report("coin", {{"collected", taken}});
+    coinsTaken_ = taken;
+    if (drift_) {
+        if (unpaid_ > driftmap::kPayAbove && drift_->tempreward == 0.0f)
+            Report("drift paid",
+                   {{"rupees", CeilToInt(unpaid_)}, {"total", drift_->roundoffreward}});
+        unpaid_ = drift_->tempreward;
+    }
+    if (!decided_) {
+        if (raceFinish_ && raceFinish_->endgame) {
+            decided_ = true;
+            Report("decided", {{"result", raceFinish_->victory ? "won" : "lost"},
+                               {"text", raceFinish_->Disptext ? raceFinish_->Disptext->text : ""}});
+        } else if (rallyFinish_ && rallyFinish_->endgame) {
+            decided_ = true;
+            Report("decided", {{"result", rallyFinish_->victory ? "in time" : "times up"},
+                               {"minutes", std::round(rallyFinish_->timebonus * 100.0) / 100.0}});
+        }
+    }
+    if (level_ && level_->raceended && !ended_) {
+        ended_ = true;
+        Json f = Json::object();
+        if (level_->winmessage) f["message"] = level_->winmessage->text;
+        if (lapFinish_) f["place"] = lapFinish_->lapraceposition;
+        if (level_->winamount) f["prize"] = level_->winamount->text;
+        Report("finish", f);
+    }
+}
+
+}  // namespace dustrun

@@ -1,0 +1,137 @@
+"""The open map's level panels (the HUD, the intro panel, the end and pause panel, the loading
+panel) and the level controller that switches them. Layouts are in reference pixels of a
+1280 x 720 canvas; see src/platform/ui/ui_rect.h for anchors and offsets."""
+
+import scenejson as sj
+
+LEVEL = "#level/levelmanagerscript"
+WHITE = [1, 1, 1]
+GOLD = [1, 0.82, 0.25]
+PANEL = [0.07, 0.07, 0.09]
+
+
+def label(name, text, anchor, x, y, w, h, size, colour=WHITE, align="center", id=None,
+          active=True):
+    extra = {"id": id} if id else {}
+    if not active:
+        extra["active"] = False
+    return sj.obj(name, components=[
+        sj.comp("UiRect", anchor=anchor, x=x, y=y, width=w, height=h),
+        sj.comp("Text", text=text, fontSize=size, color=colour, alignment=align)], **extra)
+
+
+def panel(name, anchor, x, y, w, h, colour=PANEL, alpha=0.82, children=None, id=None,
+          blocks=True):
+    extra = {"id": id} if id else {}
+    return sj.obj(name, components=[
+        sj.comp("UiRect", anchor=anchor, x=x, y=y, width=w, height=h),
+        sj.comp("Image", color=colour, alpha=alpha, blocksPointer=blocks)],
+        children=children, **extra)
+
+
+def level_button(name, anchor, x, y, w, h, colour, caption, method, id=None, size=28):
+    extra = {"id": id} if id else {}
+    return sj.obj(name, components=[
+        sj.comp("UiRect", anchor=anchor, x=x, y=y, width=w, height=h),
+        sj.comp("Image", color=colour, alpha=0.9),
+        sj.comp("Button", onClick=[{"target": LEVEL, "method": method}])], children=[
+        sj.obj("Caption", components=[sj.comp("Text", text=caption, fontSize=size, color=WHITE,
+                                              alignment="center")])], **extra)
+
+
+def canvas(name, order, children, id=None, active=True, comment=None):
+    extra = {}
+    if id:
+        extra["id"] = id
+    if not active:
+        extra["active"] = False
+    if comment:
+        extra["comment"] = comment
+    return sj.obj(name, components=[sj.comp("Canvas", sortOrder=order)], children=children,
+                  **extra)
+
+
+def level_canvas():
+    """Shown while driving: pause, the race icon, the countdown large in the middle."""
+    return canvas("LevelCanvas", 1, [
+        level_button("Pause", "top-left", 24, 20, 110, 56, [0.25, 0.25, 0.3], "PAUSE", "pause"),
+        panel("RaceIcon", "top-left", 146, 20, 56, 56, [0.75, 0.12, 0.1], 0.9, id="raceicon",
+              children=[label("Flag", "R", "center", 0, 0, 56, 56, 34)]),
+        label("Countdown", "", "center", 0, -80, 700, 260, 200, GOLD, id="countdown"),
+    ], id="levelcanvas", comment="levelmanagerscript.levelcanvas; the countdown runs here.")
+
+
+def mode_hud(name, children):
+    """A small canvas inside a mode's prop group: shown only in that mode."""
+    return canvas(name, 1, children)
+
+
+def start_canvas():
+    return canvas("StartCanvas", 5, [
+        panel("Panel", "bottom", 0, -40, 900, 250, children=[
+            label("Heading", "RACE", "top", 0, 18, 860, 70, 60, GOLD, id="startheading"),
+            label("Body", "", "top", 0, 96, 820, 90, 28, id="startbody"),
+            label("Hint", "Shake the phone, or press Enter or Start, to begin", "bottom", 0,
+                  -14, 820, 34, 22, [0.75, 0.75, 0.78]),
+        ])], id="startcanvas", comment="The intro panel: the mode's heading and rules.")
+
+
+def win_canvas():
+    grey = [0.3, 0.3, 0.36]
+    return canvas("WinCanvas", 10, [
+        panel("Backdrop", "center", 0, 0, 1280, 720, [0, 0, 0], 0.45),
+        panel("Panel", "center", 0, 0, 760, 470, children=[
+            label("Message", "", "top", 0, 24, 720, 70, 52, GOLD, id="winmessage"),
+            label("PrizeCaption", "Rs", "top", -150, 110, 120, 60, 40, WHITE, "right"),
+            label("Prize", "", "top", 40, 110, 260, 60, 48, WHITE, "left", id="winamount"),
+            label("Third", "", "top", 0, 182, 720, 40, 28, id="rallytime"),
+            label("Reward", "", "top", 0, 226, 720, 36, 24, [0.7, 0.9, 0.7], id="rewardtext"),
+            sj.obj("RaceEnd", id="raceendobject", children=[
+                level_button("Double", "bottom", -190, -30, 300, 74, [0.15, 0.55, 0.2],
+                             "DOUBLE PRIZE", "showvideoad"),
+            ]),
+            level_button("Resume", "bottom", -190, -30, 300, 74, [0.2, 0.35, 0.65], "RESUME",
+                         "resume", id="resumebutton"),
+            level_button("Exit", "bottom", 190, -30, 300, 74, grey, "EXIT", "exittomenue"),
+        ])], id="wincanvas", active=False,
+        comment="End of race and pause: the controller writes the lines and picks the buttons.")
+
+
+def loading_canvas():
+    return canvas("LoadingCanvas", 20, [
+        panel("Backdrop", "center", 0, 0, 1280, 720, [0.05, 0.05, 0.06], 1.0, children=[
+            label("Text", "Loading...", "center", 0, 0, 600, 80, 48)])],
+        id="loadingcanvas", active=False)
+
+
+def level_manager(refs, opponents, lap_slots):
+    """The level controller; `refs` are the scene references that the course builders made."""
+    fields = {
+        "disablesprops": "#freeroamprops", "raceprops": "#raceprops",
+        "rallyprops": "#rallyprops", "lapprops": "#lapprops",
+        "aispawnposition": "#raceaistart", "circuit": "#circuit/WaypointCircuit",
+        "aicars": opponents, "terain": "#terrain/Terrain",
+        "carmanager": "#spawner/spawnscript",
+        "aispawnpositionlaprace": ["#%s" % s for s in lap_slots],
+        "circuitlap": "#circuit/WaypointCircuit", "countdown": "#countdown/Text",
+        "leftbut": "#leftbut", "rightbut": "#rightbut", "steeringbut": "#wheel",
+        "carcanvas": "#carcanvas", "levelcanvas": "#levelcanvas", "wincanvas": "#wincanvas",
+        "winmessage": "#winmessage/Text", "winamount": "#winamount/Text",
+        "rallytime": "#rallytime/Text", "rewardtext": "#rewardtext/Text",
+        "raceendobject": "#raceendobject", "lapcamera": "#lapintro",
+        "resumebutton": "#resumebutton", "ralyfinishline": "#rallyfinish/rallyscript",
+        "rallycamera": "#rallyintro", "racecam": "#raceintro", "position": "#position/Text",
+        "startcanvas": "#startcanvas", "startheading": "#startheading/Text",
+        "startbody": "#startbody/Text", "raceicon": "#raceicon",
+        "bgm1": "#racemusic/AudioSource", "freeroambgm": "#freeroammusic/AudioSource",
+        "loadingcanvas": "#loadingcanvas",
+    }
+    fields.update(refs)
+    return sj.obj("LevelManager", id="level", components=[
+        sj.comp("levelmanagerscript", **fields),
+        sj.comp("LevelDesktopKeys")], children=[
+        sj.obj("RaceMusic", id="racemusic", components=[
+            sj.comp("AudioSource", clip="race_music", loop=True, volume=0.5)]),
+        sj.obj("FreeRoamMusic", id="freeroammusic", components=[
+            sj.comp("AudioSource", clip="freeroam_music", loop=True, volume=0.5)])],
+        comment="Sets the level up for the saved mode; see levelmanagerscript.h.")
