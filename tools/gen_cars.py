@@ -390,9 +390,15 @@ def player_car(index, row):
         ], id="rearcam", comment="Deeper than the chase cameras: the view whenever it is on."),
         sj.obj("CarPanel", components=[sj.comp("Canvas", sortOrder=1)], id="panel", children=[
             sj.obj("Speed", components=[
-                sj.comp("UiRect", anchor="top-right", x=-24, y=16, width=180, height=56),
+                sj.comp("UiRect", anchor="top-right", x=-92, y=16, width=180, height=56),
                 sj.comp("Text", text="0", fontSize=48, color=[1, 1, 1], alignment="right"),
             ], id="speedlabel"),
+            # The readout is mph x 1.7, which a player reads as km/h.
+            sj.obj("SpeedUnit", components=[
+                sj.comp("UiRect", anchor="top-right", x=-24, y=34, width=64, height=30),
+                sj.comp("Text", text="km/h", fontSize=24, color=[0.9, 0.9, 0.85],
+                        alignment="left"),
+            ]),
             sj.obj("CarName", components=[
                 sj.comp("UiRect", anchor="top-right", x=-24, y=70, width=260, height=28),
                 sj.comp("Text", text=row["name"], fontSize=22, color=[0.9, 0.9, 0.85],

@@ -562,8 +562,16 @@ RALLY_TRACK = [
     ("S", 160),
     ("T", 90, -35),        # the ridge kink
     ("T", 90, 35),
-    ("S", 210),
+    ("S", 120),
+    ("T", 35, -60),        # the north hook: out toward the hills and back
+    ("T", 35, 120),
+    ("T", 35, -60),
+    ("S", 90),
     ("T", 55, 90),         # onto the long east side
+    ("S", 140),
+    ("T", 32, 65),         # the quarry hairpins
+    ("T", 32, -130),
+    ("T", 32, 65),
     ("S", "re"),
     ("T", 45, 90),
     ("S", 130),
@@ -614,6 +622,9 @@ def course_trigger(name, route, dist, script, fields, tag="nulltag", width=ROAD_
     return o
 
 
+START_COUNTS = []  # the modes' start-count triggers, placed under the intro panel by build()
+
+
 def intro_camera(name, id, route, at, across, height, glide, look_back, active=True):
     """A camera that glides in toward a point beside the start, high over the road, and sets
     off the start-count trigger on its way (so the intro ends by itself a few seconds in, unless
@@ -637,8 +648,9 @@ def intro_camera(name, id, route, at, across, height, glide, look_back, active=T
     count = sj.obj(name + "StartCount", tpos, components=[
         sj.comp("BoxCollider", isTrigger=True, size=[10, 10, 10]),
         sj.comp("startcount", manager="#level/levelmanagerscript")],
-        comment="Ends the intro when the camera glides through it.")
-    return [camera, target, count]
+        comment="Ends the intro when the camera glides through it. It lives under the intro "
+                "panel, so it goes with it: an intro ended early by a shake is not ended again.")
+    return [camera, target], count
 
 
 def race_course(route, line):
@@ -657,7 +669,10 @@ def race_course(route, line):
                                          manager="#level/levelmanagerscript")])
     objs.append(finish)
     objs.append(sign("RaceBoard", *route.offset(START_LINE + 2, 10.5), [0.8, 0.1, 0.08], [1, 1, 1]))
-    objs += intro_camera("RaceIntroCamera", "raceintro", line, START_LINE - 12, 16, 7, 110, 30)
+    cams, count = intro_camera("RaceIntroCamera", "raceintro", line, START_LINE - 12, 16, 7, 110,
+                               30)
+    objs += cams
+    START_COUNTS.append(count)
     objs.append(ui.mode_hud("RaceHud", [
         ui.label("Position", "Pos- -/2", "top", 0, 20, 300, 60, 44, id="position"),
         ui.label("Result", "", "center", 0, -60, 900, 140, 96, ui.GOLD, id="raceresult")]))
@@ -683,8 +698,10 @@ def lap_course(route, line):
                                             displaytext="#laplabel/Text",
                                             manager="#level/levelmanagerscript")]))
     objs.append(sign("LapBoard", *route.offset(START_LINE + 2, -10.5), [0.1, 0.3, 0.7], [1, 1, 1]))
-    objs += intro_camera("LapIntroCamera", "lapintro", line, START_LINE - 30, -16, 9, 120, 40,
-                         active=False)
+    cams, count = intro_camera("LapIntroCamera", "lapintro", line, START_LINE - 30, -16, 9, 120,
+                               40, active=False)
+    objs += cams
+    START_COUNTS.append(count)
     objs.append(ui.mode_hud("LapHud", [
         ui.label("LapLabel", "Lap- 1/3", "top", 0, 20, 300, 60, 44, id="laplabel")]))
     return sj.obj("LapProps", id="lapprops", children=objs,
@@ -724,7 +741,9 @@ def rally_course(rroute, rline):
     objs.append(finish)
     objs.append(gantry(x, z, yaw, RALLY_ROAD_WIDTH, "RallyGantry"))
     objs.append(sign("RallyBoard", *rroute.offset(25, 10), [0.95, 0.6, 0.05], [0, 0, 0]))
-    objs += intro_camera("RallyIntroCamera", "rallyintro", rline, 10, 14, 7, 110, 30)
+    cams, count = intro_camera("RallyIntroCamera", "rallyintro", rline, 10, 14, 7, 110, 30)
+    objs += cams
+    START_COUNTS.append(count)
     objs.append(ui.mode_hud("RallyHud", [
         ui.panel("ClockIcon", "top", -130, 24, 48, 48, [0.95, 0.6, 0.05], 0.95, id="clockicon",
                  children=[ui.label("Hand", "T", "center", 0, 0, 48, 48, 30, [0, 0, 0])]),
@@ -824,6 +843,7 @@ def corner_starts(lengths):
 
 def build():
     global CEDAR_AT, QUARRY_AT, ELBOW_AT
+    START_COUNTS.clear()
     lengths = solve_lengths()
     pts = trace(TRACK, lengths)
     arcs = corner_starts(lengths)
@@ -962,7 +982,7 @@ def build():
     # The panels and the level controller.
     objs.append(canvas())
     objs.append(ui.level_canvas())
-    objs.append(ui.start_canvas())
+    objs.append(ui.start_canvas(START_COUNTS))
     objs.append(ui.win_canvas())
     objs.append(ui.loading_canvas())
     objs.append(ui.level_manager({}, opponents, ["lapgrid%d" % k for k in range(LAP_GRID)]))

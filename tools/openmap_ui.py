@@ -66,8 +66,9 @@ def mode_hud(name, children):
     return canvas(name, 1, children)
 
 
-def start_canvas():
-    return canvas("StartCanvas", 5, [
+def start_canvas(triggers=()):
+    """The intro panel; `triggers` (3-D objects) live and die with it."""
+    return canvas("StartCanvas", 5, list(triggers) + [
         panel("Panel", "bottom", 0, -40, 900, 250, children=[
             label("Heading", "RACE", "top", 0, 18, 860, 70, 60, GOLD, id="startheading"),
             label("Body", "", "top", 0, 96, 820, 90, 28, id="startbody"),

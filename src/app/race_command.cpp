@@ -172,7 +172,8 @@ int RunRace(const RaceOptions& o, std::ostream& out, std::ostream& err) {
                           {"wall_s", std::round(wall * 1000) / 1000},
                           {"ratio", wall > 0 ? std::round(simulated / wall) : 0.0}});
     if (!o.json) out << "ratio " << ratio << "x real time\n";
-    if (Ends(o.mode) && !watch.ended()) {
+    // A window closed (or a screenshot taken) before the end is the person's choice.
+    if (Ends(o.mode) && !watch.ended() && !o.window) {
         err << "dustrun race: the race did not end within " << limit << " s\n";
         return 1;
     }
