@@ -7,6 +7,7 @@
 
 #include "platform/core/scene.h"
 #include "platform/physics/wheel.h"
+#include "profile/build_index.h"
 #include "support/test_engine.h"
 #include "vehicle/car_controller.h"
 #include "vehicle/car_user_control.h"
@@ -34,7 +35,7 @@ class ScenarioDrive : public ::testing::Test {
     Outcome Drive(bool ownDriver, CarController** out = nullptr,
                   ScenarioContext** ctxOut = nullptr) {
         env = std::make_unique<test::TestEngine>(DUSTRUN_DEFAULT_ASSETS);
-        env->engine->scenes().LoadNow(9);
+        env->engine->scenes().LoadNow(buildindex::kTestTrack);
         SceneObject* o = env->engine->scenes().current()->Find("TestCar");
         auto* car = o->GetComponent<CarController>();
         ctx = std::make_unique<ScenarioContext>(ScenarioContext{*env->engine, "TestCar", {}});
