@@ -8,6 +8,7 @@
 #include <cstring>
 #include <exception>
 
+#include "desktop/audio_output.h"
 #include "desktop/device_input.h"
 #include "desktop/gl_window.h"
 #include "desktop/imgui_layer.h"
@@ -15,6 +16,7 @@
 #include "desktop/scene_renderer.h"
 #include "desktop/screenshot.h"
 #include "desktop/ui_renderer.h"
+#include "platform/audio/audio_engine.h"
 #include "platform/core/data_error.h"
 #include "platform/core/scene.h"
 #include "platform/engine/engine.h"
@@ -31,7 +33,11 @@ int Fail(const std::string& message) {
 class DesktopLoop {
   public:
     DesktopLoop(Engine& engine, const DesktopOptions& options)
-        : engine_(engine), options_(options) {}
+        : engine_(engine), options_(options), audio_(engine.audio().mixer()) {}
+    ~DesktopLoop() {
+        audio_.Stop();
+        engine_.audio().SetDrive(AudioEngine::Drive::FrameClock);
+    }
 
     int Run() {
         std::string error;
@@ -42,6 +48,11 @@ class DesktopLoop {
         if (!scene_.Init(GlslDialect::Core330, error)) return Fail(error);
         devices_.OpenPads();
         shown_ = engine_.scenes().current();
+        // Fixed-frame runs (screenshots, tests) keep sound on the frame clock, as headless.
+        if (!fixedFrames) {
+            engine_.audio().SetDrive(AudioEngine::Drive::Device);
+            audio_.Start();
+        }
 
         Uint64 last = SDL_GetPerformanceCounter();
         const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -136,6 +147,7 @@ class DesktopLoop {
     SceneRenderer scene_;
     DeviceInput devices_;
     PointerInput pointers_;
+    AudioOutput audio_;
     bool pointerLocked_ = false;  // what the window was last told
     Scene* shown_ = nullptr;
 };

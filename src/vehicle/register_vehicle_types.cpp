@@ -4,6 +4,7 @@
 #include "platform/core/type_registry.h"
 #include "platform/physics/wheel.h"
 #include "platform/render/particle_emitter.h"
+#include "vehicle/car_audio.h"
 #include "vehicle/car_controller.h"
 #include "vehicle/wheel_effects.h"
 
@@ -62,6 +63,8 @@ void RegisterVehicleTypes(TypeRegistry& r) {
         .Property("CurrentSteerAngle", &C::CurrentSteerAngle)
         .Method("nosmod", &C::nosmod)
         .Method("notnos", &C::notnos);
+
+    RegisterCarAudio(r);
 
     using W = WheelEffects;
     r.AddComponent<W>("WheelEffects")
