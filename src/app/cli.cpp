@@ -179,6 +179,10 @@ int RunCommandLine(int argc, char** argv) {
     } catch (const DataError& e) {
         std::cerr << "dustrun: " << e.Describe() << "\n";
         return 2;
+    } catch (const std::exception& e) {
+        // Not located, but an error and exit 2 rather than an abort.
+        std::cerr << "dustrun: " << e.what() << "\n";
+        return 2;
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include "app/object_path.h"
 #include "app/scenario_steps.h"
+#include "platform/core/data_json.h"
 #include "platform/core/log.h"
 #include "platform/engine/engine.h"
 #include "platform/save/save_store.h"
@@ -14,11 +15,15 @@
 namespace dustrun {
 namespace {
 
+// A fresh profile for one run, under one parent folder so that any left by a crash are easy to
+// find: $TMPDIR/dustrun-scenarios/run-XXXXXX.
 class TempFolder {
   public:
     TempFolder() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "dustrun-scenario-XXXXXX").string();
+        std::error_code ec;
+        auto parent = std::filesystem::temp_directory_path(ec) / "dustrun-scenarios";
+        std::filesystem::create_directories(parent, ec);
+        std::string pattern = (parent / "run-XXXXXX").string();
         if (char* made = mkdtemp(pattern.data())) path_ = made;
     }
     ~TempFolder() {
@@ -42,17 +47,33 @@ bool ReadFile(const std::filesystem::path& p, std::string& text) {
 
 }  // namespace
 
+static int RunScenarioFile(const ScenarioOptions& options, std::ostream& out, std::ostream& err);
+
 int RunScenario(const ScenarioOptions& options, std::ostream& out, std::ostream& err) {
+    // Every exit below goes through the temporary folder's destructor: the handlers turn
+    // SIGINT and SIGTERM into a stop between frames, and nothing is let escape as an exception.
+    ScenarioSignals signals;
+    try {
+        return RunScenarioFile(options, out, err);
+    } catch (const std::exception& e) {
+        for (auto& line : DebugLog::Lines()) out << line << "\n";
+        err << options.file.string() << ": scenario aborted: " << e.what() << "\n";
+        return 2;
+    }
+}
+
+static int RunScenarioFile(const ScenarioOptions& options, std::ostream& out, std::ostream& err) {
     std::string text;
-    if (!ReadFile(options.file, text)) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(options.file, ec) || !ReadFile(options.file, text)) {
         err << "cannot read scenario " << options.file.string() << "\n";
         return 2;
     }
     Json script;
     try {
-        script = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        err << options.file.string() << ": malformed JSON: " << e.what() << "\n";
+        script = ParseDataJson(text, options.file.string());
+    } catch (const DataError& e) {
+        err << e.Describe() << "\n";
         return 2;
     }
     std::string problem = CheckScenarioShape(script);
@@ -69,14 +90,25 @@ int RunScenario(const ScenarioOptions& options, std::ostream& out, std::ostream&
     }
     // Save files the scenario starts from, written byte for byte.
     if (script.contains("files")) {
-        std::filesystem::create_directories(saves);
+        std::filesystem::create_directories(saves, ec);
+        if (ec) {
+            err << options.file.string() << ": /files: cannot create the save folder "
+                << saves.string() << ": " << ec.message() << "\n";
+            return 2;
+        }
         for (auto& [key, content] : script["files"].items()) {
+            std::string where = options.file.string() + ": /files/" + PointerStep(key) + ": ";
             if (auto why = SaveStore::KeyError(key)) {
-                err << options.file.string() << ": /files/" << key << ": " << *why << "\n";
+                err << where << *why << "\n";
                 return 2;
             }
             std::ofstream f(saves / key, std::ios::binary | std::ios::trunc);
             f << content.get<std::string>();
+            f.close();
+            if (!f) {
+                err << where << "cannot write " << (saves / key).string() << "\n";
+                return 2;
+            }
         }
     }
 
@@ -96,7 +128,7 @@ int RunScenario(const ScenarioOptions& options, std::ostream& out, std::ostream&
     try {
         engine.scenes().LoadNow(script.value("scene", 0));
         const Json& list = script["steps"];
-        for (std::size_t i = 0; i < list.size(); ++i) {
+        for (std::size_t i = 0; i < list.size() && !ScenarioInterrupted(); ++i) {
             failure = RunStep(ctx, list[i]);
             if (!failure.empty()) {
                 steps = static_cast<int>(i) + 1;
@@ -110,6 +142,10 @@ int RunScenario(const ScenarioOptions& options, std::ostream& out, std::ostream&
         return 2;
     }
     for (auto& line : DebugLog::Lines()) out << line << "\n";
+    if (int sig = ScenarioInterrupted()) {
+        out << "scenario interrupted after step " << steps << " by signal " << sig << "\n";
+        return 128 + sig;
+    }
     if (!failure.empty()) {
         out << "scenario failed at step " << steps << ": " << failure << "\n";
         return 1;

@@ -1,6 +1,8 @@
 #include "app/scenario_steps.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <sstream>
 
 #include "app/object_path.h"
@@ -43,6 +45,10 @@ std::string Compare(const Json& expect, const Json& found, const std::string& wh
     if (expect.contains("min") || expect.contains("max")) {
         if (!found.is_number()) return "expected a number for " + what + ", found " + Quote(found);
         double v = found.get<double>();
+        // NaN would pass both comparisons below.
+        if (!std::isfinite(v))
+            return "expected a finite number for " + what + ", found " +
+                   (std::isnan(v) ? "NaN" : Quote(found));
         if (expect.contains("min") && v < expect["min"].get<double>())
             return "expected " + what + " >= " + Quote(expect["min"]) + ", found " + Quote(found);
         if (expect.contains("max") && v > expect["max"].get<double>())
@@ -55,6 +61,8 @@ std::string ExpectSave(ScenarioContext& ctx, const Json& e) {
     SaveStore& store = ctx.engine.save();
     std::string key = e["save"].get<std::string>();
     std::string what = "save key \"" + key + "\"";
+    // A refused key reads as missing; saying so keeps a typo from passing a "missing" check.
+    if (auto why = SaveStore::KeyError(key)) return "expected a valid " + what + ", found " + *why;
     if (e.value("missing", false))
         return store.Exists(key) ? "expected " + what + " to be missing, found " +
                                        Quote(store.LoadRaw(key).value_or(""))
@@ -124,23 +132,40 @@ std::string Expect(ScenarioContext& ctx, const Json& e) {
     return "an expect step needs one of save, log, scene, active, text, field";
 }
 
+// Seconds of a relative clock step, nullopt unless it is a plain decimal with a unit within
+// kMaxClockStepSeconds ("+nanh", "+1e300d" and "+0x10h" are not clock steps).
+std::optional<double> ClockStepSeconds(const std::string& text) {
+    if (text.size() < 3 || (text[0] != '+' && text[0] != '-')) return std::nullopt;
+    std::size_t end = 1;
+    bool digits = false, point = false;
+    for (; end < text.size(); ++end) {
+        char c = text[end];
+        if (c >= '0' && c <= '9')
+            digits = true;
+        else if (c == '.' && !point)
+            point = true;
+        else
+            break;
+    }
+    if (!digits || end + 1 != text.size()) return std::nullopt;
+    char unit = text[end];
+    double scale = unit == 'd'   ? 86400
+                   : unit == 'h' ? 3600
+                   : unit == 'm' ? 60
+                   : unit == 's' ? 1
+                                 : 0;
+    if (scale == 0) return std::nullopt;
+    double amount = std::strtod(text.c_str() + 1, nullptr) * scale;
+    if (!(amount <= kMaxClockStepSeconds)) return std::nullopt;
+    return text[0] == '-' ? -amount : amount;
+}
+
+// "+30h", "-1.5d" (a plain decimal and a unit d, h, m or s) or an ISO date-time.
 std::optional<DateTime> ClockTarget(const DateTime& now, const std::string& text) {
     if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
-        std::size_t used = 0;
-        double amount = 0;
-        try {
-            amount = std::stod(text.substr(1), &used);
-        } catch (...) {
-            return std::nullopt;
-        }
-        std::string unit = text.substr(1 + used);
-        double scale = unit == "d"   ? 86400
-                       : unit == "h" ? 3600
-                       : unit == "m" ? 60
-                       : unit == "s" ? 1
-                                     : -1;
-        if (scale < 0) return std::nullopt;
-        return now.AddSeconds((text[0] == '-' ? -1 : 1) * amount * scale);
+        std::optional<double> seconds = ClockStepSeconds(text);
+        if (!seconds) return std::nullopt;
+        return now.AddSeconds(*seconds);
     }
     return DateTime::ParseIso(text);
 }
@@ -167,13 +192,69 @@ std::string ButtonCall(ScenarioContext& ctx, const Json& path, const char* metho
 
 }  // namespace
 
+namespace {
+volatile std::sig_atomic_t gSignal = 0;
+extern "C" void OnScenarioSignal(int sig) { gSignal = sig; }
+}  // namespace
+
+int ScenarioInterrupted() { return gSignal; }
+
+ScenarioSignals::ScenarioSignals() {
+    gSignal = 0;
+    struct sigaction action {};
+    action.sa_handler = OnScenarioSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, &oldInt_);
+    sigaction(SIGTERM, &action, &oldTerm_);
+}
+
+ScenarioSignals::~ScenarioSignals() {
+    sigaction(SIGINT, &oldInt_, nullptr);
+    sigaction(SIGTERM, &oldTerm_, nullptr);
+}
+
 void AdvanceRealTime(ScenarioContext& ctx, double seconds) {
-    long frames = std::lround(seconds * FrameClock::kFrameRate);
-    for (long i = 0; i < frames; ++i) {
+    // The shape check bounds waits; this keeps a caller's huge or NaN value from overflowing.
+    if (!(seconds > 0)) return;
+    long frames = std::lround(std::min(seconds, kMaxWaitSeconds) * FrameClock::kFrameRate);
+    for (long i = 0; i < frames && !gSignal; ++i) {
         ApplyHeldDrive(ctx);
         ctx.engine.Tick(kFrame);
     }
 }
+
+namespace {
+
+// The bounded numbers of a step: waits, frame counts, clock steps.
+std::string CheckStepNumbers(const Json& step) {
+    auto seconds = [](const Json& v) {
+        return v.is_number() && v.get<double>() >= 0 && v.get<double>() <= kMaxWaitSeconds;
+    };
+    if (step.contains("wait") && !seconds(step["wait"]))
+        return "/wait: expected seconds from 0 to " + std::to_string(int(kMaxWaitSeconds));
+    if (step.contains("hold") && step.contains("seconds") && !seconds(step["seconds"]))
+        return "/seconds: expected seconds from 0 to " + std::to_string(int(kMaxWaitSeconds));
+    if (step.contains("frames")) {
+        const Json& f = step["frames"];
+        bool whole = f.is_number_unsigned() ||
+                     (f.is_number_integer() && f.get<std::int64_t>() >= 0) ||
+                     (f.is_number_float() && f.get<double>() >= 0 &&
+                      f.get<double>() == std::trunc(f.get<double>()));
+        if (!whole || f.get<double>() > static_cast<double>(kMaxFrames))
+            return "/frames: expected a whole number of frames from 0 to " +
+                   std::to_string(kMaxFrames);
+    }
+    if (step.contains("clock")) {
+        const Json& c = step["clock"];
+        if (!c.is_string() ||
+            !(ClockStepSeconds(c.get<std::string>()) || DateTime::ParseIso(c.get<std::string>())))
+            return "/clock: expected a move such as \"+30h\" (d, h, m, s; at most a century) or "
+                   "a date-time";
+    }
+    return "";
+}
+
+}  // namespace
 
 std::string CheckScenarioShape(const Json& script) {
     if (!script.is_object()) return "a scenario is a JSON object";
@@ -185,7 +266,9 @@ std::string CheckScenarioShape(const Json& script) {
     }
     if (!script.contains("steps") || !script["steps"].is_array())
         return "/steps: expected an array of steps";
-    if (script.contains("scene") && !script["scene"].is_number_integer())
+    if (script.contains("scene") &&
+        (!script["scene"].is_number_integer() || script["scene"].get<std::int64_t>() < 0 ||
+         script["scene"].get<std::int64_t>() > 1'000'000))
         return "/scene: expected a scene index";
     if (script.contains("seed") && !script["seed"].is_number_unsigned())
         return "/seed: expected a whole number";
@@ -197,9 +280,14 @@ std::string CheckScenarioShape(const Json& script) {
         for (auto& [key, content] : script["files"].items())
             if (!content.is_string()) return "/files/" + key + ": expected the file's text";
     }
-    for (std::size_t i = 0; i < script["steps"].size(); ++i)
-        if (!script["steps"][i].is_object() || script["steps"][i].empty())
-            return "/steps/" + std::to_string(i) + ": expected a step object";
+    if (script.contains("car") && !script["car"].is_string())
+        return "/car: expected the name of the car object";
+    for (std::size_t i = 0; i < script["steps"].size(); ++i) {
+        const Json& step = script["steps"][i];
+        std::string where = "/steps/" + std::to_string(i);
+        if (!step.is_object() || step.empty()) return where + ": expected a step object";
+        if (std::string why = CheckStepNumbers(step); !why.empty()) return where + why;
+    }
     return "";
 }
 
@@ -231,6 +319,13 @@ std::string RunStep(ScenarioContext& ctx, const Json& step) {
             if (!target)
                 return "expected a clock such as \"+30h\" or a date-time, found " +
                        Quote(step["clock"]);
+            DateTime now = ctx.engine.localClock().Now();
+            double moved = static_cast<double>(now.ticks) +
+                           ClockStepSeconds(step["clock"].get<std::string>()).value_or(0) *
+                               static_cast<double>(DateTime::kTicksPerSecond);
+            if (moved < 0 || moved > static_cast<double>(DateTime::MaxValue().ticks))
+                return "expected the clock to stay within the years 1 to 9999, found " +
+                       Quote(step["clock"]) + " from " + now.ToIso();
             ctx.engine.localClock().Set(*target);
             return "";
         }
@@ -260,7 +355,7 @@ std::string RunStep(ScenarioContext& ctx, const Json& step) {
             const Json& a = step["accelerometer"];
             if (!a.is_array() || a.size() != 3) return "expected [x, y, z] for the accelerometer";
             ctx.engine.input().acceleration =
-                Vec3(a[0].get<float>(), a[1].get<float>(), a[2].get<float>());
+                Vec3(codec::ReadFloat(a[0]), codec::ReadFloat(a[1]), codec::ReadFloat(a[2]));
             return "";
         }
         if (step.contains("axis")) {
@@ -278,6 +373,10 @@ std::string RunStep(ScenarioContext& ctx, const Json& step) {
         return "unknown step " + Quote(step);
     } catch (const Json::exception& e) {
         return std::string("malformed step ") + Quote(step) + ": " + e.what();
+    } catch (const DataError& e) {
+        // A value that does not fit (a number beyond a float); a bad scene still fails the load.
+        if (!e.file().empty()) throw;
+        return std::string("malformed step ") + Quote(step) + ": " + e.Describe();
     }
 }
 

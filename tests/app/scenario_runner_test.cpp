@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <sstream>
 
 #include "support/test_engine.h"
@@ -114,7 +115,7 @@ TEST_F(Scenario, StartsFromGivenSaveFilesAndChecksKeysAndTheClock) {
     EXPECT_EQ(r.code, 0) << r.out << r.err;
     auto refused = Run(R"({"files": {"../escape": "1"}, "steps": []})");
     EXPECT_EQ(refused.code, 2);
-    EXPECT_NE(refused.err.find("/files/../escape"), std::string::npos) << refused.err;
+    EXPECT_NE(refused.err.find("/files/..~1escape"), std::string::npos) << refused.err;
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "escape"));
 }
 
@@ -130,6 +131,71 @@ TEST_F(Scenario, MalformedScriptsAndSceneDataExitWithTwo) {
     EXPECT_NE(r.err.find("scenes/x.json: /objects/0/components/0/type: unknown component type"),
               std::string::npos)
         << r.err;
+}
+
+// Reads NaN, as a broken simulation would.
+class NanProbe : public Component {
+  public:
+    float value() const { return std::numeric_limits<float>::quiet_NaN(); }
+};
+
+TEST_F(Scenario, OutOfRangeStepsAreUnreadableAndNanFailsEveryCheck) {
+    std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    const std::pair<std::string, std::string> unreadable[] = {
+        {R"({"steps": [{"wait": 1e300}]})", "/steps/0/wait"},
+        {R"({"steps": [{"wait": -1}]})", "/steps/0/wait"},
+        {R"({"steps": [{"frames": -5}]})", "/steps/0/frames"},
+        {R"({"steps": [{"frames": 1e18}]})", "/steps/0/frames"},
+        {R"({"steps": [{"frames": 1.5}]})", "/steps/0/frames"},
+        {R"({"steps": [{"hold": "Canvas/Button", "seconds": 1e12}]})", "/steps/0/seconds"},
+        {R"({"steps": [{"clock": "+nanh"}]})", "/steps/0/clock"},
+        {R"({"steps": [{"clock": "+1e300d"}]})", "/steps/0/clock"},
+        {R"({"steps": [{"clock": "+40000d"}]})", "/steps/0/clock"},
+        {R"({"steps": [{"wait": 1e400}]})", "/steps/0/wait: malformed JSON: number overflow"},
+        {R"({"steps": [{"expect": {"field": "x", "equals": )" + deep + "}}]}",
+         "/steps/0/expect/equals/0/0"},
+        {R"({"car": 5, "steps": []})", "/car"},
+        {R"({"scene": 3000000000, "steps": []})", "/scene"},
+    };
+    for (const auto& [script, where] : unreadable) {
+        SCOPED_TRACE(script.substr(0, 80));
+        auto r = Run(script);
+        EXPECT_EQ(r.code, 2) << r.out;
+        EXPECT_NE(r.err.find(where), std::string::npos) << r.err;
+    }
+
+    // A save folder that is a file cannot take the scenario's files.
+    dir.Write("saves", "not a folder");
+    auto noFolder = Run(R"({"files": {"money": "1.0"}, "steps": []})");
+    EXPECT_EQ(noFolder.code, 2);
+    EXPECT_NE(noFolder.err.find("/files: cannot create the save folder"), std::string::npos)
+        << noFolder.err;
+    std::filesystem::remove(dir.path() / "saves");
+
+    TypeRegistry::Global()
+        .AddComponent<NanProbe>("TestNanProbe")
+        .Property("value", &NanProbe::value);
+    test::TempDir assets;
+    assets.Write("build.json", R"({"scenes": {"0": "scenes/x.json"}})");
+    assets.Write("scenes/x.json",
+                 R"({"objects": [{"name": "P", "components": [{"type": "TestNanProbe"}]}]})");
+    const std::pair<std::string, std::string> failing[] = {
+        {R"({"field": "P:TestNanProbe.value", "min": 0})", "found NaN"},
+        {R"({"field": "P:TestNanProbe.value", "max": 0})", "found NaN"},
+        {R"({"field": "P:TestNanProbe.value", "equals": 0})", "expected P:TestNanProbe.value"},
+        {R"({"save": "../money", "missing": true})", "the key holds a path separator"},
+    };
+    for (const auto& [expect, found] : failing) {
+        SCOPED_TRACE(expect);
+        auto r = Run(R"({"steps": [{"expect": )" + expect + "}]}", assets.path());
+        EXPECT_EQ(r.code, 1) << r.out << r.err;
+        EXPECT_NE(r.LastLine().find(found), std::string::npos) << r.LastLine();
+    }
+    auto late =
+        Run(R"({"clock": "9990-01-01T00:00:00", "steps": [{"clock": "+36000d"}]})", assets.path());
+    EXPECT_EQ(late.code, 1);
+    EXPECT_NE(late.LastLine().find("within the years 1 to 9999"), std::string::npos)
+        << late.LastLine();
 }
 
 }  // namespace

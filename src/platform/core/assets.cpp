@@ -3,6 +3,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/core/data_json.h"
+
 namespace dustrun {
 
 AssetStore::AssetStore(std::filesystem::path root) : root_(std::move(root)) {}
@@ -20,17 +22,34 @@ const Json& AssetStore::File(const std::string& relativePath) {
         throw DataError("asset paths are relative to the assets folder", "", rel);
     for (const auto& part : rp)
         if (part == "..") throw DataError("asset paths may not leave the assets folder", "", rel);
-    std::ifstream in(root_ / rp, std::ios::binary);
-    if (!in) throw DataError("file not found under " + root_.string(), "", rel);
-    std::stringstream text;
-    text << in.rdbuf();
-    auto json = std::make_unique<Json>();
-    try {
-        *json = Json::parse(text.str());
-    } catch (const Json::parse_error& e) {
-        throw DataError(std::string("malformed JSON: ") + e.what(), "", rel);
+    std::string text;
+    if (auto given = texts_.find(rel); given != texts_.end()) {
+        text = given->second;
+    } else {
+        std::error_code ec;
+        const auto path = root_ / rp;
+        if (!std::filesystem::exists(path, ec))
+            throw DataError("file not found under " + root_.string(), "", rel);
+        // A FIFO or a device would hang or never end the read.
+        if (!std::filesystem::is_regular_file(path, ec))
+            throw DataError("not a regular file", "", rel);
+        if (std::filesystem::file_size(path, ec) > kMaxFileBytes)
+            throw DataError("larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB", "", rel);
+        std::ifstream in(path, std::ios::binary);
+        if (!in) throw DataError("cannot be read", "", rel);
+        std::stringstream buffer;
+        buffer << in.rdbuf();
+        text = buffer.str();
     }
+    auto json = std::make_unique<Json>(ParseDataJson(text, rel));
     return *files_.emplace(rel, std::move(json)).first->second;
+}
+
+void AssetStore::AddText(const std::string& relativePath, std::string text) {
+    std::string rel = Normalize(relativePath);
+    files_.erase(rel);
+    templates_.erase(rel);
+    texts_[rel] = std::move(text);
 }
 
 const Template& AssetStore::GetTemplate(const std::string& reference) {

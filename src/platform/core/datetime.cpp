@@ -1,5 +1,6 @@
 #include "platform/core/datetime.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -166,7 +167,20 @@ std::optional<DateTime> DateTime::ParseIso(std::string_view text) {
 
 DateTime DateTime::AddSeconds(double seconds) const {
     DateTime t = *this;
-    t.ticks += std::llround(seconds * static_cast<double>(kTicksPerSecond));
+    if (std::isnan(seconds)) return t;
+    const double last = static_cast<double>(MaxValue().ticks);
+    const double target =
+        static_cast<double>(ticks) + seconds * static_cast<double>(kTicksPerSecond);
+    if (target <= 0) {
+        t.ticks = 0;
+    } else if (target >= last) {
+        t.ticks = MaxValue().ticks;
+    } else {
+        // Exact for the steps the game takes: adding in ticks keeps small moves from rounding
+        // through a double of the whole date.
+        t.ticks += std::llround(seconds * static_cast<double>(kTicksPerSecond));
+        t.ticks = std::clamp(t.ticks, std::int64_t{0}, MaxValue().ticks);
+    }
     return t;
 }
 

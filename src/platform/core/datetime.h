@@ -19,6 +19,8 @@ struct DateTime {
     Kind kind = Kind::Unspecified;
 
     static DateTime MinValue() { return {}; }
+    // 9999-12-31T23:59:59.9999999, the last value the four-digit year of the ISO form holds.
+    static DateTime MaxValue() { return {3'155'378'975'999'999'999, 0, Kind::Unspecified}; }
     static DateTime FromCivil(int year, int month, int day, int hour, int minute, int second,
                               std::int64_t fractionTicks = 0, Kind kind = Kind::Unspecified,
                               int offsetMinutes = 0);
@@ -31,6 +33,7 @@ struct DateTime {
 
     // Ticks on the UTC time line (local wall time minus offset).
     std::int64_t UtcTicks() const { return ticks - offsetMinutes * 60 * kTicksPerSecond; }
+    // Clamped to MinValue..MaxValue (NaN moves nothing), so no step overflows the ticks.
     DateTime AddSeconds(double seconds) const;
     // Signed difference in seconds, on the UTC time line.
     double SecondsSince(const DateTime& earlier) const;

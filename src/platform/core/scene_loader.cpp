@@ -1,5 +1,6 @@
 #include "platform/core/scene_loader.h"
 
+#include <algorithm>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -20,10 +21,19 @@ struct PendingFields {
     std::string file;
 };
 
+// Objects nest at most this deep, counting through template copies; a file alone is already
+// bounded by its JSON nesting.
+constexpr int kMaxObjectDepth = 64;
+
+// The templates being copied, outermost first: a template met again inside its own copy would
+// never end.
+using TemplateChain = std::vector<const Template*>;
+
 // One build: a file's objects (or a template copy) with their own id scope.
 class Builder : public LoadContext {
   public:
-    Builder(Scene& scene, std::string file) : scene_(scene), file_(std::move(file)) {}
+    Builder(Scene& scene, std::string file, TemplateChain& chain, int depth = 0)
+        : scene_(scene), file_(std::move(file)), chain_(chain), baseDepth_(depth) {}
 
     SceneObject* Build(const Json& desc, const std::string& pointer, Transform* parent) {
         SceneObject* o = Create(desc, pointer, parent);
@@ -92,14 +102,18 @@ class Builder : public LoadContext {
     }
 
   public:
-    SceneObject* Create(const Json& desc, const std::string& pointer, Transform* parent) {
+    SceneObject* Create(const Json& desc, const std::string& pointer, Transform* parent,
+                        int depth = 0) {
         if (!desc.is_object()) Fail(pointer, "expected an object description");
+        if (baseDepth_ + depth >= kMaxObjectDepth)
+            Fail(pointer, "objects nest deeper than " + std::to_string(kMaxObjectDepth) +
+                              " levels (counting template copies)");
         for (auto& [key, value] : desc.items())
             if (!kObjectKeys.count(key)) Fail(pointer + "/" + key, "unknown key \"" + key + "\"");
 
         SceneObject* o;
         if (desc.contains("template")) {
-            o = CreateFromTemplate(desc, pointer, parent);
+            o = CreateFromTemplate(desc, pointer, parent, depth);
         } else {
             if (desc.contains("fields"))
                 Fail(pointer + "/fields", "\"fields\" overrides belong to template instances");
@@ -132,7 +146,8 @@ class Builder : public LoadContext {
             const Json& children = desc["children"];
             if (!children.is_array()) Fail(pointer + "/children", "expected an array");
             for (std::size_t i = 0; i < children.size(); ++i)
-                Create(children[i], pointer + "/children/" + std::to_string(i), &o->transform());
+                Create(children[i], pointer + "/children/" + std::to_string(i), &o->transform(),
+                       depth + 1);
         }
         return o;
     }
@@ -159,8 +174,8 @@ class Builder : public LoadContext {
         }
     }
 
-    SceneObject* CreateFromTemplate(const Json& desc, const std::string& pointer,
-                                    Transform* parent) {
+    SceneObject* CreateFromTemplate(const Json& desc, const std::string& pointer, Transform* parent,
+                                    int depth) {
         if (!desc["template"].is_string()) Fail(pointer + "/template", "expected \"@path\"");
         TemplateRef t;
         try {
@@ -169,10 +184,18 @@ class Builder : public LoadContext {
             if (!e.file().empty()) throw;
             Fail(pointer + "/template", e.reason());
         }
+        if (std::find(chain_.begin(), chain_.end(), t) != chain_.end()) {
+            std::string cycle;
+            for (auto it = std::find(chain_.begin(), chain_.end(), t); it != chain_.end(); ++it)
+                cycle += "@" + (*it)->path + " -> ";
+            Fail(pointer + "/template", "the template includes itself: " + cycle + "@" + t->path);
+        }
         // The template's own ids stay inside its copy.
-        Builder inner(scene_, t->path);
+        chain_.push_back(t);
+        Builder inner(scene_, t->path, chain_, baseDepth_ + depth);
         SceneObject* root = inner.Create(t->root, "/root", parent);
         inner.FillFields();
+        chain_.pop_back();
         if (desc.contains("fields")) {
             const Json& overrides = desc["fields"];
             if (!overrides.is_object()) Fail(pointer + "/fields", "expected an object");
@@ -217,6 +240,10 @@ class Builder : public LoadContext {
                     if (!e.file().empty()) throw;
                     e.Within(key);
                     throw DataError(e.reason(), p.pointer + e.pointer(), p.file);
+                } catch (const Json::exception& e) {
+                    // A codec that met a JSON shape it did not test for.
+                    throw DataError(std::string("unexpected value: ") + e.what(),
+                                    p.pointer + "/" + key, p.file);
                 }
             }
         }
@@ -226,6 +253,8 @@ class Builder : public LoadContext {
   private:
     Scene& scene_;
     std::string file_;
+    TemplateChain& chain_;
+    int baseDepth_;
     std::unordered_map<std::string, SceneObject*> ids_;
     std::vector<PendingFields> pending_;
 };
@@ -243,11 +272,14 @@ std::unique_ptr<Scene> SceneLoader::LoadFile(EngineCore& engine, const std::stri
     for (auto& [key, value] : data.items())
         if (key != "name" && key != "objects" && key != "comment")
             throw DataError("unknown key \"" + key + "\"", "/" + key, file);
+    if (data.contains("name") && !data["name"].is_string())
+        throw DataError("expected a text", "/name", file);
     std::string name = data.value("name", file);
     auto scene = std::make_unique<Scene>(engine, name, buildIndex);
     if (!data.contains("objects") || !data["objects"].is_array())
         throw DataError("expected an \"objects\" array", "/objects", file);
-    Builder builder(*scene, file);
+    TemplateChain chain;
+    Builder builder(*scene, file, chain);
     const Json& objects = data["objects"];
     for (std::size_t i = 0; i < objects.size(); ++i)
         builder.Create(objects[i], "/objects/" + std::to_string(i), nullptr);
@@ -258,7 +290,8 @@ std::unique_ptr<Scene> SceneLoader::LoadFile(EngineCore& engine, const std::stri
 SceneObject* SceneLoader::InstantiateTemplate(Scene& scene, const Template& tmpl,
                                               const Vec3& position, const Quat& rotation,
                                               Transform* parent) {
-    Builder builder(scene, tmpl.path);
+    TemplateChain chain{&tmpl};
+    Builder builder(scene, tmpl.path, chain);
     SceneObject* root;
     {
         Scene::BuildGuard guard(scene);
@@ -273,7 +306,8 @@ void SceneLoader::ValidateTemplate(EngineCore& engine, const Template& tmpl) {
     if (tmpl.validated) return;
     tmpl.validated = true;  // set first: a template may refer to itself
     Scene scratch(engine, "template check", -1);
-    Builder builder(scratch, tmpl.path);
+    TemplateChain chain{&tmpl};
+    Builder builder(scratch, tmpl.path, chain);
     try {
         builder.Build(tmpl.root, "/root", nullptr);
     } catch (...) {

@@ -1,5 +1,8 @@
 #include "platform/core/type_registry.h"
 
+#include <cmath>
+#include <cstdio>
+
 #include "platform/core/scene_object.h"
 
 namespace dustrun {
@@ -70,6 +73,51 @@ namespace codec {
 
 void Fail(const std::string& reason) { throw DataError(reason); }
 
+namespace {
+std::string Number(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.9g", v);
+    return buf;
+}
+}  // namespace
+
+int ReadInt(const Json& v) {
+    constexpr auto kMin = std::numeric_limits<int>::min();
+    constexpr auto kMax = std::numeric_limits<int>::max();
+    if (v.is_number_unsigned()) {
+        if (v.get<std::uint64_t>() <= static_cast<std::uint64_t>(kMax))
+            return static_cast<int>(v.get<std::uint64_t>());
+    } else if (v.is_number_integer()) {
+        const auto i = v.get<std::int64_t>();
+        if (i >= kMin && i <= kMax) return static_cast<int>(i);
+    } else if (v.is_number_float()) {
+        const double d = v.get<double>();
+        if (d == std::trunc(d) && d >= kMin && d <= kMax) return static_cast<int>(d);
+        if (d != std::trunc(d)) Fail("expected a whole number, found " + Number(d));
+    } else {
+        Fail("expected a whole number");
+    }
+    Fail("expected a whole number from " + std::to_string(kMin) + " to " + std::to_string(kMax) +
+         ", found " + v.dump());
+}
+
+float ReadFloat(const Json& v) {
+    if (!v.is_number()) Fail("expected a number");
+    const double d = v.get<double>();
+    // The negated test also refuses NaN.
+    if (!(std::fabs(d) <= static_cast<double>(std::numeric_limits<float>::max())))
+        Fail("expected a number within the 32-bit float range, found " + v.dump());
+    return static_cast<float>(d);
+}
+
+void FailRange(double found, const FieldRange& range) {
+    std::string want = std::isinf(range.min) ? "at most " + Number(range.max)
+                       : std::isinf(range.max)
+                           ? "at least " + Number(range.min)
+                           : "from " + Number(range.min) + " to " + Number(range.max);
+    Fail("expected a value " + want + ", found " + Number(found));
+}
+
 const TypeInfo& RequireType(std::type_index t) {
     if (const TypeInfo* info = TypeRegistry::Global().Find(t)) return *info;
     throw DataError(std::string("type not registered: ") + t.name());
@@ -96,6 +144,8 @@ void ReadBoundCall(const Json& v, BoundCall& call, LoadContext& ctx) {
     if (!v.is_object() || !v.contains("target") || !v.contains("method"))
         Fail("expected {\"target\": \"#id/Type\", \"method\": \"name\", \"arg\": value}");
     if (!v["method"].is_string()) throw DataError("expected a method name").Within("method");
+    if (!v["target"].is_string())
+        throw DataError("expected a component reference \"#id/Type\"").Within("target");
     try {
         // Any component type: the method is looked up on what the reference names.
         call.target =
@@ -115,6 +165,13 @@ void ReadBoundCall(const Json& v, BoundCall& call, LoadContext& ctx) {
               ((k == ArgKind::Int || k == ArgKind::Float) && call.arg.is_number()) ||
               (k == ArgKind::String && call.arg.is_string());
     if (!ok) throw DataError("argument does not suit method \"" + name + "\"").Within("arg");
+    // A number must also fit the argument's type, or the click would fail later.
+    try {
+        if (k == ArgKind::Int) ReadInt(call.arg);
+        if (k == ArgKind::Float) ReadFloat(call.arg);
+    } catch (DataError& e) {
+        throw e.Within("arg");
+    }
 }
 
 Json WriteBoundCall(const BoundCall& call) {
@@ -131,7 +188,11 @@ void codec::Codec<Vec3>::Read(const Json& v, Vec3& out, LoadContext&) {
     if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() ||
         !v[2].is_number())
         Fail("expected [x, y, z]");
-    out = Vec3(v[0].get<float>(), v[1].get<float>(), v[2].get<float>());
+    for (int i = 0; i < 3; ++i) try {
+            out[i] = ReadFloat(v[i]);
+        } catch (DataError& e) {
+            throw e.Within(std::to_string(i));
+        }
 }
 
 void codec::Codec<Quat>::Read(const Json& v, Quat& out, LoadContext& ctx) {

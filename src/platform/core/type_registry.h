@@ -5,6 +5,7 @@
 // JSON, which is also the form they take in scene files.
 #include <array>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -57,10 +58,28 @@ using CallList = std::vector<BoundCall>;
 
 enum class ArgKind { None, Bool, Int, Float, String };
 
+// Arrays read from data hold at most this many entries unless their field allows more.
+inline constexpr std::size_t kMaxDataArrayEntries = 100'000;
+
+// What a field accepts from data, besides fitting its C++ type (an int field refuses 3e9, a float
+// field 1e39, every number is finite). A field with a physical range names it when registered,
+// with the unit in a trailing comment:
+//     .Field("mass", &RigidBody::mass, {0.001, 1e6})           // kg
+//     .Field("patches", &Terrain::patches, {.maxCount = 256})  // patches
+// min and max are inclusive and apply to a number, to each component of a vector and to each
+// number in an array; maxCount bounds an array's length. A value outside is a load error at the
+// field's JSON pointer, and a scenario "set" outside it fails and leaves the field as it was.
+struct FieldRange {
+    double min = -std::numeric_limits<double>::infinity();
+    double max = std::numeric_limits<double>::infinity();
+    std::size_t maxCount = kMaxDataArrayEntries;
+};
+
 struct FieldInfo {
     std::string name;
     std::string typeName;
     bool readOnly = false;
+    FieldRange range;
     std::function<void(void* object, const Json& value, LoadContext& context)> read;
     std::function<Json(const void* object)> write;
     // For component-reference fields (single or array): the referenced component at index.
@@ -136,6 +155,10 @@ void ReadBoundCall(const Json& v, BoundCall& call, LoadContext& ctx);
 Json WriteBoundCall(const BoundCall& call);
 const TypeInfo& RequireType(std::type_index t);
 [[noreturn]] void Fail(const std::string& reason);
+// A whole number that fits an int (3.0 counts), else DataError.
+int ReadInt(const Json& v);
+// A number within the 32-bit float range, else DataError (1e39 would become infinity).
+float ReadFloat(const Json& v);
 
 template <class M, class = void>
 struct Codec;
@@ -159,27 +182,13 @@ struct Codec<bool> {
 template <>
 struct Codec<int> {
     static const char* Name() { return "int"; }
-    static void Read(const Json& v, int& out, LoadContext&) {
-        if (v.is_number_integer()) {
-            out = v.get<int>();
-            return;
-        }
-        if (v.is_number_float() &&
-            v.get<double>() == static_cast<double>(static_cast<int>(v.get<double>()))) {
-            out = static_cast<int>(v.get<double>());
-            return;
-        }
-        Fail("expected a whole number");
-    }
+    static void Read(const Json& v, int& out, LoadContext&) { out = ReadInt(v); }
     static Json Write(int v) { return v; }
 };
 template <>
 struct Codec<float> {
     static const char* Name() { return "float"; }
-    static void Read(const Json& v, float& out, LoadContext&) {
-        if (!v.is_number()) Fail("expected a number");
-        out = v.get<float>();
-    }
+    static void Read(const Json& v, float& out, LoadContext&) { out = ReadFloat(v); }
     static Json Write(float v) { return v; }
 };
 template <>
@@ -247,10 +256,14 @@ struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
     static const char* Name() { return "enum"; }
     static void Read(const Json& v, E& out, LoadContext&) {
         const TypeInfo& t = RequireType(typeid(E));
-        if (v.is_number_integer()) {
-            out = static_cast<E>(v.get<int>());
-            return;
-        }
+        if (v.is_number_integer())
+            for (auto& [n, value] : t.enumValues)
+                if (v.is_number_unsigned()
+                        ? v.get<std::uint64_t>() == static_cast<std::uint64_t>(value) && value >= 0
+                        : v.get<std::int64_t>() == value) {
+                    out = static_cast<E>(value);
+                    return;
+                }
         if (v.is_string())
             for (auto& [n, value] : t.enumValues)
                 if (n == v.get<std::string>()) {
@@ -335,6 +348,34 @@ struct Codec<std::array<X, N>> {
     static Json Write(const std::array<X, N>& v) { return ArrayCodec<X>::WriteFrom(v); }
 };
 
+// DataError when a value read into a field lies outside the field's range.
+[[noreturn]] void FailRange(double found, const FieldRange& range);
+template <class M>
+void CheckRange(const M& value, const FieldRange& range) {
+    if constexpr (std::is_arithmetic_v<M> && !std::is_same_v<M, bool>) {
+        if (!(value >= range.min && value <= range.max))
+            FailRange(static_cast<double>(value), range);
+    } else if constexpr (std::is_same_v<M, Vec3>) {
+        for (int i = 0; i < 3; ++i) try {
+                CheckRange(value[i], range);
+            } catch (DataError& e) {
+                throw e.Within(std::to_string(i));
+            }
+    } else if constexpr (IsContainer<M>::value) {
+        if (value.size() > range.maxCount)
+            Fail("expected at most " + std::to_string(range.maxCount) + " entries, found " +
+                 std::to_string(value.size()));
+        using X = std::decay_t<decltype(*value.begin())>;
+        if constexpr ((std::is_arithmetic_v<X> && !std::is_same_v<X, bool>) ||
+                      std::is_same_v<X, Vec3>)
+            for (std::size_t i = 0; i < value.size(); ++i) try {
+                    CheckRange(value[i], range);
+                } catch (DataError& e) {
+                    throw e.Within(std::to_string(i));
+                }
+    }
+}
+
 template <class M>
 struct ComponentAt {
     static constexpr bool kAny = false;
@@ -383,8 +424,10 @@ std::decay_t<A> ArgFrom(const Json& j) {
         if (!j.is_boolean()) Fail("expected a true/false argument");
     } else if constexpr (std::is_same_v<D, std::string>) {
         if (!j.is_string()) Fail("expected a string argument");
+    } else if constexpr (std::is_same_v<D, int>) {
+        return ReadInt(j);
     } else {
-        if (!j.is_number()) Fail("expected a number argument");
+        return ReadFloat(j);
     }
     return j.get<D>();
 }
@@ -396,14 +439,20 @@ class TypeBuilder {
   public:
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
-    // The member may belong to a base class of T.
+    // The member may belong to a base class of T. See FieldRange for `range`.
     template <class M, class B>
-    requires std::is_base_of_v<B, T> TypeBuilder& Field(std::string name, M B::*member) {
+    requires std::is_base_of_v<B, T> TypeBuilder& Field(std::string name, M B::*member,
+                                                        FieldRange range = {}) {
         FieldInfo f;
         f.name = std::move(name);
         f.typeName = codec::Codec<M>::Name();
-        f.read = [member](void* o, const Json& v, LoadContext& ctx) {
-            codec::Codec<M>::Read(v, static_cast<T*>(o)->*member, ctx);
+        f.range = range;
+        f.read = [member, range](void* o, const Json& v, LoadContext& ctx) {
+            // Read into a copy so that a refused value leaves the field as it was.
+            M value = static_cast<T*>(o)->*member;
+            codec::Codec<M>::Read(v, value, ctx);
+            codec::CheckRange(value, range);
+            static_cast<T*>(o)->*member = std::move(value);
         };
         f.write = [member](const void* o) {
             return codec::Codec<M>::Write(static_cast<const T*>(o)->*member);

@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -57,19 +59,57 @@ std::string ErrnoText(int err) { return std::error_code(err, std::generic_catego
 
 enum class ReadResult { Ok, Missing, Failed };
 
-ReadResult ReadWholeFile(const fs::path& path, std::string& out, std::string& error) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+// The file a key names: the entry itself, or the target of a symlink that stays in the folder.
+// Nullopt, with the reason, for a symlink that leads anywhere else (or nowhere).
+std::optional<fs::path> KeyPath(const fs::path& folder, std::string_view key, std::string& error) {
+    fs::path path = folder / fs::path(key);
+    std::error_code ec;
+    if (!fs::is_symlink(fs::symlink_status(path, ec))) return path;
+    fs::path target = fs::canonical(path, ec);
+    if (ec) {
+        error = "a symlink to nothing readable: " + ec.message();
+        return std::nullopt;
+    }
+    fs::path home = fs::canonical(folder, ec);
+    if (ec || target.parent_path() != home) {
+        error = "a symlink out of the save folder";
+        return std::nullopt;
+    }
+    return target;
+}
+
+ReadResult ReadKeyFile(const fs::path& folder, std::string_view key, std::string& out,
+                       std::string& error) {
+    auto path = KeyPath(folder, key, error);
+    if (!path) return ReadResult::Failed;
+    // Without O_NONBLOCK a FIFO would block the open until a writer came; without O_NOFOLLOW a
+    // link swapped in after the check above would be followed.
+    const int fd = ::open(path->c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0) {
         if (errno == ENOENT) return ReadResult::Missing;
-        error = ErrnoText(errno);
+        error = errno == ELOOP ? "a symlink out of the save folder" : ErrnoText(errno);
         return ReadResult::Failed;
     }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        error = "not a regular file";
+        ::close(fd);
+        return ReadResult::Failed;
+    }
+    const auto tooLarge = [&] {
+        error = "larger than " + std::to_string(SaveStore::kMaxValueBytes) + " bytes";
+        ::close(fd);
+        return ReadResult::Failed;
+    };
+    if (static_cast<std::uintmax_t>(st.st_size) > SaveStore::kMaxValueBytes) return tooLarge();
     out.clear();
     char buf[4096];
     for (;;) {
         const ssize_t n = ::read(fd, buf, sizeof buf);
         if (n > 0) {
             out.append(buf, static_cast<std::size_t>(n));
+            // The file may grow while it is read.
+            if (out.size() > SaveStore::kMaxValueBytes) return tooLarge();
         } else if (n == 0) {
             break;
         } else if (errno != EINTR) {
@@ -80,6 +120,35 @@ ReadResult ReadWholeFile(const fs::path& path, std::string& out, std::string& er
     }
     ::close(fd);
     return ReadResult::Ok;
+}
+
+// Removes temporary files that no writer holds any more (a process killed mid-save). A writer
+// holds an exclusive lock on its temporary file from creating it until it is renamed into place,
+// and a file younger than kStaleTempAge is never touched, which also covers the instant between
+// creating and locking it.
+void RemoveStaleTemps(const fs::path& folder) {
+    std::error_code ec;
+    const auto now = fs::file_time_type::clock::now();
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        std::error_code e;
+        if (!name.starts_with(SaveStore::kTempPrefix) || !it->is_regular_file(e) ||
+            it->is_symlink(e))
+            continue;
+        const auto written = fs::last_write_time(it->path(), e);
+        if (e || now - written < SaveStore::kStaleTempAge) continue;
+        const int fd = ::open(it->path().c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (fd < 0) continue;
+        struct stat held {
+        }, named{};
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 &&
+            ::lstat(it->path().c_str(), &named) == 0 && held.st_ino == named.st_ino &&
+            held.st_dev == named.st_dev) {
+            ::unlink(it->path().c_str());
+            DebugLog::Write("save store removed the stale temporary file " + name);
+        }
+        ::close(fd);
+    }
 }
 
 bool WriteAll(int fd, std::string_view text) {
@@ -109,7 +178,9 @@ void LogWrongType(std::string_view key, std::string_view wanted, const nlohmann:
 }  // namespace
 
 SaveStore::SaveStore(fs::path folder)
-    : folder_(folder.empty() ? fs::path(".") : std::move(folder)) {}
+    : folder_(folder.empty() ? fs::path(".") : std::move(folder)) {
+    RemoveStaleTemps(folder_);
+}
 
 fs::path SaveStore::DefaultFolder() {
     // The base directory rules: a relative $XDG_DATA_HOME is to be ignored.
@@ -160,17 +231,19 @@ bool SaveStore::WriteText(std::string_view key, std::string_view text) {
         Log(key, "not written: cannot create a temporary file: " + ErrnoText(errno));
         return false;
     }
+    // Held until the file is renamed into place: RemoveStaleTemps leaves a locked file alone.
+    ::flock(fd, LOCK_EX);
     std::string failure;
     if (!WriteAll(fd, text)) {
         failure = "writing failed: " + ErrnoText(errno);
     } else if (::fsync(fd) != 0) {
         failure = "syncing failed: " + ErrnoText(errno);
-    }
-    if (::close(fd) != 0 && failure.empty()) failure = "closing failed: " + ErrnoText(errno);
-    if (failure.empty() && ::rename(temp.c_str(), (folder_ / fs::path(key)).c_str()) != 0)
+    } else if (::rename(temp.c_str(), (folder_ / fs::path(key)).c_str()) != 0) {
         failure = "renaming into place failed: " + ErrnoText(errno);
+    }
+    if (!failure.empty()) ::unlink(temp.c_str());
+    ::close(fd);
     if (!failure.empty()) {
-        ::unlink(temp.c_str());
         Log(key, "not written: " + failure);
         return false;
     }
@@ -233,7 +306,7 @@ std::optional<std::string> SaveStore::LoadRaw(std::string_view key) const {
         return std::nullopt;
     }
     std::string text, error;
-    switch (ReadWholeFile(folder_ / fs::path(key), text, error)) {
+    switch (ReadKeyFile(folder_, key, text, error)) {
         case ReadResult::Ok:
             return text;
         case ReadResult::Missing:
@@ -321,8 +394,9 @@ bool SaveStore::Exists(std::string_view key) const {
         Log(key, "refused: " + *why);
         return false;
     }
+    // The entry itself, not what a symlink points to: nothing outside the folder is looked at.
     std::error_code ec;
-    return fs::exists(folder_ / fs::path(key), ec);
+    return fs::exists(fs::symlink_status(folder_ / fs::path(key), ec));
 }
 
 std::vector<std::string> SaveStore::Keys() const {
@@ -330,8 +404,11 @@ std::vector<std::string> SaveStore::Keys() const {
     std::error_code ec;
     for (fs::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec)) {
         std::string name = it->path().filename().string();
+        if (KeyError(name)) continue;
+        std::string why;
+        auto path = KeyPath(folder_, name, why);
         std::error_code typeError;
-        if (KeyError(name) || !it->is_regular_file(typeError)) continue;
+        if (!path || !fs::is_regular_file(*path, typeError)) continue;
         keys.push_back(std::move(name));
     }
     std::sort(keys.begin(), keys.end());

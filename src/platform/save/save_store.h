@@ -4,6 +4,7 @@
 // (written, synced and renamed into place) before it returns. Failures never throw: a save
 // returns false, a load returns the type's default, and either writes the reason to the debug
 // log.
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -18,7 +19,8 @@ namespace dustrun {
 
 class SaveStore {
   public:
-    // The folder is created, with its parents, on the first save.
+    // The folder is created, with its parents, on the first save. Opening the store removes
+    // temporary files left by a writer that died mid-save (see kStaleTempAge).
     explicit SaveStore(std::filesystem::path folder);
 
     // $XDG_DATA_HOME/dustrun when that is an absolute path, else ~/.local/share/dustrun.
@@ -41,7 +43,9 @@ class SaveStore {
 
     // A missing key, a refused key, an unreadable or malformed file, or a value of another type
     // gives the default (0, 0.0, false, "", DateTime::MinValue()) and a log line naming the key;
-    // the file is never touched by a load.
+    // the file is never touched by a load. Only a regular file of at most kMaxValueBytes is read:
+    // a larger one, a FIFO, a device, a folder or a symlink that leads out of the folder is
+    // malformed.
     // An int accepts a float-shaped number only when it is whole and within range (3.0 reads as
     // 3, 3.5 is a wrong type); being read as a float, such a number is exact only up to 2^24.
     // A float accepts any number.
@@ -56,7 +60,8 @@ class SaveStore {
     // The file's text as it is on disk (for listings); nullopt, logged, when it cannot be read.
     std::optional<std::string> LoadRaw(std::string_view key) const;
 
-    // True when a file or a folder of that name exists.
+    // True when a file or a folder of that name exists (a symlink counts as itself; its target
+    // is not looked at).
     bool Exists(std::string_view key) const;
     // The keys holding a value (regular files), sorted; the store's own temporary files and
     // names that are not valid keys are left out.
@@ -72,6 +77,12 @@ class SaveStore {
     static constexpr std::size_t kMaxKeyBytes = 255;
     // Saves write "<kTempPrefix>XXXXXX" next to the key files, then rename it over the key.
     static constexpr std::string_view kTempPrefix = ".dustrun-tmp-";
+    // The largest key file a load reads: the biggest value the game writes (the list of 18 car
+    // records) is under 2 kB.
+    static constexpr std::size_t kMaxValueBytes = 64 * 1024;
+    // A temporary file is stale when no writer holds its lock and it is at least this old; a
+    // writer locks its file right after creating it and keeps the lock until the rename.
+    static constexpr std::chrono::seconds kStaleTempAge{60};
 
   private:
     bool WriteText(std::string_view key, std::string_view text);

@@ -52,7 +52,7 @@ void Register() {
     r.AddRecord<Curve>("TestCurve").Field("slip", &Curve::slip).Field("value", &Curve::value);
     r.AddComponent<Gadget>("TestGadget")
         .Field("flag", &Gadget::flag)
-        .Field("count", &Gadget::count)
+        .Field("count", &Gadget::count, {0, 1000})
         .Field("speed", &Gadget::speed)
         .Field("label", &Gadget::label)
         .Field("offset", &Gadget::offset)
@@ -63,7 +63,7 @@ void Register() {
         .Field("buddy", &Gadget::buddy)
         .Field("spawn", &Gadget::spawn)
         .Field("pair", &Gadget::pair)
-        .Field("steps", &Gadget::steps)
+        .Field("steps", &Gadget::steps, {.min = -10, .max = 10, .maxCount = 4})
         .Field("onUse", &Gadget::onUse)
         .Method("Poke", &Gadget::Poke)
         .Method("Name", &Gadget::Name)
@@ -156,8 +156,15 @@ TEST_F(SceneData, TemplatesCopyWithTheirOwnReferences) {
         << "fields are set before Awake";
 }
 
+// An object with `levels` of single children; the innermost places `tmpl` when given.
+std::string Nested(int levels, const std::string& tmpl) {
+    std::string inner = tmpl.empty() ? "{}" : R"({"template": ")" + tmpl + R"("})";
+    for (int i = 0; i < levels; ++i) inner = R"({"children": [)" + inner + "]}";
+    return inner;
+}
+
 struct BadData {
-    const char* scene;
+    std::string scene;
     const char* file;
     const char* pointer;
     const char* reason;
@@ -196,6 +203,38 @@ TEST_F(SceneData, BadDataFailsAtLoadWithFilePointerAndReason) {
         {R"({"objects": [{"id": "x"}, {"id": "x"}]})", "scenes/bad.json", "/objects/1/id",
          "used twice"},
         {R"({"objects": [ )", "scenes/bad.json", "", "malformed JSON"},
+        // Numbers must fit their field's type and range.
+        {R"({"objects": [{"components": [{"type": "TestGadget", "fields": {"speed": 1e400}}]}]})",
+         "scenes/bad.json", "/objects/0/components/0/fields/speed", "number overflow"},
+        {R"({"objects": [{"components": [{"type": "TestGadget", "fields": {"speed": 1e39}}]}]})",
+         "scenes/bad.json", "/objects/0/components/0/fields/speed", "32-bit float range"},
+        {R"({"objects": [{"position": [0, -1e40, 0]}]})", "scenes/bad.json",
+         "/objects/0/position/1", "32-bit float range"},
+        {R"({"objects": [{"components": [{"type": "TestGadget", "fields": {"count": 3e9}}]}]})",
+         "scenes/bad.json", "/fields/count", "whole number from"},
+        {R"({"objects": [{"components": [{"type": "TestGadget", "fields": {"count": 5000}}]}]})",
+         "scenes/bad.json", "/fields/count", "from 0 to 1000, found 5000"},
+        {R"({"objects": [{"components": [{"type": "TestGadget", "fields": {"steps": [1, 20]}}]}]})",
+         "scenes/bad.json", "/fields/steps/1", "from -10 to 10"},
+        {R"({"objects": [{"components": [{"type": "TestGadget", "fields": {"steps": [1, 2, 3, 4, 5]}}]}]})",
+         "scenes/bad.json", "/fields/steps", "at most 4 entries"},
+        {R"({"objects": [{"components": [{"type": "TestGadget", "fields": {"drive": 7}}]}]})",
+         "scenes/bad.json", "/fields/drive", "expected one of"},
+        // Names are text.
+        {R"({"name": 5, "objects": []})", "scenes/bad.json", "/name", "expected a text"},
+        {R"({"objects": [{"name": ["x"]}]})", "scenes/bad.json", "/objects/0/name",
+         "expected a string"},
+        // Templates may not include themselves, directly or through others.
+        {R"({"objects": [{"template": "@templates/self.json"}]})", "templates/self.json",
+         "/root/template", "includes itself: @templates/self.json -> @templates/self.json"},
+        {R"({"objects": [{"template": "@templates/a.json"}]})", "templates/a.json",
+         "/root/children/0/template",
+         "@templates/b.json -> @templates/a.json -> @templates/b.json"},
+        // Nesting is bounded within a file and through template copies.
+        {R"({"objects": [)" + Nested(40, "") + "]}", "scenes/bad.json", "/objects/0/children/0",
+         "nested deeper than 64 levels"},
+        {R"({"objects": [{"template": "@templates/deep0.json"}]})", "templates/deep2.json",
+         "/root/children/0", "objects nest deeper than 64 levels"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.scene);
@@ -203,6 +242,17 @@ TEST_F(SceneData, BadDataFailsAtLoadWithFilePointerAndReason) {
         fresh.dir.Write(
             "assets/templates/broken.json",
             R"({"root": {"components": [{"type": "TestGadget", "fields": {"count": "x"}}]}})");
+        fresh.WriteAsset("templates/self.json",
+                         R"({"root": {"template": "@templates/self.json"}})");
+        fresh.WriteAsset("templates/a.json",
+                         R"({"root": {"children": [{"template": "@templates/b.json"}]}})");
+        fresh.WriteAsset("templates/b.json", R"({"root": {"template": "@templates/a.json"}})");
+        for (int i = 0; i < 3; ++i)
+            fresh.WriteAsset(
+                "templates/deep" + std::to_string(i) + ".json",
+                R"({"root": )" +
+                    Nested(25, i < 2 ? "@templates/deep" + std::to_string(i + 1) + ".json" : "") +
+                    "}");
         fresh.WriteAsset("scenes/bad.json", c.scene);
         try {
             SceneLoader::LoadFile(*fresh.engine, "scenes/bad.json", 1);

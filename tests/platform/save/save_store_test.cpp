@@ -1,6 +1,10 @@
 #include "platform/save/save_store.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <bit>
 #include <cmath>
@@ -292,7 +296,7 @@ TEST_F(SaveStoreTest, ReadsAcceptOtherWellFormedNumberShapes) {
 }
 
 TEST_F(SaveStoreTest, DeeplyNestedFilesAreMalformedRatherThanACrash) {
-    folder.Write("deep", std::string(100000, '[') + std::string(100000, ']'));
+    folder.Write("deep", std::string(10000, '[') + std::string(10000, ']'));
     EXPECT_FALSE(store.LoadJson("deep"));
     EXPECT_TRUE(DebugLog::Contains(R"(save key "deep" holds malformed JSON)"));
 }
@@ -388,6 +392,59 @@ TEST_F(SaveStoreTest, ExistsCountsFilesAndFoldersButKeysListsOnlyValues) {
     EXPECT_TRUE(store.Exists("slot"));
     EXPECT_FALSE(store.Exists("streak"));
     EXPECT_EQ(store.Keys(), (std::vector<std::string>{"bgm", "money", "racewins"}));
+}
+
+TEST_F(SaveStoreTest, OnlyRegularFilesWithinTheFolderAndTheSizeCapAreRead) {
+    test::TempDir outside;
+    outside.Write("secret", "7");
+    ASSERT_TRUE(store.SaveFloat("money", 5.0f));
+    folder.Write("big", "\"" + std::string(SaveStore::kMaxValueBytes, 'x') + "\"");
+    fs::create_symlink("/dev/zero", folder.path() / "zero");
+    fs::create_symlink(outside.path() / "secret", folder.path() / "leak");
+    fs::create_symlink("money", folder.path() / "alias");
+    ASSERT_EQ(::mkfifo((folder.path() / "pipe").c_str(), 0600), 0);
+
+    const std::pair<const char*, const char*> malformed[] = {
+        {"big", "larger than 65536 bytes"},
+        {"zero", "a symlink out of the save folder"},
+        {"leak", "a symlink out of the save folder"},
+        {"pipe", "not a regular file"},
+    };
+    for (const auto& [key, why] : malformed) {
+        SCOPED_TRACE(key);
+        DebugLog::Clear();
+        EXPECT_EQ(store.LoadInt(key), 0);
+        EXPECT_FALSE(store.LoadRaw(key));
+        EXPECT_TRUE(DebugLog::Contains(std::string("save key \"") + key + "\" cannot be read (" +
+                                       why + "); using the default"))
+            << DebugLog::Lines().back();
+    }
+    EXPECT_EQ(fs::file_size(folder.path() / "big"), SaveStore::kMaxValueBytes + 2)
+        << "a load leaves the file alone";
+    EXPECT_EQ(store.LoadFloat("alias"), 5.0f) << "a link within the folder is followed";
+    EXPECT_EQ(store.Keys(), (std::vector<std::string>{"alias", "big", "money"}))
+        << "a link out of the folder is not a key";
+}
+
+TEST_F(SaveStoreTest, OpeningRemovesTemporaryFilesThatNoWriterHolds) {
+    const std::string prefix(SaveStore::kTempPrefix);
+    const auto age = [&](const std::string& name, std::chrono::seconds by) {
+        folder.Write(name, "1");
+        fs::last_write_time(folder.path() / name, fs::file_time_type::clock::now() - by);
+    };
+    age(prefix + "killed", SaveStore::kStaleTempAge + std::chrono::seconds(5));
+    age(prefix + "fresh", std::chrono::seconds(1));
+    age(prefix + "held", SaveStore::kStaleTempAge + std::chrono::seconds(5));
+    // A live writer in another process holds its file locked.
+    const int fd = ::open((folder.path() / (prefix + "held")).c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+    {
+        SaveStore reopened(folder.path());
+        (void)reopened;
+    }
+    ::close(fd);
+    EXPECT_EQ(folder.Entries(), (std::vector<std::string>{prefix + "fresh", prefix + "held"}));
 }
 
 TEST_F(SaveStoreTest, TheFolderIsCreatedOnTheFirstSaveAndValuesOutliveTheStore) {
