@@ -38,27 +38,29 @@ void RegisterRenderTypes(TypeRegistry& r) {
         .Field("ambientColor", &RenderSettings::ambientColor)
         .Field("skyColor", &RenderSettings::skyColor);
     r.AddRecord<TerrainPatch>("TerrainPatch")
-        .Field("x", &TerrainPatch::x)
-        .Field("z", &TerrainPatch::z)
-        .Field("sizeX", &TerrainPatch::sizeX)
-        .Field("sizeZ", &TerrainPatch::sizeZ)
-        .Field("angle", &TerrainPatch::angle)
-        .Field("height", &TerrainPatch::height)
-        .Field("endHeight", &TerrainPatch::endHeight)
-        .Field("blend", &TerrainPatch::blend);
+        .Field("x", &TerrainPatch::x, {-1e5, 1e5})                  // m
+        .Field("z", &TerrainPatch::z, {-1e5, 1e5})                  // m
+        .Field("sizeX", &TerrainPatch::sizeX, {-1e5, 1e5})          // m
+        .Field("sizeZ", &TerrainPatch::sizeZ, {-1e5, 1e5})          // m
+        .Field("angle", &TerrainPatch::angle, {-3600, 3600})        // degrees
+        .Field("height", &TerrainPatch::height, {-1e4, 1e4})        // m
+        .Field("endHeight", &TerrainPatch::endHeight, {-1e4, 1e4})  // m
+        .Field("blend", &TerrainPatch::blend, {0, 1e5});            // m
     r.AddComponent<Terrain>("Terrain")
         .Field("color", &Terrain::color)
-        .Field("sizeX", &Terrain::sizeX)
-        .Field("sizeZ", &Terrain::sizeZ)
-        .Field("maxHeight", &Terrain::maxHeight)
-        .Field("resolution", &Terrain::resolution)
-        .Field("noiseScale", &Terrain::noiseScale)
-        .Field("octaves", &Terrain::octaves)
-        .Field("persistence", &Terrain::persistence)
-        .Field("noiseOffsetX", &Terrain::noiseOffsetX)
-        .Field("noiseOffsetZ", &Terrain::noiseOffsetZ)
-        .Field("patches", &Terrain::patches)
-        .Field("heightData", &Terrain::heightData)
+        .Field("sizeX", &Terrain::sizeX, {1, 1e5})             // m
+        .Field("sizeZ", &Terrain::sizeZ, {1, 1e5})             // m
+        .Field("maxHeight", &Terrain::maxHeight, {-1e4, 1e4})  // m
+        .Field("resolution", &Terrain::resolution, {2, 1025})  // samples per side
+        .Field("noiseScale", &Terrain::noiseScale, {0, 100})   // per m
+        .Field("octaves", &Terrain::octaves, {0, 12})          // beyond 12 a float adds nothing
+        .Field("persistence", &Terrain::persistence, {0, 10})  // factor
+        .Field("noiseOffsetX", &Terrain::noiseOffsetX, {-1e6, 1e6})  // m
+        .Field("noiseOffsetZ", &Terrain::noiseOffsetZ, {-1e6, 1e6})  // m
+        .Field("patches", &Terrain::patches,
+               {.maxCount = 256})  // each costs a pass over every sample
+        .Field("heightData", &Terrain::heightData,
+               {-1e4, 1e4, 1025 * 1025})  // m; the largest resolution squared
         .Field("detailObjectDensity", &Terrain::detailObjectDensity)
         .Field("detailObjectDistance", &Terrain::detailObjectDistance)
         .Field("treeDistance", &Terrain::treeDistance)

@@ -30,7 +30,7 @@ class Terrain : public HeightfieldSource {
     float sizeX = 200.0f;             // extent along x, m
     float sizeZ = 200.0f;             // extent along z, m
     float maxHeight = 20.0f;          // top of the noise, m above the base
-    int resolution = 129;             // samples per side (at least 2)
+    int resolution = 129;             // samples per side, 2 to 1025
     float noiseScale = 0.02f;         // noise features per metre of the first octave
     int octaves = 4;
     float persistence = 0.5f;   // amplitude factor from one octave to the next

@@ -220,6 +220,13 @@ TEST_F(SceneData, BadDataFailsAtLoadWithFilePointerAndReason) {
          "scenes/bad.json", "/fields/steps", "at most 4 entries"},
         {R"({"objects": [{"components": [{"type": "TestGadget", "fields": {"drive": 7}}]}]})",
          "scenes/bad.json", "/fields/drive", "expected one of"},
+        // Physical fields carry their own ranges.
+        {R"({"objects": [{"components": [{"type": "Terrain", "fields": {"resolution": 100000}}]}]})",
+         "scenes/bad.json", "/fields/resolution", "from 2 to 1025"},
+        {R"({"objects": [{"components": [{"type": "Rigidbody", "fields": {"mass": 3e38}}]}]})",
+         "scenes/bad.json", "/fields/mass", "from 0.001 to 1000000"},
+        {R"({"objects": [{"components": [{"type": "Wheel", "fields": {"wheelDampingRate": 2.5e29}}]}]})",
+         "scenes/bad.json", "/fields/wheelDampingRate", "from 0 to 10000"},
         // Names are text.
         {R"({"name": 5, "objects": []})", "scenes/bad.json", "/name", "expected a text"},
         {R"({"objects": [{"name": ["x"]}]})", "scenes/bad.json", "/objects/0/name",
