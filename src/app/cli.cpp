@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "app/clips_command.h"
 #include "app/race_command.h"
 #include "app/save_command.h"
 #include "app/scenario_runner.h"
@@ -119,12 +120,19 @@ int RunCommandLine(int argc, char** argv) {
                      "game-seconds of free roam or drift (default 60)");
     race->fallthrough();
 
+    auto* clipsCmd =
+        app.add_subcommand("clips", "list the synthesised sound clips; --out writes them as WAV");
+    std::string clipsOut;
+    clipsCmd->add_option("--out", clipsOut, "folder for one WAV file per clip");
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         return app.exit(e);
     }
     DebugLog::SetEcho(log);
+
+    if (*clipsCmd) return RunClipsCommand(clipsOut, std::cout, std::cerr);
 
     if (*scenario) {
         ScenarioOptions options;
@@ -167,7 +175,8 @@ int RunCommandLine(int argc, char** argv) {
     ClipLibrary::SynthesizeAll();  // all sound made up front, not at the first coin
     try {
         // A level entered directly behaves as if the menu had opened it.
-        if (sceneIndex != buildindex::kMenu) engine.save().SaveInt(savekey::kCurrentLevel, sceneIndex);
+        if (sceneIndex != buildindex::kMenu)
+            engine.save().SaveInt(savekey::kCurrentLevel, sceneIndex);
         engine.scenes().LoadNow(sceneIndex);
         if (window) {
             DesktopOptions options;
