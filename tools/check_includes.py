@@ -16,14 +16,23 @@ ROOT = pathlib.Path(__file__).resolve().parent.parent
 SRC = ROOT / "src"
 GAME = {"profile", "menu", "level", "track", "vehicle", "ai", "settings", "ads", "citygen", "game"}
 BACKEND_HEADERS = re.compile(r"^(SDL|GL/|GLES|epoxy/|imgui|AL/|al\.h|alc\.h)")
+# Folder pairs that speak both ways by design, each with its reason.
+TWO_WAY = {
+    frozenset({"level", "track"}): "the track's race rules report finishes, laps and coins to the "
+                                   "level controller, which starts the rally clock",
+}
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 
 
 def unit_of(rel):
-    """The folder a header or source belongs to: platform/<sub> inside the engine, else top."""
+    """The folder a header or source belongs to: platform/<sub> inside the engine, else top.
+    The engine's composition (platform/engine/*.cpp) builds every service, so it stands apart
+    from the engine header that the services' components reach through."""
     parts = pathlib.PurePosixPath(rel).parts
     if len(parts) < 2:
         return None
+    if parts[:2] == ("platform", "engine") and rel.endswith(".cpp"):
+        return "platform/engine (composition)"
     if parts[0] == "platform" and len(parts) >= 3:
         return "platform/" + parts[1]
     return parts[0]
@@ -95,6 +104,8 @@ def main():
                 group.append(w)
                 if w == v:
                     break
+            if len(group) == 2 and frozenset(group) in TWO_WAY:
+                return
             if len(group) > 1:
                 members = set(group)
                 links = [f"{a} -> {b} at {edges[a][b]}" for a in sorted(members)
