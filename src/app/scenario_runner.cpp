@@ -8,6 +8,7 @@
 #include "app/object_path.h"
 #include "app/scenario_steps.h"
 #include "platform/core/data_json.h"
+#include "platform/ads/ad_services.h"
 #include "platform/core/log.h"
 #include "platform/engine/engine.h"
 #include "platform/save/save_store.h"
@@ -126,6 +127,8 @@ static int RunScenarioFile(const ScenarioOptions& options, std::ostream& out, st
     int steps = 0;
     std::string failure;
     try {
+        // Ads answer only when the script says how.
+        engine.ads().house().SetScripted(true);
         engine.scenes().LoadNow(script.value("scene", 0));
         const Json& list = script["steps"];
         for (std::size_t i = 0; i < list.size() && !ScenarioInterrupted(); ++i) {

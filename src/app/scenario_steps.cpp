@@ -7,6 +7,7 @@
 
 #include "app/object_path.h"
 #include "app/scenario_drive.h"
+#include "platform/ads/ad_services.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/save/save_store.h"
@@ -123,13 +124,29 @@ std::string Expect(ScenarioContext& ctx, const Json& e) {
         if (auto err = ReadValue(scene, path + ":Text.text", found)) return err.message;
         return Compare(e, found, "text of " + path);
     }
+    if (e.contains("ad")) {
+        // What the house network has open: "interstitial", "rewarded" or "none".
+        const HouseAdOverlay* open = ctx.engine.ads().house().overlay();
+        std::string found = !open ? "none" : open->rewarded ? "rewarded" : "interstitial";
+        return found == e["ad"].get<std::string>()
+                   ? ""
+                   : "expected ad " + Quote(e["ad"]) + " open, found " + found;
+    }
+    if (e.contains("banner")) {
+        // A banner strip shown at that corner ("bottom-left"...), or none at all with "none".
+        std::string want = e["banner"].get<std::string>(), found;
+        for (auto& b : ctx.engine.ads().house().VisibleBanners())
+            found += (found.empty() ? "" : ", ") + std::string(AdPositionName(b.position));
+        bool ok = want == "none" ? found.empty() : found.find(want) != std::string::npos;
+        return ok ? "" : "expected banner " + want + ", found " + (found.empty() ? "none" : found);
+    }
     if (e.contains("field")) {
         std::string path = e["field"].get<std::string>();
         Json found;
         if (auto err = ReadValue(scene, path, found)) return err.message;
         return Compare(e, found, path);
     }
-    return "an expect step needs one of save, log, scene, active, text, field";
+    return "an expect step needs one of save, log, scene, active, text, field, ad, banner";
 }
 
 // Seconds of a relative clock step, nullopt unless it is a plain decimal with a unit within
@@ -334,6 +351,11 @@ std::string RunStep(ScenarioContext& ctx, const Json& step) {
             return WriteValue(scene, s.at("field").get<std::string>(), s.at("value")).message;
         }
         if (step.contains("expect")) return Expect(ctx, step["expect"]);
+        if (step.contains("ad")) {
+            // Answers the house ad network: every pending load, or the ad now open.
+            if (!step["ad"].is_string()) return "expected \"ad\": \"loaded\", \"failed\"...";
+            return ctx.engine.ads().house().Answer(step["ad"].get<std::string>());
+        }
         if (step.contains("drive")) return HoldDrive(ctx, step["drive"]);
         if (step.contains("steering-wheel")) {
             // Turns the on-screen wheel as a held finger would; "release": true lets go of it

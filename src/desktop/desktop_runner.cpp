@@ -17,9 +17,12 @@
 #include "desktop/screenshot.h"
 #include "desktop/ui_renderer.h"
 #include "platform/audio/audio_engine.h"
+#include "platform/ads/ad_services.h"
 #include "platform/core/data_error.h"
 #include "platform/core/scene.h"
 #include "platform/engine/engine.h"
+#include "platform/system/url_opener.h"
+#include "platform/ui/ui_focus.h"
 #include "platform/ui/ui_layout.h"
 
 namespace dustrun {
@@ -53,6 +56,8 @@ class DesktopLoop {
             engine_.audio().SetDrive(AudioEngine::Drive::Device);
             audio_.Start();
         }
+        // The store page goes to the system's browser, never through a shell.
+        engine_.urls().SetOpener([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
 
         Uint64 last = SDL_GetPerformanceCounter();
         const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -64,6 +69,7 @@ class DesktopLoop {
                 float dt = static_cast<float>(static_cast<double>(now - last) / frequency);
                 last = now;
                 // The engine caps a stall (breakpoint, window drag) so that it is not a leap.
+                Navigate();
                 engine_.Tick(fixedFrames ? FrameClock::kFrameSeconds : dt);
                 NoticeSceneChange();
                 if (options_.afterFrame && !options_.afterFrame()) quit = true;
@@ -101,6 +107,7 @@ class DesktopLoop {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             imgui_.ProcessEvent(e);
+            if (AdTakes(e, w, h)) continue;
             if (e.type == SDL_QUIT) quit = true;
             if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE &&
                 !engine_.input().escapeClaimed)
@@ -123,6 +130,46 @@ class DesktopLoop {
         if (engine_.scenes().current() == shown_) return;
         shown_ = engine_.scenes().current();
         pointers_.Forget();
+        focus_.Forget();
+    }
+
+    // An open full-screen ad takes every press and the keys; its buttons close or skip it.
+    bool AdTakes(const SDL_Event& e, int w, int h) {
+        HouseAdNetwork& ads = engine_.ads().house();
+        if (!ads.overlay()) return false;
+        bool press = (e.type == SDL_KEYDOWN &&
+                      (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_SPACE)) ||
+                     (e.type == SDL_CONTROLLERBUTTONDOWN &&
+                      e.cbutton.button == SDL_CONTROLLER_BUTTON_A);
+        if (press) {
+            if (ads.overlay()->canClose)
+                ads.PressClose();
+            else
+                ads.PressSkip();
+            return true;
+        }
+        Vec2 p(-1.0f);
+        if (e.type == SDL_MOUSEBUTTONUP && e.button.which != SDL_TOUCH_MOUSEID)
+            p = Vec2(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+        else if (e.type == SDL_FINGERUP && e.tfinger.touchId != SDL_MOUSE_TOUCHID)
+            p = Vec2(e.tfinger.x * static_cast<float>(w), e.tfinger.y * static_cast<float>(h));
+        if (p.x >= 0.0f) {
+            AdOverlayButtons b = AdOverlayLayout(w, h);
+            if (b.close.Contains(p)) ads.PressClose();
+            if (b.skip.Contains(p)) ads.PressSkip();
+        }
+        return e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP ||
+               e.type == SDL_FINGERDOWN || e.type == SDL_FINGERUP || e.type == SDL_FINGERMOTION ||
+               e.type == SDL_KEYDOWN || e.type == SDL_CONTROLLERBUTTONDOWN;
+    }
+
+    void Navigate() {
+        Scene* scene = engine_.scenes().current();
+        if (pointers_.TakePressed()) focus_.PointerUsed();
+        if (!scene || engine_.ads().house().overlay()) return;
+        int w = 0, h = 0;
+        window_.Size(w, h);
+        focus_.Update(*scene, LayoutUi(*scene, w, h), engine_.input());
     }
 
     void Render() {
@@ -134,8 +181,9 @@ class DesktopLoop {
         imgui_.BeginFrame();
         if (scene) {
             std::vector<UiElement> layout = LayoutUi(*scene, w, h);
-            ui_.Draw(layout, pointers_.Hovered(layout));
+            ui_.Draw(layout, pointers_.Hovered(layout), &focus_);
         }
+        ui_.DrawAds(engine_.ads().house(), w, h, pointers_.mouse());
         imgui_.EndFrame();
     }
 
@@ -149,6 +197,7 @@ class DesktopLoop {
     PointerInput pointers_;
     AudioOutput audio_;
     bool pointerLocked_ = false;  // what the window was last told
+    UiFocus focus_;
     Scene* shown_ = nullptr;
 };
 

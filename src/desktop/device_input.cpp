@@ -42,6 +42,15 @@ const char* PadButtonKey(Uint8 button) {
             return "r";
         case SDL_CONTROLLER_BUTTON_START:
             return "padstart";
+        // The d-pad moves the menus' focus.
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return "up";
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return "down";
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return "left";
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return "right";
         default:
             return nullptr;
     }

@@ -8,14 +8,20 @@
 namespace dustrun {
 
 void PointerInput::Down(Scene& scene, PointerRouter::PointerId id, Vec2 p, int width, int height) {
+    pressed_ = true;
     std::vector<UiElement> layout = LayoutUi(scene, width, height);
     if (wheels_.Down(scene, layout, id, p)) return;
+    if (controls_.Down(scene, layout, id, p)) return;
     router_.Down(scene, id, UiElementAt(layout, p));
 }
 
 void PointerInput::Up(Scene& scene, PointerRouter::PointerId id, Vec2 p, int width, int height) {
     if (wheels_.Holding(id)) {
         wheels_.Up(scene, id);
+        return;
+    }
+    if (controls_.Holding(id)) {
+        controls_.Up(scene, LayoutUi(scene, width, height), id, p);
         return;
     }
     router_.Up(scene, id, UiElementAt(scene, width, height, p));
@@ -27,7 +33,10 @@ bool PointerInput::Handle(const SDL_Event& e, Scene* scene, int width, int heigh
             if (e.motion.which == SDL_TOUCH_MOUSEID) return true;
             mouse_ = Vec2(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
             mouseInside_ = true;
-            if (scene) wheels_.Move(*scene, kMouse, mouse_);
+            if (scene) {
+                wheels_.Move(*scene, kMouse, mouse_);
+                controls_.Move(*scene, kMouse, mouse_);
+            }
             return true;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
@@ -49,8 +58,10 @@ bool PointerInput::Handle(const SDL_Event& e, Scene* scene, int width, int heigh
                    e.tfinger.y * static_cast<float>(height));
             if (e.type == SDL_FINGERDOWN)
                 Down(*scene, e.tfinger.fingerId, p, width, height);
-            else if (e.type == SDL_FINGERMOTION)
+            else if (e.type == SDL_FINGERMOTION) {
                 wheels_.Move(*scene, e.tfinger.fingerId, p);
+                controls_.Move(*scene, e.tfinger.fingerId, p);
+            }
             else
                 Up(*scene, e.tfinger.fingerId, p, width, height);
             return true;

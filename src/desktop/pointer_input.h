@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/math.h"
+#include "platform/ui/control_pointers.h"
 #include "platform/ui/pointer_router.h"
 #include "platform/ui/steering_wheel.h"
 
@@ -25,7 +26,15 @@ class PointerInput {
     void Forget() {
         router_.Forget();
         wheels_.Forget();
+        controls_.Forget();
     }
+    // A press went down this frame (so the keyboard focus hides).
+    bool TakePressed() {
+        bool p = pressed_;
+        pressed_ = false;
+        return p;
+    }
+    Vec2 mouse() const { return mouseInside_ ? mouse_ : Vec2(-1.0f); }
     void ReleaseAll(Scene* scene);
 
     // The button under the mouse, for hover tints; null when none or when the mouse is away.
@@ -38,6 +47,8 @@ class PointerInput {
 
     PointerRouter router_;
     SteeringWheelDrags wheels_;
+    ControlPointers controls_;
+    bool pressed_ = false;
     Vec2 mouse_{-1.0f};
     bool mouseInside_ = false;
 };

@@ -1,6 +1,8 @@
 #pragma once
-// Draws the laid-out retained UI with ImGui: images as filled rectangles, buttons as rounded
-// rectangles tinted when hovered, pressed or not interactable, texts wrapped in their rects.
+// Draws the laid-out retained UI with ImGui in the game's look: panels with rounded corners,
+// buttons with a lit top edge that brighten under the mouse and sink while held, switches,
+// slider tracks, drop-down boxes and their open lists, icons, pop-up backdrops, the loading
+// panel and the keyboard focus ring; then the house ads (banners and the full-screen ad).
 #include <vector>
 
 #include "desktop/ui_fonts.h"
@@ -10,14 +12,31 @@ struct ImDrawList;
 
 namespace dustrun {
 
+class HouseAdNetwork;
+struct HouseAdOverlay;
+class UiFocus;
+
+// Where the open ad's buttons are, in window pixels.
+struct AdOverlayButtons {
+    ScreenRect close;
+    ScreenRect skip;
+};
+AdOverlayButtons AdOverlayLayout(int width, int height);
+
 class UiRenderer {
   public:
     void LoadFonts() { fonts_.Load(); }
     // Inside an ImGui frame; `hovered` is the button under the mouse, or null.
-    void Draw(const std::vector<UiElement>& layout, const Button* hovered) const;
+    void Draw(const std::vector<UiElement>& layout, const Button* hovered,
+              const UiFocus* focus = nullptr) const;
+    // Banner strips and the open ad, over everything else.
+    void DrawAds(const HouseAdNetwork& ads, int width, int height, Vec2 mouse) const;
 
   private:
     void DrawText(ImDrawList& list, const UiElement& e) const;
+    void DrawLabel(ImDrawList& list, const char* text, const ScreenRect& r, float size, Vec3 color,
+                   float alpha, int align) const;
+    void DrawDropdownItem(ImDrawList& list, const UiElement& e, bool highlighted) const;
     UiFonts fonts_;
 };
 

@@ -1,7 +1,13 @@
 #include "platform/engine/engine.h"
 
+#include <filesystem>
+
+#include "platform/ads/ad_services.h"
 #include "platform/audio/audio_engine.h"
+#include "platform/core/data_error.h"
+#include "platform/core/log.h"
 #include "platform/core/scene.h"
+#include "platform/system/url_opener.h"
 #include "platform/save/save_store.h"
 
 namespace dustrun {
@@ -11,14 +17,36 @@ Engine::Engine(const EngineConfig& config)
       random_(config.seed),
       save_(std::make_unique<SaveStore>(config.saveFolder)),
       audio_(std::make_unique<AudioEngine>()),
-      headless_(config.headless) {}
+      headless_(config.headless),
+      seed_(config.seed),
+      urls_(std::make_unique<UrlOpener>()) {}
 
 Engine::~Engine() {
     // The scene goes first: its components' OnDestroy may still use input or the save store.
     scenes().Unload();
 }
 
+AdServices& Engine::ads() {
+    if (!ads_) {
+        // Without the settings file (tests on their own assets) the defaults serve.
+        constexpr const char* kFile = "config/ads.json";
+        AdConfig config;
+        std::error_code ec;
+        if (std::filesystem::exists(assets().root() / kFile, ec)) {
+            try {
+                config = ReadAdConfig(assets().File(kFile));
+            } catch (DataError& e) {
+                throw e.InFile((assets().root() / kFile).string());
+            }
+        }
+        ads_ = std::make_unique<AdServices>(config, seed_);
+    }
+    return *ads_;
+}
+
 void Engine::Tick(float realDt) {
+    // Ad notifications arrive between frames, on this thread.
+    if (ads_) ads_->Tick(realDt);
     scenes().Tick(realDt);
     audio_->EndFrame(scenes().current(), realDt);
     input_.EndFrame();

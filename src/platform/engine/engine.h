@@ -18,6 +18,8 @@ namespace dustrun {
 
 class AudioEngine;
 class SaveStore;
+class AdServices;
+class UrlOpener;
 
 struct EngineConfig {
     std::filesystem::path assets;
@@ -39,6 +41,10 @@ class Engine : public EngineCore {
     GraphicsSettings& graphics() { return graphics_; }
     AudioEngine& audio() { return *audio_; }
     bool headless() const { return headless_; }
+    // The two ad-network clients, with the settings of config/ads.json (read on first use).
+    AdServices& ads();
+    // Opens web addresses (the store page) in the system browser.
+    UrlOpener& urls() { return *urls_; }
 
     // Display size in pixels (the window's, or a fixed size when headless).
     int screenWidth = 1280;
@@ -57,6 +63,9 @@ class Engine : public EngineCore {
     GraphicsSettings graphics_;
     std::unique_ptr<AudioEngine> audio_;
     bool headless_;
+    std::uint64_t seed_;
+    std::unique_ptr<AdServices> ads_;
+    std::unique_ptr<UrlOpener> urls_;
 };
 
 }  // namespace dustrun

@@ -11,6 +11,9 @@ class Canvas : public Component {
     float referenceWidth = 1280.0f;  // reference pixels
     float referenceHeight = 720.0f;  // reference pixels
     int sortOrder = 0;               // canvases of higher order draw on top and are hit first
+    // Its controls take keyboard and gamepad focus (menus); off for a driving HUD, whose keys
+    // steer the car.
+    bool keyboardNavigation = false;
 
     // Window pixels per reference pixel for a window of width x height pixels.
     float ScaleFor(int width, int height) const;

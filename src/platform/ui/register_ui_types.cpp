@@ -3,8 +3,13 @@
 #include "platform/core/type_registry.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/dropdown.h"
 #include "platform/ui/image.h"
+#include "platform/ui/loading_panel.h"
+#include "platform/ui/popup.h"
+#include "platform/ui/slider.h"
 #include "platform/ui/text.h"
+#include "platform/ui/toggle.h"
 #include "platform/ui/ui_rect.h"
 
 namespace dustrun {
@@ -26,7 +31,8 @@ void RegisterUiTypes(TypeRegistry& r) {
     r.AddComponent<Canvas>("Canvas")
         .Field("referenceWidth", &Canvas::referenceWidth)
         .Field("referenceHeight", &Canvas::referenceHeight)
-        .Field("sortOrder", &Canvas::sortOrder);
+        .Field("sortOrder", &Canvas::sortOrder)
+        .Field("keyboardNavigation", &Canvas::keyboardNavigation);
     r.AddComponent<UiRect>("UiRect")
         .Field("anchor", &UiRect::anchor)
         .Field("x", &UiRect::x)
@@ -41,7 +47,9 @@ void RegisterUiTypes(TypeRegistry& r) {
     r.AddComponent<Image>("Image")
         .Field("color", &Image::color)
         .Field("alpha", &Image::alpha)
-        .Field("blocksPointer", &Image::blocksPointer);
+        .Field("blocksPointer", &Image::blocksPointer)
+        .Field("sprite", &Image::sprite)
+        .Field("rounding", &Image::rounding);
     r.AddComponent<Button>("Button")
         .Field("interactable", &Button::interactable)
         .Field("onClick", &Button::onClick)
@@ -51,6 +59,41 @@ void RegisterUiTypes(TypeRegistry& r) {
         .Method("Click", &Button::Click)
         .Method("Press", &Button::Press)
         .Method("Release", &Button::Release);
+    r.AddComponent<Toggle>("Toggle")
+        .Field("isOn", &Toggle::isOn)
+        .Field("interactable", &Toggle::interactable)
+        .Field("onValueChanged", &Toggle::onValueChanged)
+        .Method("SetIsOn", &Toggle::SetIsOn)
+        .Method("Click", &Toggle::Click);
+    r.AddComponent<Slider>("Slider")
+        .Field("minValue", &Slider::minValue)
+        .Field("maxValue", &Slider::maxValue)
+        .Field("wholeNumbers", &Slider::wholeNumbers)
+        .Field("value", &Slider::value)
+        .Field("interactable", &Slider::interactable)
+        .Field("onValueChanged", &Slider::onValueChanged)
+        .Method("SetValue", &Slider::SetValue)
+        .Method("Step", &Slider::Step);
+    r.AddComponent<Dropdown>("Dropdown")
+        .Field("options", &Dropdown::options)
+        .Field("value", &Dropdown::value)
+        .Field("interactable", &Dropdown::interactable)
+        .Field("fontSize", &Dropdown::fontSize)
+        .Field("itemHeight", &Dropdown::itemHeight)
+        .Field("onValueChanged", &Dropdown::onValueChanged)
+        .Property("expanded", &Dropdown::expanded)
+        .Property("caption", &Dropdown::caption)
+        .Method("SetValue", &Dropdown::SetValue)
+        .Method("Show", &Dropdown::Show)
+        .Method("Hide", &Dropdown::Hide)
+        .Method("Click", &Dropdown::Click);
+    r.AddComponent<Popup>("Popup")
+        .Field("dim", &Popup::dim)
+        .Method("Open", &Popup::Open)
+        .Method("Close", &Popup::Close);
+    r.AddComponent<LoadingPanel>("LoadingPanel")
+        .Field("caption", &LoadingPanel::caption)
+        .Property("shownFor", [](const LoadingPanel& p) { return p.shownFor; });
 }
 
 }  // namespace dustrun

@@ -13,7 +13,12 @@ namespace dustrun {
 
 class Button;
 class Canvas;
+class Dropdown;
 class Image;
+class LoadingPanel;
+class Popup;
+class Slider;
+class Toggle;
 class Scene;
 class SceneObject;
 class Text;
@@ -45,7 +50,38 @@ struct UiElement {
     const Text* text = nullptr;
     Button* button = nullptr;
     Button* owner = nullptr;  // the button this element belongs to: its own, else the nearest above
+    // The control (its own, else the nearest above) that a press here works.
+    Toggle* toggle = nullptr;
+    Slider* slider = nullptr;
+    Dropdown* dropdown = nullptr;
+    bool ownControl = false;  // the control sits on this very object (not on an ancestor)
+    // Of an open drop-down's list: the entry's index, or kOutsideList for the full-window
+    // catcher behind the list that closes it.
+    int option = -1;
+    const Popup* backdrop = nullptr;  // a pop-up's full-window dimming, drawn under the pop-up
+    const LoadingPanel* loading = nullptr;
+    bool navigable = false;  // on a canvas with keyboard navigation
+
+    static constexpr int kOutsideList = -2;
 };
+
+// What a press at a point works: the topmost element that takes the pointer decides. All null
+// (and option -1) when that is nothing usable.
+struct UiHit {
+    const UiElement* element = nullptr;
+    Button* button = nullptr;
+    Toggle* toggle = nullptr;
+    Slider* slider = nullptr;
+    Dropdown* dropdown = nullptr;
+    int option = -1;  // with dropdown: an entry of its open list, or UiElement::kOutsideList
+};
+UiHit ControlAt(const std::vector<UiElement>& layout, Vec2 point);
+
+// The rectangle of an open drop-down's entry `index` below (or above, near the bottom) the box.
+ScreenRect DropdownItemRect(const ScreenRect& box, float itemHeight, int index, int count,
+                            float windowHeight);
+// The slider's value under a pointer at window x, from 0 to 1.
+float SliderFractionAt(const ScreenRect& track, float x);
 
 // Every element of every live canvas for a window of width x height pixels, back to front.
 std::vector<UiElement> LayoutUi(Scene& scene, int width, int height);

@@ -1,0 +1,42 @@
+#pragma once
+// Keyboard and gamepad focus over the controls of canvases with keyboardNavigation: the arrow
+// keys (or the pad's d-pad) move the focus to the nearest control in that direction, Tab to the
+// next one; Return or Space (the pad's A) presses the focused button, flips a toggle, opens a
+// drop-down (then Up/Down pick an entry and Return takes it, Escape closes it); Left and Right
+// move a focused slider. While a pop-up is open only its controls take the focus. The focus is
+// shown once a key has been used and hidden again by a pointer press.
+#include <vector>
+
+#include "platform/ui/ui_layout.h"
+
+namespace dustrun {
+
+class InputState;
+class Scene;
+class SceneObject;
+
+class UiFocus {
+  public:
+    void Update(Scene& scene, const std::vector<UiElement>& layout, const InputState& input);
+    void PointerUsed() { visible_ = false; }
+    void Forget() {
+        focused_ = nullptr;
+        option_ = -1;
+        visible_ = false;
+    }
+
+    SceneObject* focused() const { return focused_; }
+    // The highlighted entry of the focused drop-down's open list, or -1.
+    int option() const { return option_; }
+    bool visible() const { return visible_ && focused_; }
+
+  private:
+    SceneObject* focused_ = nullptr;
+    int option_ = -1;
+    bool visible_ = false;
+};
+
+// The controls that may take the focus now, in layout order (for tests and drawing).
+std::vector<const UiElement*> FocusCandidates(const std::vector<UiElement>& layout);
+
+}  // namespace dustrun

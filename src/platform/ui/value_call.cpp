@@ -1,0 +1,74 @@
+#include "platform/ui/value_call.h"
+
+#include <cmath>
+
+#include "platform/core/component.h"
+
+namespace dustrun {
+
+void ValueCall::Invoke(const Json& value) const {
+    if (!target || !method || target->destroyed()) return;
+    const Json& given = arg.is_null() ? value : arg;
+    Json a;
+    switch (method->arg) {
+        case ArgKind::None:
+            break;
+        case ArgKind::Bool:
+            a = given.is_boolean() ? given.get<bool>()
+                                   : (given.is_number() && given.get<double>() != 0.0);
+            break;
+        case ArgKind::Int:
+            a = given.is_boolean() ? (given.get<bool>() ? 1 : 0)
+                                   : static_cast<int>(std::lround(given.get<double>()));
+            break;
+        case ArgKind::Float:
+            a = given.is_boolean() ? (given.get<bool>() ? 1.0f : 0.0f) : given.get<float>();
+            break;
+        case ArgKind::String:
+            a = given.is_string() ? given : Json(given.dump());
+            break;
+    }
+    method->invoke(target->type().toObject(target), a);
+}
+
+void InvokeAll(const ValueCallList& calls, const Json& value) {
+    ValueCallList copy = calls;
+    for (const ValueCall& c : copy) c.Invoke(value);
+}
+
+namespace codec {
+
+void ReadValueCall(const Json& v, ValueCall& out, LoadContext& ctx) {
+    if (!v.is_object() || !v.contains("target") || !v.contains("method"))
+        Fail("expected {\"target\": \"#id/Type\", \"method\": \"name\"} (\"arg\" optional)");
+    if (!v["method"].is_string()) throw DataError("expected a method name").Within("method");
+    try {
+        out.target = ReadComponentRef(v["target"], ctx, RequireType(typeid(Component)));
+    } catch (DataError& e) {
+        throw e.Within("target");
+    }
+    if (!out.target) throw DataError("the call needs a target").Within("target");
+    std::string name = v["method"].get<std::string>();
+    out.method = out.target->type().FindMethod(name);
+    if (!out.method)
+        throw DataError(out.target->type().name + " has no method \"" + name + "\"")
+            .Within("method");
+    out.arg = v.value("arg", Json());
+    ArgKind k = out.method->arg;
+    bool ok = out.arg.is_null() || k == ArgKind::None ||
+              (k == ArgKind::Bool && out.arg.is_boolean()) ||
+              ((k == ArgKind::Int || k == ArgKind::Float) && out.arg.is_number()) ||
+              (k == ArgKind::String && out.arg.is_string());
+    if (!ok) throw DataError("argument does not suit method \"" + name + "\"").Within("arg");
+}
+
+Json WriteValueCall(const ValueCall& call) {
+    Json o = Json::object();
+    o["target"] = call.target ? Json(ComponentRefText(call.target)) : Json();
+    o["method"] = call.method ? Json(call.method->name) : Json();
+    if (!call.arg.is_null()) o["arg"] = call.arg;
+    return o;
+}
+
+}  // namespace codec
+}  // namespace dustrun
