@@ -16,6 +16,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/engine/engine.h"
 #include "platform/save/save_store.h"
+#include "profile/build_index.h"
 #include "profile/car_record.h"
 #include "profile/save_keys.h"
 #include "vehicle/spawnscript.h"
@@ -23,8 +24,6 @@
 namespace dustrun {
 namespace {
 
-constexpr int kOpenMap = 2;
-constexpr int kDriftMap = 4;
 constexpr int kCatalogueCars = 18;
 
 class TempProfile {
@@ -65,7 +64,8 @@ void HandOver(SaveStore& save, const RaceOptions& o) {
     if (o.car) save.SaveInt(savekey::kCurrentCar, *o.car);
     if (o.wins) save.SaveInt(savekey::kRaceWins, *o.wins);
     save.SaveString(savekey::kMode, o.mode);
-    save.SaveInt(savekey::kCurrentLevel, o.mode == "drift" ? kDriftMap : kOpenMap);
+    save.SaveInt(savekey::kCurrentLevel,
+                 o.mode == "drift" ? buildindex::kDriftMap : buildindex::kOpenMap);
     if (o.mode == "race" || o.mode == "lap")
         save.SaveInt(savekey::kWinAmount,
                      racerules::OfferedPrize(o.mode, save.LoadInt(savekey::kRaceWins)));
@@ -162,6 +162,7 @@ int RunRace(const RaceOptions& o, std::ostream& out, std::ostream& err) {
     const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
 
+    if (!Ends(o.mode)) watch.Summary();
     const float moneyAfter = save.LoadFloat(savekey::kMoney);
     watch.Report("money", {{"before", static_cast<double>(moneyBefore)},
                            {"after", static_cast<double>(moneyAfter)},

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <ostream>
 
+#include "ai/waypoint_progress_tracker.h"
 #include "level/levelmanagerscript.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
@@ -13,6 +14,8 @@
 #include "track/lapscript.h"
 #include "track/racecopmpletescript.h"
 #include "track/rallyscript.h"
+#include "vehicle/car_controller.h"
+#include "vehicle/spawnscript.h"
 
 namespace dustrun {
 namespace {
@@ -71,6 +74,21 @@ void RaceWatch::Report(const std::string& event, Json fields) {
         out_ << "\n";
     }
     out_.flush();
+}
+
+void RaceWatch::Summary() {
+    Json f = Json::object();
+    if (auto* spawner = scene_.FindObjectOfType<spawnscript>(); spawner && spawner->spawnedcar) {
+        if (auto* tracker = spawner->spawnedcar->GetComponent<WaypointProgressTracker>())
+            f["route_m"] = std::round(tracker->progressDistance());
+        if (auto* car = spawner->spawnedcar->GetComponent<CarController>())
+            f["mph"] = std::round(car->CurrentSpeed());
+    }
+    if (drift_) {
+        f["drift_total"] = drift_->roundoffreward;
+        f["unpaid"] = std::round(drift_->tempreward);
+    }
+    Report("summary", f);
 }
 
 void RaceWatch::Poll() {

@@ -25,8 +25,9 @@ class RaceWatch {
     // Reports what changed since the last call.
     void Poll();
     bool ended() const { return ended_; }  // the level controller has ended the race
-    // The closing event: prize and money.
     void Report(const std::string& event, Json fields);
+    // For the modes that never end: how far the car came, and what drifting earned.
+    void Summary();
 
   private:
     double Now() const;

@@ -129,6 +129,7 @@ class DesktopLoop {
     void NoticeSceneChange() {
         if (engine_.scenes().current() == shown_) return;
         shown_ = engine_.scenes().current();
+        engine_.input().escapeClaimed = false;  // the new scene claims it again if it wants it
         pointers_.Forget();
         focus_.Forget();
     }

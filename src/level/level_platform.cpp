@@ -1,5 +1,6 @@
 #include "level/level_platform.h"
 
+#include "platform/audio/audio_engine.h"
 #include "platform/core/component.h"
 #include "platform/core/scene.h"
 #include "platform/engine/engine.h"
@@ -34,10 +35,7 @@ void SetReflections(Component* probe, bool on) {
     if (probe) probe->SetEnabled(on);
 }
 
-void SetListenerPaused(Engine& engine, bool paused) {
-    (void)engine;
-    (void)paused;
-}
+void SetListenerPaused(Engine& engine, bool paused) { engine.audio().SetPaused(paused); }
 
 void Vibrate(Engine& engine) { engine.input().vibrateRequests += 1; }
 

@@ -5,6 +5,7 @@
 #include "ai/waypoint_progress_tracker.h"
 #include "level/level_desktop_keys.h"
 #include "level/levelmanagerscript.h"
+#include "level/menu_exit.h"
 #include "level/startcount.h"
 #include "level/touch_fade.h"
 #include "level/varoanimate.h"
@@ -93,6 +94,9 @@ void RegisterLevelTypes(TypeRegistry& r) {
         .Method("RequestBanner", &L::RequestBanner);
 
     r.AddComponent<LevelDesktopKeys>("LevelDesktopKeys").Field("level", &LevelDesktopKeys::level);
+    r.AddComponent<MenuExit>("MenuExit")
+        .Field("loadingcanvas", &MenuExit::loadingcanvas)
+        .Method("exit", &MenuExit::exit);
     r.AddComponent<TouchFade>("TouchFade")
         .Field("idleSeconds", &TouchFade::idleSeconds)
         .Field("fadeSeconds", &TouchFade::fadeSeconds)

@@ -55,8 +55,8 @@ class InputState {
 
     Vec3 acceleration{0.0f, 0.0f, -1.0f};  // device acceleration in g, x right, y up the screen
     float vibrateRequests = 0;             // count of vibration requests since start
-    // Set each frame by a scene that gives Escape a meaning of its own (pause, back to the
-    // menu); the desktop quits on Escape only when nothing has claimed it.
+    // Set by a scene that gives Escape a meaning of its own (pause, back to the menu); the
+    // desktop quits on Escape only when the current scene has not claimed it.
     bool escapeClaimed = false;
     // Mouse and touch events seen so far; the level's touch buttons fade while it stands still.
     long pointerEvents = 0;

@@ -1,0 +1,20 @@
+#include "level/menu_exit.h"
+
+#include "platform/core/scene_object.h"
+#include "platform/engine/engine.h"
+#include "profile/build_index.h"
+
+namespace dustrun {
+
+void MenuExit::exit() {
+    if (loadingcanvas) loadingcanvas->SetActive(true);
+    engine().scenes().Load(buildindex::kMenu);
+}
+
+void MenuExit::Update() {
+    InputState& in = engine().input();
+    in.escapeClaimed = true;
+    if (in.GetKeyDown("escape")) exit();
+}
+
+}  // namespace dustrun
