@@ -121,8 +121,6 @@ void PhysicsWorld::RemoveBody(RigidBody& b) {
     structureDirty_ = true;
 }
 
-void PhysicsWorld::ForgetBody(RigidBody& b) { RemoveBody(b); }
-
 void PhysicsWorld::AddCollider(Collider& c) {
     ColliderState& s = *c.state_;
     if (s.registered) return;
@@ -163,7 +161,7 @@ void PhysicsWorld::RemoveWheel(Wheel& w) {
         w.body_->state_->wheelsChanged = true;
     }
     w.body_ = nullptr;
-    w.grounded_ = false;
+    w.state_.grounded = false;
     structureDirty_ = true;
 }
 
@@ -287,7 +285,7 @@ void PhysicsWorld::PhysicsStep(float dt) {
             WheelSolver::ComputeSprungMasses(*b, s);
             s.wheelsChanged = false;
         }
-        wheelSolver_.Step(*b, s, b->useGravity ? g : btVector3(0, 0, 0), dt);
+        wheelSolver_.Step(s, b->useGravity ? g : btVector3(0, 0, 0), dt);
     }
     ApplyDrag(dt);
     PlaceBodyTriggers();

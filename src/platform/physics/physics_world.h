@@ -41,7 +41,6 @@ class PhysicsWorld : public SceneSystem {
     // ---- called by the components ----
     void AddBody(RigidBody& body);
     void RemoveBody(RigidBody& body);
-    void ForgetBody(RigidBody& body);
     void AddCollider(Collider& collider);
     void RemoveCollider(Collider& collider);
     void ForgetCollider(Collider& collider);
@@ -52,7 +51,19 @@ class PhysicsWorld : public SceneSystem {
 
   private:
     RigidBody* FindOwner(const Collider& collider) const;
+    // The steps of rebuilding a body's Bullet side, in order.
+    struct BodyPart {
+        Collider* collider;
+        btTransform pose;  // in the body object's frame, then about the centre of mass
+    };
     void RebuildBody(RigidBody& body);
+    float CollectParts(RigidBody& body, std::vector<BodyPart>& parts);  // m^3 of the solid parts
+    static void PlaceCentreOfMass(BodyState& s, const std::vector<BodyPart>& parts, float volume);
+    btVector3 BuildCompound(RigidBody& body, std::vector<BodyPart>& parts, float volume);
+    void CreateBody(RigidBody& body, bool shapeless, const btVector3& inertia);
+    static void SetUpContinuousCollision(BodyState& s);
+    void AddBodyToWorld(RigidBody& body, bool shapeless);
+    void AddBodyTriggers(BodyState& s);
     void RemoveBodyFromWorld(RigidBody& body);
     void RebuildLoose(Collider& collider);  // static collider or trigger of its own
     void DetachCollider(Collider& collider);

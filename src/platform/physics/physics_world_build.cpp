@@ -73,39 +73,54 @@ void PhysicsWorld::RemoveBodyFromWorld(RigidBody& b) {
     }
 }
 
+// A body is rebuilt whole: its colliders become one compound about the centre of mass, and the
+// motion it had carries over.
 void PhysicsWorld::RebuildBody(RigidBody& b) {
     BodyState& s = *b.state_;
+    const bool had = s.body != nullptr;
     btVector3 oldVelocity(0, 0, 0), oldSpin(0, 0, 0), oldCom(0, 0, 0);
-    bool had = s.body != nullptr;
     if (had) {
         oldVelocity = s.body->getLinearVelocity();
         oldSpin = s.body->getAngularVelocity();
         oldCom = s.body->getCenterOfMassPosition();
     }
     RemoveBodyFromWorld(b);
+
+    std::vector<BodyPart> parts;
+    float volume = CollectParts(b, parts);
+    PlaceCentreOfMass(s, parts, volume);
+    btVector3 inertia = BuildCompound(b, parts, volume);
+    CreateBody(b, parts.empty(), inertia);
+    if (!parts.empty()) SetUpContinuousCollision(s);
+    if (had && !b.isKinematic) {
+        btRigidBody& body = *s.body;
+        btVector3 newCom = body.getCenterOfMassPosition();
+        body.setLinearVelocity(oldVelocity + oldSpin.cross(newCom - oldCom));
+        body.setAngularVelocity(oldSpin);
+    }
+    AddBodyToWorld(b, parts.empty());
+    AddBodyTriggers(s);
+    const Transform& t = b.gameObject().transform();
+    s.writtenPos = t.position();
+    s.writtenRot = t.rotation();
+    RefreshBodySettings(b);
+}
+
+float PhysicsWorld::CollectParts(RigidBody& b, std::vector<BodyPart>& parts) {
+    BodyState& s = *b.state_;
     s.children.clear();
     s.triggers.clear();
-
     const Transform& bt = b.gameObject().transform();
     Vec3 P = bt.position();
-    Quat R = bt.rotation();
-    Quat invR = glm::inverse(R);
-
-    // Child poses in the body object's frame, then shifted to the centre of mass.
-    struct Part {
-        Collider* c;
-        btTransform pose;
-    };
-    std::vector<Part> parts;
+    Quat invR = glm::inverse(bt.rotation());
+    // Child poses in the body object's frame; shifted to the centre of mass later.
     float volume = 0.0f;
-    Vec3 weighted(0.0f);
     for (Collider* c : colliders_) {
         ColliderState& cs = *c->state_;
         if (cs.owner != &b) continue;
         const Transform& ct = c->gameObject().transform();
-        Vec3 scale = ct.lossyScale();
         if (cs.dirty || !cs.shape || !cs.shapeMovable) {
-            cs.shape = c->BuildShape(scale, true);
+            cs.shape = c->BuildShape(ct.lossyScale(), true);
             cs.shapeMovable = true;
         }
         cs.dirty = false;
@@ -115,34 +130,42 @@ void PhysicsWorld::RebuildBody(RigidBody& b) {
         btTransform pose = ToBt(cp, invR * cr);
         if (c->isTrigger) {
             s.triggers.push_back(c);
-            cs.local = pose;  // shifted below
+            cs.local = pose;
             continue;
         }
         parts.push_back({c, pose});
         volume += cs.shape->volume;
-        weighted += cs.shape->volume * cp;
     }
-    if (!s.customCom) {
-        if (volume > 0.0f) {
-            s.com = weighted / volume;
-        } else {
-            s.com = Vec3(0.0f);
-            for (auto& p : parts)
-                s.com += FromBt(p.pose.getOrigin()) / static_cast<float>(parts.size());
-        }
-    }
-    btVector3 com = ToBt(s.com);
+    return volume;
+}
 
+void PhysicsWorld::PlaceCentreOfMass(BodyState& s, const std::vector<BodyPart>& parts,
+                                     float volume) {
+    if (s.customCom) return;
+    s.com = Vec3(0.0f);
+    if (volume > 0.0f) {
+        for (const BodyPart& p : parts)
+            s.com += p.collider->state_->shape->volume * FromBt(p.pose.getOrigin());
+        s.com /= volume;
+    } else {
+        for (const BodyPart& p : parts)
+            s.com += FromBt(p.pose.getOrigin()) / static_cast<float>(parts.size());
+    }
+}
+
+btVector3 PhysicsWorld::BuildCompound(RigidBody& b, std::vector<BodyPart>& parts, float volume) {
+    BodyState& s = *b.state_;
+    const btVector3 com = ToBt(s.com);
     s.compound = std::make_unique<btCompoundShape>(true, static_cast<int>(parts.size()));
     float mass = std::max(b.mass, 1e-3f);
     btMatrix3x3 inertia(0, 0, 0, 0, 0, 0, 0, 0, 0);
-    for (auto& p : parts) {
-        ColliderState& cs = *p.c->state_;
+    for (BodyPart& p : parts) {
+        ColliderState& cs = *p.collider->state_;
         p.pose.setOrigin(p.pose.getOrigin() - com);
         cs.childIndex = s.compound->getNumChildShapes();
         cs.local = p.pose;
         s.compound->addChildShape(p.pose, cs.shape->shape.get());
-        s.children.push_back(p.c);
+        s.children.push_back(p.collider);
         float share =
             volume > 0.0f ? cs.shape->volume / volume : 1.0f / static_cast<float>(parts.size());
         btMatrix3x3 ci = ChildInertia(*cs.shape->shape, mass * share, p.pose);
@@ -153,21 +176,28 @@ void PhysicsWorld::RebuildBody(RigidBody& b) {
         l.setOrigin(l.getOrigin() - com);
     }
     s.volume = volume;
+    if (parts.empty()) return btVector3(1, 1, 1) * (0.4f * mass * 0.01f);
+    return btVector3(inertia[0][0], inertia[1][1], inertia[2][2]);
+}
 
+void PhysicsWorld::CreateBody(RigidBody& b, bool shapeless, const btVector3& inertia) {
+    BodyState& s = *b.state_;
     btCollisionShape* shape = s.compound.get();
-    btVector3 localInertia(inertia[0][0], inertia[1][1], inertia[2][2]);
-    if (parts.empty()) {
+    if (shapeless) {
         if (!s.placeholder) s.placeholder = std::make_unique<btSphereShape>(0.1f);
         shape = s.placeholder.get();
-        localInertia = btVector3(1, 1, 1) * (0.4f * mass * 0.01f);
     }
+    const Transform& t = b.gameObject().transform();
+    Quat R = t.rotation();
     bool kinematic = b.isKinematic;
+    float mass = std::max(b.mass, 1e-3f);
     btRigidBody::btRigidBodyConstructionInfo info(kinematic ? 0.0f : mass, nullptr, shape,
-                                                  kinematic ? btVector3(0, 0, 0) : localInertia);
+                                                  kinematic ? btVector3(0, 0, 0) : inertia);
     info.m_linearDamping = 0;  // drag is ours
     info.m_angularDamping = 0;
     info.m_friction = 0.6f;
-    info.m_startWorldTransform = btTransform(ToBt(R), ToBt(P) + quatRotate(ToBt(R), com));
+    info.m_startWorldTransform =
+        btTransform(ToBt(R), ToBt(t.position()) + quatRotate(ToBt(R), ToBt(s.com)));
     s.body = std::make_unique<btRigidBody>(info);
     btRigidBody& body = *s.body;
     body.setUserPointer(&s);
@@ -177,32 +207,36 @@ void PhysicsWorld::RebuildBody(RigidBody& b) {
         body.setCollisionFlags(body.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
         body.setActivationState(DISABLE_DEACTIVATION);
     }
-    if (!parts.empty()) {
-        // Fast bodies sweep a sphere inside their smallest extent so they cannot tunnel.
-        btVector3 lo, hi;
-        s.compound->getAabb(btTransform::getIdentity(), lo, hi);
-        btVector3 half = (hi - lo) * 0.5f;
-        btScalar smallest = std::max(std::min({half.x(), half.y(), half.z()}), btScalar(0.01));
-        body.setCcdMotionThreshold(smallest * 0.5f);
-        body.setCcdSweptSphereRadius(smallest * 0.8f);
-    }
-    if (had && !kinematic) {
-        btVector3 newCom = body.getCenterOfMassPosition();
-        body.setLinearVelocity(oldVelocity + oldSpin.cross(newCom - oldCom));
-        body.setAngularVelocity(oldSpin);
-    }
-    int grp = parts.empty() ? group::kNothing : kinematic ? group::kKinematic : group::kDynamic;
-    int mask = parts.empty() ? group::kNothing
-               : kinematic   ? (group::kDynamic | group::kBodyTrigger | group::kStaticTrigger)
-                             : group::kAll;
-    world_->addRigidBody(&body, grp, mask);
+}
+
+void PhysicsWorld::SetUpContinuousCollision(BodyState& s) {
+    // Fast bodies sweep a sphere inside their smallest extent so they cannot tunnel.
+    btVector3 lo, hi;
+    s.compound->getAabb(btTransform::getIdentity(), lo, hi);
+    btVector3 half = (hi - lo) * 0.5f;
+    btScalar smallest = std::max(std::min({half.x(), half.y(), half.z()}), btScalar(0.01));
+    s.body->setCcdMotionThreshold(smallest * 0.5f);
+    s.body->setCcdSweptSphereRadius(smallest * 0.8f);
+}
+
+void PhysicsWorld::AddBodyToWorld(RigidBody& b, bool shapeless) {
+    BodyState& s = *b.state_;
+    bool kinematic = b.isKinematic;
+    int grp = shapeless ? group::kNothing : kinematic ? group::kKinematic : group::kDynamic;
+    int mask = shapeless   ? group::kNothing
+               : kinematic ? (group::kDynamic | group::kBodyTrigger | group::kStaticTrigger)
+                           : group::kAll;
+    world_->addRigidBody(s.body.get(), grp, mask);
     s.inWorld = true;
     s.builtMass = b.mass;
     s.builtKinematic = kinematic;
-    s.builtGravity = !(b.useGravity && s.wheels.empty());  // forces the gravity refresh below
+    s.builtGravity = !(b.useGravity && s.wheels.empty());  // forces the gravity refresh
     s.wheelsChanged = true;
     s.dirty = false;
+}
 
+void PhysicsWorld::AddBodyTriggers(BodyState& s) {
+    // A body's triggers are objects of their own that ride on it and never push.
     for (Collider* c : s.triggers) {
         ColliderState& cs = *c->state_;
         cs.object = std::make_unique<btCollisionObject>();
@@ -214,13 +248,10 @@ void PhysicsWorld::RebuildBody(RigidBody& b) {
         o.setUserPointer(c);
         o.setUserIndex(static_cast<int>(BulletOwner::Collider));
         o.setUserIndex2(static_cast<int>(s.id));
-        o.setWorldTransform(body.getWorldTransform() * cs.local);
+        o.setWorldTransform(s.body->getWorldTransform() * cs.local);
         world_->addCollisionObject(&o, group::kBodyTrigger, group::kAll);
         cs.inWorld = true;
     }
-    b.state_->writtenPos = P;
-    b.state_->writtenRot = R;
-    RefreshBodySettings(b);
 }
 
 void PhysicsWorld::RebuildLoose(Collider& c) {

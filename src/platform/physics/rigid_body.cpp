@@ -14,7 +14,7 @@ void RigidBody::Awake() { world_ = &scene().System<PhysicsWorld>(); }
 void RigidBody::OnEnable() { world_->AddBody(*this); }
 void RigidBody::OnDisable() { world_->RemoveBody(*this); }
 void RigidBody::OnDestroy() {
-    if (world_) world_->ForgetBody(*this);
+    if (world_) world_->RemoveBody(*this);
 }
 
 btRigidBody* RigidBody::bullet() const {
@@ -69,63 +69,6 @@ void RigidBody::AddForce(const Vec3& f, ForceMode m) {
             break;
     }
     b->activate();
-}
-
-void RigidBody::AddForceAtPosition(const Vec3& f, const Vec3& worldPoint, ForceMode m) {
-    btRigidBody* b = bullet();
-    if (!b || isKinematic) return;
-    btVector3 v = ToBt(f);
-    btVector3 rel = ToBt(worldPoint) - b->getCenterOfMassPosition();
-    btScalar mass = b->getInvMass() > 0 ? 1 / b->getInvMass() : 0;
-    switch (m) {
-        case ForceMode::Force:
-            b->applyForce(v, rel);
-            break;
-        case ForceMode::Acceleration:
-            b->applyForce(v * mass, rel);
-            break;
-        case ForceMode::Impulse:
-            b->applyImpulse(v, rel);
-            break;
-        case ForceMode::VelocityChange:
-            b->applyImpulse(v * mass, rel);
-            break;
-    }
-    b->activate();
-}
-
-void RigidBody::AddTorque(const Vec3& t, ForceMode m) {
-    btRigidBody* b = bullet();
-    if (!b || isKinematic) return;
-    btVector3 v = ToBt(t);
-    switch (m) {
-        case ForceMode::Force:
-            b->applyTorque(v);
-            break;
-        case ForceMode::Impulse:
-            b->applyTorqueImpulse(v);
-            break;
-        case ForceMode::VelocityChange:
-            b->setAngularVelocity(b->getAngularVelocity() + v);
-            break;
-        case ForceMode::Acceleration: {
-            // Torque that gives this angular acceleration: I·a, with I the inverse of Bullet's.
-            btMatrix3x3 inertia = b->getInvInertiaTensorWorld();
-            if (inertia.determinant() != 0) b->applyTorque(inertia.inverse() * v);
-            break;
-        }
-    }
-    b->activate();
-}
-
-void RigidBody::AddRelativeForce(const Vec3& localF, ForceMode m) {
-    AddForce(transform().rotation() * localF, m);
-}
-
-Vec3 RigidBody::GetPointVelocity(const Vec3& worldPoint) const {
-    btRigidBody* b = bullet();
-    if (!b) return Vec3(0.0f);
-    return FromBt(b->getVelocityInLocalPoint(ToBt(worldPoint) - b->getCenterOfMassPosition()));
 }
 
 Vec3 RigidBody::centerOfMass() const {

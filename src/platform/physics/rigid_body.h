@@ -36,10 +36,6 @@ class RigidBody : public Component {
     float speed() const;  // |velocity|, m/s
 
     void AddForce(const Vec3& f, ForceMode m = ForceMode::Force);
-    void AddForceAtPosition(const Vec3& f, const Vec3& worldPoint, ForceMode m = ForceMode::Force);
-    void AddTorque(const Vec3& t, ForceMode m = ForceMode::Force);
-    void AddRelativeForce(const Vec3& localF, ForceMode m = ForceMode::Force);
-    Vec3 GetPointVelocity(const Vec3& worldPoint) const;  // m/s, world
 
     Vec3 centerOfMass() const;  // body coordinates, m
     void SetCenterOfMass(const Vec3& local);

@@ -21,16 +21,17 @@ void Wheel::OnDestroy() {
 }
 
 bool Wheel::GetGroundHit(WheelHit& hit) const {
-    hit = grounded_ ? hit_ : WheelHit{};
-    return grounded_;
+    hit = state_.grounded ? state_.hit : WheelHit{};
+    return state_.grounded;
 }
 
 void Wheel::GetWorldPose(Vec3& position, Quat& rotation) const {
     const Transform& t = transform();
     Quat q = t.rotation();
-    float extension = grounded_ ? extension_ : suspensionDistance;
+    float extension = state_.grounded ? state_.extension : suspensionDistance;
     position = t.TransformPoint(center) - q * Vec3(0, extension, 0);
-    rotation = q * AngleAxis(steerAngle, Vec3(0, 1, 0)) * glm::angleAxis(spinAngle_, Vec3(1, 0, 0));
+    rotation =
+        q * AngleAxis(steerAngle, Vec3(0, 1, 0)) * glm::angleAxis(state_.spinAngle, Vec3(1, 0, 0));
 }
 
 RigidBody* Wheel::attachedRigidbody() const {

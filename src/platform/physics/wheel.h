@@ -48,19 +48,18 @@ class Wheel : public Component {
     float steerAngle = 0.0f;   // degrees, + to the right
 
     // ---- outputs ----
-    float rpm() const { return rpm_; }  // spin, revolutions per minute, + rolls forward
-    bool isGrounded() const { return grounded_; }
+    float rpm() const { return state_.rpm; }  // spin, revolutions per minute, + rolls forward
+    bool isGrounded() const { return state_.grounded; }
     // False (and a zeroed hit) when in the air.
     bool GetGroundHit(WheelHit& hit) const;
     // Pose of the visible wheel: suspension travel, steering and spin.
     void GetWorldPose(Vec3& position, Quat& rotation) const;
     RigidBody* attachedRigidbody() const;
 
-    float angularVelocity() const { return spin_; }     // rad/s, + rolls forward
-    float compression() const { return compression_; }  // 0 fully extended .. 1 fully compressed
-    float sprungMass() const { return sprungMass_; }    // kg of the body this wheel carries
+    // 0 fully extended .. 1 fully compressed
+    float compression() const { return state_.compression; }
     // The last ground hit, kept while in the air (the slip read-outs of the type registry).
-    const WheelHit& lastHit() const { return lastHit_; }
+    const WheelHit& lastHit() const { return state_.lastHit; }
 
     void OnEnable() override;
     void OnDisable() override;
@@ -69,18 +68,21 @@ class Wheel : public Component {
   private:
     friend class PhysicsWorld;
     friend class WheelSolver;
+    // What the wheel model carries from one step to the next; none of it is scene data.
+    struct State {
+        float spin = 0.0f;         // rad/s, + rolls forward
+        float spinAngle = 0.0f;    // rad, for the visible pose
+        float rpm = 0.0f;          // rev/min, + rolls forward
+        float extension = 0.0f;    // wheel centre below the mount point, m
+        float compression = 0.0f;  // 0 fully extended .. 1 fully compressed
+        float sprungMass = 0.0f;   // kg of the body this wheel carries
+        bool grounded = false;
+        WheelHit hit;      // current contact (valid while grounded)
+        WheelHit lastHit;  // last contact, for the slip read-outs in the air
+    };
     PhysicsWorld* world_ = nullptr;
-    RigidBody* body_ = nullptr;  // cached by the world each step
-
-    float spin_ = 0.0f;         // rad/s
-    float spinAngle_ = 0.0f;    // rad, for the visible pose
-    float rpm_ = 0.0f;          // rev/min, + rolls forward
-    float extension_ = 0.0f;    // wheel centre below the mount point, m
-    float compression_ = 0.0f;  // 0 fully extended .. 1 fully compressed
-    float sprungMass_ = 0.0f;   // kg
-    bool grounded_ = false;
-    WheelHit hit_;      // current contact (valid while grounded)
-    WheelHit lastHit_;  // last contact, for the slip read-outs in the air
+    RigidBody* body_ = nullptr;  // cached by the world at each structure change
+    State state_;
 };
 
 }  // namespace dustrun

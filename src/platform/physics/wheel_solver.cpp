@@ -87,7 +87,7 @@ void WheelSolver::ComputeSprungMasses(RigidBody& body, BodyState& state) {
     double total = 0;
     for (double& x : w) total += (x = std::max(x, 0.0));
     for (std::size_t i = 0; i < n; ++i)
-        wheels[i]->sprungMass_ =
+        wheels[i]->state_.sprungMass =
             total > 0 ? static_cast<float>(w[i] * m / total) : static_cast<float>(m / dn);
 }
 
@@ -164,7 +164,7 @@ void WheelSolver::Cast(Contact& c) {
     c.groundRight = c.normal.cross(c.groundForward).normalized();
 }
 
-void WheelSolver::Step(RigidBody& body, BodyState& state, const btVector3& gravity, float dt) {
+void WheelSolver::Step(BodyState& state, const btVector3& gravity, float dt) {
     btRigidBody& rb = *state.body;
     const std::size_t n = state.wheels.size();
     contacts_.resize(n);
@@ -233,13 +233,12 @@ void WheelSolver::Step(RigidBody& body, BodyState& state, const btVector3& gravi
             c.ground->applyImpulse(-c.groundImpulse, c.point - c.ground->getCenterOfMassPosition());
         Finish(c, dt);
     }
-    (void)body;
 }
 
 void WheelSolver::Suspend(Contact& c, Motion& m, btScalar gravity, float h) {
     Wheel& wh = *c.wheel;
     const float travel = Travel(wh), I = Inertia(wh);
-    c.spin = wh.spin_ + h * (wh.motorTorque - wh.wheelDampingRate * wh.spin_) / I;
+    c.spin = wh.state_.spin + h * (wh.motorTorque - wh.wheelDampingRate * wh.state_.spin) / I;
     c.hold = h * std::max(wh.brakeTorque, 0.0f);
     c.locked = false;
 
@@ -260,8 +259,8 @@ void WheelSolver::Suspend(Contact& c, Motion& m, btScalar gravity, float h) {
     float rest = travel * (1.0f - Clamp01(js.targetPosition));
     btScalar closing = m.v.dot(c.normal) + m.w.dot(c.mountNormal) - c.groundNormalSpeed;
     float rate = static_cast<float>(-closing / c.upAlongNormal);
-    float load = wh.sprungMass_ * static_cast<float>(gravity) + js.spring * (compression - rest) +
-                 js.damper * rate;
+    float load = wh.state_.sprungMass * static_cast<float>(gravity) +
+                 js.spring * (compression - rest) + js.damper * rate;
     c.force = std::max(load, 0.0f);
     btScalar impulse = c.force * h;
     m.v += c.normal * (impulse * m.invMass);
@@ -356,20 +355,20 @@ float WheelSolver::SolveTyre(Contact& c, Motion& m, float h) {
 void WheelSolver::EndTyre(Contact& c) {
     Wheel& wh = *c.wheel;
     // Brakes and rolling resistance never reverse the spin.
-    wh.spin_ = c.locked ? 0.0f : MoveTowards(c.spin, 0.0f, c.hold / Inertia(wh));
+    wh.state_.spin = c.locked ? 0.0f : MoveTowards(c.spin, 0.0f, c.hold / Inertia(wh));
 }
 
 void WheelSolver::Finish(Contact& c, float dt) {
     Wheel& w = *c.wheel;
     bool grounded = c.grounded && !c.lifted;
-    w.grounded_ = grounded;
-    w.extension_ = grounded ? c.extension : Travel(w);
+    w.state_.grounded = grounded;
+    w.state_.extension = grounded ? c.extension : Travel(w);
     float travel = Travel(w);
-    w.compression_ = travel > 0 ? 1.0f - w.extension_ / travel : 0.0f;
-    w.rpm_ = w.spin_ * 60.0f / kTwoPi;
-    w.spinAngle_ = std::fmod(w.spinAngle_ + w.spin_ * dt, kTwoPi);
+    w.state_.compression = travel > 0 ? 1.0f - w.state_.extension / travel : 0.0f;
+    w.state_.rpm = w.state_.spin * 60.0f / kTwoPi;
+    w.state_.spinAngle = std::fmod(w.state_.spinAngle + w.state_.spin * dt, kTwoPi);
     if (grounded) {
-        WheelHit& hit = w.hit_;
+        WheelHit& hit = w.state_.hit;
         hit.point = FromBt(c.point);
         hit.normal = FromBt(c.normal);
         hit.forwardDir = FromBt(c.groundForward);
@@ -378,9 +377,9 @@ void WheelSolver::Finish(Contact& c, float dt) {
         hit.forwardSlip = c.forwardSlip;
         hit.sidewaysSlip = c.sidewaysSlip;
         hit.collider = c.collider;
-        w.lastHit_ = hit;
+        w.state_.lastHit = hit;
     } else {
-        w.hit_ = WheelHit{};
+        w.state_.hit = WheelHit{};
     }
 }
 

@@ -28,7 +28,7 @@ class WheelSolver {
     // What the wheels stand on; the world names its heightfields here each step.
     WheelGround& ground() { return ground_; }
 
-    void Step(RigidBody& body, BodyState& state, const btVector3& gravity, float dt);
+    void Step(BodyState& state, const btVector3& gravity, float dt);
     // Splits the body's weight over its wheels so that each suspension carries its share at rest.
     static void ComputeSprungMasses(RigidBody& body, BodyState& state);
 
@@ -88,10 +88,6 @@ class WheelSolver {
         btVector3 v, w;
         btScalar invMass;
         btMatrix3x3 invInertia;
-        void Push(const btVector3& impulse, const btVector3& lever) {
-            v += impulse * invMass;
-            w += invInertia * lever.cross(impulse);
-        }
         btVector3 At(const btVector3& lever) const { return v + w.cross(lever); }
     };
 
