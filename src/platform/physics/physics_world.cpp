@@ -297,6 +297,7 @@ void PhysicsWorld::PhysicsStep(float dt) {
         s.preCom = s.body->getCenterOfMassPosition();
     }
     world_->stepSimulation(dt, 0);
+    SweepFastBodies();
     WriteBack();
     contacts_.Collect(*dispatcher_);
     contacts_.Dispatch();

@@ -71,6 +71,7 @@ class PhysicsWorld : public SceneSystem {
     void FollowTransforms();
     void ApplyDrag(float dt);
     void PlaceBodyTriggers();
+    void SweepFastBodies();  // continuous collision, after the Bullet step
     void WriteBack();
 
     Scene& scene_;

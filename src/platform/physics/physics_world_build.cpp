@@ -210,13 +210,13 @@ void PhysicsWorld::CreateBody(RigidBody& b, bool shapeless, const btVector3& ine
 }
 
 void PhysicsWorld::SetUpContinuousCollision(BodyState& s) {
-    // Fast bodies sweep a sphere inside their smallest extent so they cannot tunnel.
+    // A body that moves more than half its smallest extent in a step is swept along the move
+    // (SweepFastBodies), so it cannot pass through a thin wall.
     btVector3 lo, hi;
     s.compound->getAabb(btTransform::getIdentity(), lo, hi);
     btVector3 half = (hi - lo) * 0.5f;
     btScalar smallest = std::max(std::min({half.x(), half.y(), half.z()}), btScalar(0.01));
     s.body->setCcdMotionThreshold(smallest * 0.5f);
-    s.body->setCcdSweptSphereRadius(smallest * 0.8f);
 }
 
 void PhysicsWorld::AddBodyToWorld(RigidBody& b, bool shapeless) {
