@@ -3,11 +3,16 @@
 // worth of voices.
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <thread>
 #include <vector>
 
+#include "platform/audio/audio_engine.h"
+#include "platform/audio/audio_source.h"
 #include "platform/audio/clip_library.h"
 #include "platform/audio/mixer.h"
+#include "platform/core/scene.h"
+#include "platform/engine/engine.h"
 
 namespace dustrun {
 namespace {
@@ -57,6 +62,29 @@ void BM_MixOneSecond(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_MixOneSecond)->Arg(4)->Arg(24)->Arg(64)->Unit(benchmark::kMillisecond);
+
+// The game thread's sound work of one headless frame: hand `range` positioned, looping sources to
+// the mixer and mix the frame's 800 samples on the frame clock.
+void BM_AudioEndFrame(benchmark::State& state) {
+    EngineConfig config;
+    config.assets = std::filesystem::temp_directory_path();
+    config.saveFolder = std::filesystem::temp_directory_path() / "dustrun-bench-saves";
+    Engine engine(config);
+    Scene scene(engine, "bench", 1);
+    scene.Activate();
+    for (int i = 0; i < state.range(0); ++i) {
+        auto* s = scene.CreateObject("car")->AddComponent<AudioSource>();
+        s->transform().SetPosition(Vec3(static_cast<float>(i) * 4.0f, 0.0f, 20.0f));
+        s->clip = std::string(ClipLibrary::Names()[5 + i % 4]);  // the engine loops
+        s->loop = true;
+        s->spatialBlend = 1.0f;
+        s->pitch = 1.0f + 0.1f * static_cast<float>(i % 7);
+        s->Play();
+    }
+    scene.RunFrame(1.0f / 60.0f);
+    for (auto _ : state) engine.audio().EndFrame(&scene, 1.0f / 60.0f);
+}
+BENCHMARK(BM_AudioEndFrame)->Arg(4)->Arg(24)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace dustrun

@@ -66,15 +66,15 @@ void RegisterAudioTypes(TypeRegistry& r) {
                               {{"Rectangular", 0}, {"Hanning", 1}, {"Blackman", 2}});
     r.AddComponent<AudioSource>("AudioSource")
         .Field("clip", &AudioSource::clip)
-        .Field("volume", &AudioSource::volume)
-        .Field("pitch", &AudioSource::pitch)
+        .Field("volume", &AudioSource::volume, {0.0, 1.0})
+        .Field("pitch", &AudioSource::pitch, {0.0, 16.0})
         .Field("loop", &AudioSource::loop)
         .Field("playOnAwake", &AudioSource::playOnAwake)
         .Field("randomStartTime", &AudioSource::randomStartTime)
-        .Field("spatialBlend", &AudioSource::spatialBlend)
-        .Field("minDistance", &AudioSource::minDistance)
-        .Field("maxDistance", &AudioSource::maxDistance)
-        .Field("dopplerLevel", &AudioSource::dopplerLevel)
+        .Field("spatialBlend", &AudioSource::spatialBlend, {0.0, 1.0})
+        .Field("minDistance", &AudioSource::minDistance, {0.0, 1e5})  // m
+        .Field("maxDistance", &AudioSource::maxDistance, {0.0, 1e5})  // m
+        .Field("dopplerLevel", &AudioSource::dopplerLevel, {0.0, 5.0})
         .Property("isPlaying", &AudioSource::isPlaying)
         .Property("isPaused", &AudioSource::isPaused)
         .Property("playCount", &AudioSource::playCount)

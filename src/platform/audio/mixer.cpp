@@ -41,6 +41,11 @@ void Mixer::RenderBlock(const MixState& s, float* out, int frames) {
             WriteTap(p, v, tapFrom, frames, true);
             continue;
         }
+        if (p.tap < 0 && p.gainLeft == 0.0f && p.gainRight == 0.0f && v.gainLeft == 0.0f &&
+            v.gainRight == 0.0f) {
+            Advance(p, v, frames);  // inaudible: keep time without making samples
+            continue;
+        }
         int made = RenderVoice(p, v, frames);
         float step = 1.0f / static_cast<float>(frames);
         float l = v.gainLeft, r = v.gainRight;
@@ -85,6 +90,20 @@ int Mixer::RenderVoice(const VoiceParams& p, Voice& v, int frames) {
     if (!p.loop && pos >= len) v.ended = true;
     v.position = std::min(pos, len);
     return i;
+}
+
+void Mixer::Advance(const VoiceParams& p, Voice& v, int frames) {
+    const double len = static_cast<double>(p.clip->samples.size());
+    double pos = v.position + std::max(0.0f, p.rate) * frames;
+    if (pos >= len) {
+        if (p.loop) {
+            pos = std::fmod(pos, len);
+        } else {
+            pos = len;
+            v.ended = true;
+        }
+    }
+    v.position = pos;
 }
 
 void Mixer::WriteTap(const VoiceParams& p, Voice& v, float gainFrom, int frames, bool silent) {

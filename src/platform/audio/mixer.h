@@ -89,6 +89,7 @@ class Mixer {
 
     void RenderBlock(const MixState& s, float* out, int frames);
     int RenderVoice(const VoiceParams& p, Voice& v, int frames);  // mono into scratch_
+    void Advance(const VoiceParams& p, Voice& v, int frames);     // moves on without mixing
     void WriteTap(const VoiceParams& p, Voice& v, float gainFrom, int frames, bool silent);
     void PublishReport(const MixState& s);
 

@@ -160,15 +160,20 @@ TEST(AudioMix, OneShotsEndLoopsWrapAndSetTimeSeeks) {
     AudioSource* once = rig.Source(SineClip(1000.0f, 0.5f, 0.1f), Vec3(0), false);
     AudioSource* looped = rig.Source(SineClip(1000.0f, 0.5f, 0.1f), Vec3(0), true);
     AudioSource* seek = rig.Source(SineClip(1000.0f, 0.5f, 4.0f));
+    AudioSource* quiet = rig.Source(SineClip(1000.0f, 0.5f, 0.1f), Vec3(0), false);
+    quiet->volume = 0.0f;  // not mixed, but its time runs all the same
+    quiet->Play();
     once->Play();
     looped->Play();
     seek->SetTime(2.0f);
     seek->Play();
     rig.Frames(3);
     EXPECT_TRUE(once->isPlaying());
+    EXPECT_NEAR(quiet->time(), once->time(), 1e-6f);
     EXPECT_NEAR(seek->time(), 2.05f, 1e-3f);
     rig.Frames(6);  // 0.15 s
     EXPECT_FALSE(once->isPlaying());
+    EXPECT_FALSE(quiet->isPlaying());
     EXPECT_TRUE(looped->isPlaying());
     EXPECT_NEAR(looped->time(), 0.05f, 1e-3f);
     seek->SetTime(1.0f);
