@@ -11,6 +11,8 @@ void Heightfield::Reset(int samplesPerSide, float sizeX, float sizeZ) {
     sizeZ_ = sizeZ;
     cellX_ = sizeX / static_cast<float>(samples_ - 1);
     cellZ_ = sizeZ / static_cast<float>(samples_ - 1);
+    invCellX_ = cellX_ != 0.0f ? 1.0f / cellX_ : 0.0f;
+    invCellZ_ = cellZ_ != 0.0f ? 1.0f / cellZ_ : 0.0f;
     heights_.assign(static_cast<std::size_t>(samples_) * static_cast<std::size_t>(samples_), 0.0f);
 }
 

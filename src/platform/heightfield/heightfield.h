@@ -49,6 +49,7 @@ class Heightfield {
     int samples_ = 0;
     float sizeX_ = 0.0f, sizeZ_ = 0.0f;
     float cellX_ = 1.0f, cellZ_ = 1.0f;
+    float invCellX_ = 1.0f, invCellZ_ = 1.0f;  // 1/m
 };
 
 // A component that holds a heightfield on its object (the object's position is the grid's
@@ -66,8 +67,8 @@ inline Heightfield::Plane Heightfield::PlaneAt(float x, float z) const {
     const int n = samples_;
     Plane p;
     if (n < 2) return p;
-    float gx = std::clamp(x / cellX_, 0.0f, static_cast<float>(n - 1));
-    float gz = std::clamp(z / cellZ_, 0.0f, static_cast<float>(n - 1));
+    float gx = std::clamp(x * invCellX_, 0.0f, static_cast<float>(n - 1));
+    float gz = std::clamp(z * invCellZ_, 0.0f, static_cast<float>(n - 1));
     int ix = std::min(static_cast<int>(gx), n - 2);
     int iz = std::min(static_cast<int>(gz), n - 2);
     float fx = gx - static_cast<float>(ix);
@@ -82,14 +83,14 @@ inline Heightfield::Plane Heightfield::PlaneAt(float x, float z) const {
         p.x0 = static_cast<float>(ix) * cellX_;
         p.z0 = static_cast<float>(iz) * cellZ_;
         p.height = h00;
-        p.slopeX = (h10 - h00) / cellX_;
-        p.slopeZ = (h01 - h00) / cellZ_;
+        p.slopeX = (h10 - h00) * invCellX_;
+        p.slopeZ = (h01 - h00) * invCellZ_;
     } else {
         p.x0 = static_cast<float>(ix + 1) * cellX_;
         p.z0 = static_cast<float>(iz + 1) * cellZ_;
         p.height = h11;
-        p.slopeX = (h11 - h01) / cellX_;
-        p.slopeZ = (h11 - h10) / cellZ_;
+        p.slopeX = (h11 - h01) * invCellX_;
+        p.slopeZ = (h11 - h10) * invCellZ_;
     }
     return p;
 }

@@ -139,18 +139,19 @@ bool WheelGround::CastField(const Field& f, const btVector3& from, const btVecto
     const btVector3 o = f.toCorner * from;
     const btVector3 d = f.toCorner.getBasis() * (to - from);
     const btScalar sx = f.scale.x(), sy = f.scale.y(), sz = f.scale.z();
+    const btScalar ix = 1 / sx, iz = 1 / sz;
     btScalar t = 0, ax = 0, az = 0;
     // The plane of the triangle under the ray's start, met by the ray; then the triangle under
     // that point, until both agree (a slanted ray may end over the next triangle).
-    Heightfield::Plane p = f.field->PlaneAt(o.x() / sx, o.z() / sz);
+    Heightfield::Plane p = f.field->PlaneAt(o.x() * ix, o.z() * iz);
     for (int i = 0; i < 4; ++i) {
-        ax = sy * p.slopeX / sx;
-        az = sy * p.slopeZ / sz;
+        ax = sy * p.slopeX * ix;
+        az = sy * p.slopeZ * iz;
         btScalar into = d.y() - ax * d.x() - az * d.z();
         if (!(into < 0)) return false;
         t = (sy * p.height + ax * (o.x() - sx * p.x0) + az * (o.z() - sz * p.z0) - o.y()) / into;
         btVector3 at = o + d * t;
-        Heightfield::Plane next = f.field->PlaneAt(at.x() / sx, at.z() / sz);
+        Heightfield::Plane next = f.field->PlaneAt(at.x() * ix, at.z() * iz);
         if (next.triangle == p.triangle) break;
         p = next;
     }
