@@ -113,6 +113,9 @@ int RunCommandLine(int argc, char** argv) {
     race->add_option("--wins", raceOptions.wins, "race wins saved as racewins");
     race->add_flag("--autopilot", raceAutopilot, "the AI driver drives the player's car");
     race->add_flag("--json", raceJson, "events as JSON lines");
+    race->add_flag("--double", raceOptions.doublePrize,
+                   "after the race, watch the video that doubles the prize");
+    race->add_flag("--exit", raceOptions.exitToMenu, "then press exit and go back to the menu");
     race->add_flag("--headless", headless, "frames back to back, without a window");
     race->add_option("--max-seconds", raceOptions.maxSeconds,
                      "game-seconds before a race that has not ended gives up (default 600)");

@@ -11,11 +11,13 @@
 #include "desktop/desktop_runner.h"
 #include "level/levelmanagerscript.h"
 #include "level/race_rules.h"
+#include "platform/ads/ad_services.h"
 #include "platform/core/data_error.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/engine/engine.h"
 #include "platform/save/save_store.h"
+#include "platform/ui/text.h"
 #include "profile/build_index.h"
 #include "profile/car_record.h"
 #include "profile/save_keys.h"
@@ -82,6 +84,36 @@ WaypointCircuit* RouteOf(Scene& scene, const std::string& mode) {
 }
 
 bool Ends(const std::string& mode) { return mode == "race" || mode == "lap" || mode == "rally"; }
+
+// The end panel's two buttons, as a player would press them: the double button (the video
+// plays to its end) and then exit.
+void AfterTheRace(Engine& engine, Scene& level, RaceWatch& watch, const RaceOptions& o) {
+    SaveStore& save = engine.save();
+    auto* manager = level.FindObjectOfType<levelmanagerscript>();
+    if (!manager) return;
+    constexpr int kPatience = 60 * 60;  // frames: a minute of real time for an ad to play
+    if (o.doublePrize) {
+        const float before = save.LoadFloat(savekey::kMoney);
+        manager->showvideoad();
+        for (int f = 0; f < kPatience && save.LoadFloat(savekey::kMoney) == before; ++f) {
+            engine.Tick(FrameClock::kFrameSeconds);
+            if (f % 30 == 0 && engine.ads().house().overlay() &&
+                engine.ads().house().overlay()->canClose)
+                engine.ads().house().PressClose();
+        }
+        const float after = save.LoadFloat(savekey::kMoney);
+        watch.Report("doubled", {{"paid", static_cast<double>(after - before)},
+                                 {"prize", manager->winamount ? manager->winamount->text : ""}});
+    }
+    if (o.exitToMenu) {
+        manager->exittomenue();
+        for (int f = 0; f < kPatience && engine.scenes().current() == &level; ++f)
+            engine.Tick(FrameClock::kFrameSeconds);
+        Json f = Json::object();
+        f["scene"] = engine.scenes().activeIndex();
+        watch.Report("left", f);
+    }
+}
 
 }  // namespace
 
@@ -161,6 +193,7 @@ int RunRace(const RaceOptions& o, std::ostream& out, std::ostream& err) {
     }
     const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    if (!o.window && watch.ended()) AfterTheRace(engine, level, watch, o);
 
     if (!Ends(o.mode)) watch.Summary();
     const float moneyAfter = save.LoadFloat(savekey::kMoney);

@@ -18,6 +18,8 @@ struct RaceOptions {
     bool autopilot = false;
     bool window = false;
     bool json = false;
+    bool doublePrize = false;  // after a race: watch the rewarded video that doubles the prize
+    bool exitToMenu = false;   // then leave by the exit button, back to the menu
     std::filesystem::path assets;
     std::optional<std::filesystem::path> saveFolder;  // a fresh temporary profile when unset
     double maxSeconds = 600.0;  // game-seconds before a race that has not ended gives up

@@ -44,7 +44,7 @@ T* SplitFinish(std::vector<T*>& all, IsFinish isFinish) {
 }  // namespace
 
 RaceWatch::RaceWatch(Scene& scene, std::string mode, std::ostream& out, bool json)
-    : scene_(scene), mode_(std::move(mode)), out_(out), json_(json) {
+    : scene_(scene), time_(scene.time()), mode_(std::move(mode)), out_(out), json_(json) {
     level_ = scene.FindObjectOfType<levelmanagerscript>();
     drift_ = scene.FindObjectOfType<driftmap>();
     coins_ = Live<coinscript>(scene);
@@ -58,7 +58,7 @@ RaceWatch::RaceWatch(Scene& scene, std::string mode, std::ostream& out, bool jso
     if (level_) intro_ = level_->intro;
 }
 
-double RaceWatch::Now() const { return scene_.time().Now(); }
+double RaceWatch::Now() const { return time_.Now(); }
 
 void RaceWatch::Report(const std::string& event, Json fields) {
     if (json_) {

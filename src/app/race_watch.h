@@ -10,6 +10,7 @@
 namespace dustrun {
 
 class Engine;
+struct GameTime;
 class Scene;
 class coinscript;
 class driftmap;
@@ -32,7 +33,8 @@ class RaceWatch {
   private:
     double Now() const;
 
-    Scene& scene_;
+    Scene& scene_;  // not touched by Report: it may run after the level is gone
+    GameTime& time_;
     std::string mode_;
     std::ostream& out_;
     bool json_;

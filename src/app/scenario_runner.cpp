@@ -7,8 +7,8 @@
 
 #include "app/object_path.h"
 #include "app/scenario_steps.h"
-#include "platform/core/data_json.h"
 #include "platform/ads/ad_services.h"
+#include "platform/core/data_json.h"
 #include "platform/core/log.h"
 #include "platform/engine/engine.h"
 #include "platform/save/save_store.h"
