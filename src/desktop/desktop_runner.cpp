@@ -178,7 +178,7 @@ class DesktopLoop {
         window_.Size(w, h);
         window_.DrawableSize(pw, ph);
         Scene* scene = engine_.scenes().current();
-        scene_.Draw(scene, pw, ph);
+        scene_.Draw(scene, pw, ph, engine_.graphics());
         imgui_.BeginFrame();
         if (scene) {
             std::vector<UiElement> layout = LayoutUi(*scene, w, h);

@@ -60,3 +60,25 @@ void GpuMesh::Draw() const {
 }
 
 }  // namespace dustrun
+
+namespace dustrun {
+
+void GpuMesh::AttachInstances(GLuint buffer) {
+    glBindVertexArray(vertexArray_);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    for (GLuint k = 0; k < 2; ++k) {
+        glEnableVertexAttribArray(2 + k);
+        glVertexAttribPointer(2 + k, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float),
+                              reinterpret_cast<const void*>(k * 4 * sizeof(float)));
+        glVertexAttribDivisor(2 + k, 1);
+    }
+    glBindVertexArray(0);
+}
+
+void GpuMesh::DrawInstanced(int count) const {
+    if (!indexCount_ || count <= 0) return;
+    glBindVertexArray(vertexArray_);
+    glDrawElementsInstanced(GL_TRIANGLES, indexCount_, GL_UNSIGNED_INT, nullptr, count);
+}
+
+}  // namespace dustrun

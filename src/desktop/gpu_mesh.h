@@ -18,6 +18,11 @@ class GpuMesh {
     GpuMesh& operator=(const GpuMesh&) = delete;
 
     void Draw() const;
+    // Reads per-instance data (locations 2 and 3: two vec4 per instance) from `buffer`.
+    void AttachInstances(GLuint buffer);
+    void DrawInstanced(int count) const;
+    bool empty() const { return indexCount_ == 0; }
+    GLsizei indexCount() const { return indexCount_; }
 
   private:
     void Release();

@@ -121,6 +121,58 @@ MeshData Plane() {
     return m;
 }
 
+// A box of the given size centred at `center`, turned by `yaw` radians about +y.
+void AddBox(MeshData& m, Vec3 center, Vec3 size, float yaw) {
+    float c = std::cos(yaw), s = std::sin(yaw);
+    auto turn = [&](Vec3 v) { return Vec3(c * v.x + s * v.z, v.y, -s * v.x + c * v.z); };
+    Vec3 x = turn(Vec3(size.x, 0, 0)), y(0, size.y, 0), z = turn(Vec3(0, 0, size.z));
+    Vec3 nx = glm::normalize(x), ny(0, 1, 0), nz = glm::normalize(z);
+    AddQuad(m, center + 0.5f * x, y, z, nx);
+    AddQuad(m, center - 0.5f * x, z, y, -nx);
+    AddQuad(m, center + 0.5f * y, z, x, ny);
+    AddQuad(m, center - 0.5f * y, x, z, -ny);
+    AddQuad(m, center + 0.5f * z, x, y, nz);
+    AddQuad(m, center - 0.5f * z, y, x, -nz);
+}
+
+MeshData Tyre() {
+    MeshData m;
+    // Inner sidewall to tread to inner sidewall, rounded at the shoulders.
+    const float in = 0.33f;
+    std::vector<ProfilePoint> profile = {
+        {in, -0.5f, 0, -1},           {0.44f, -0.5f, 0, -1},
+        {0.44f, -0.5f, 0.3f, -0.95f}, {0.485f, -0.46f, 0.7f, -0.7f},
+        {0.5f, -0.38f, 1, 0},         {0.5f, 0.38f, 1, 0},
+        {0.485f, 0.46f, 0.7f, 0.7f},  {0.44f, 0.5f, 0.3f, 0.95f},
+        {0.44f, 0.5f, 0, 1},          {in, 0.5f, 0, 1}};
+    AddLathe(m, profile);
+    return m;
+}
+
+MeshData Rim() {
+    MeshData m;
+    // The barrel, then on each face a hub and five spokes out to the barrel.
+    AddLathe(m, {{0.35f, -0.4f, 1, 0}, {0.35f, 0.4f, 1, 0}});
+    for (float face : {-1.0f, 1.0f}) {
+        float y = face * 0.32f;
+        AddBox(m, Vec3(0, y, 0), Vec3(0.16f, 0.1f, 0.16f), 0.0f);
+        for (int k = 0; k < 5; ++k) {
+            float a = 2.0f * kPi * static_cast<float>(k) / 5.0f;
+            Vec3 mid(0.2f * std::sin(a), y, 0.2f * std::cos(a));
+            AddBox(m, mid, Vec3(0.07f, 0.06f, 0.32f), a);
+        }
+    }
+    return m;
+}
+
+MeshData Cone() {
+    MeshData m;
+    const float n = 1.0f / std::sqrt(1.25f);  // slope normal of a 0.5 radius, 1 tall cone
+    AddLathe(m, {{0.5f, -0.5f, n, 0.5f * n}, {0.0f, 0.5f, n, 0.5f * n}});
+    AddDisc(m, -0.5f, -1.0f);
+    return m;
+}
+
 }  // namespace
 
 MeshData BuildPrimitive(PrimitiveMesh mesh) {
@@ -135,6 +187,12 @@ MeshData BuildPrimitive(PrimitiveMesh mesh) {
             return Plane();
         case PrimitiveMesh::Capsule:
             return Capsule();
+        case PrimitiveMesh::Tyre:
+            return Tyre();
+        case PrimitiveMesh::Rim:
+            return Rim();
+        case PrimitiveMesh::Cone:
+            return Cone();
     }
     return Box();
 }

@@ -1,44 +1,96 @@
 #pragma once
-// Draws a scene's RenderWorld: every visible MeshRenderer and the terrain through the active
-// camera, lit by its lights and fogged by its RenderSettings, over the sky colour.
+// Draws a scene's RenderWorld through its active camera: the sky with its sun, the terrain in
+// level-of-detail chunks with its trees and detail objects, roads, every visible MeshRenderer,
+// water, skid marks and particles, lit by the sun with a shadow map and fogged; then the
+// post-processing volume's passes. The quality level, the resolution scale and the terrain's
+// drawing settings are read every frame.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "desktop/gl_shader.h"
+#include "desktop/gl_targets.h"
 #include "desktop/gpu_mesh.h"
+#include "desktop/terrain_decoration.h"
+#include "desktop/terrain_lod.h"
 #include "platform/core/math.h"
 
 namespace dustrun {
 
 class Scene;
 class Terrain;
+class RoadRibbon;
+struct GraphicsSettings;
+struct PostProcessProfile;
+
+// Where the last frame's time went, for benchmarks and the frame-time overlay.
+struct RenderStats {
+    double cullSeconds = 0.0;    // choosing what to draw: culling, LOD, scatter, instance lists
+    double submitSeconds = 0.0;  // issuing GL calls (the driver may still be drawing after)
+    int drawCalls = 0;
+    int meshes = 0;                         // MeshRenderers drawn
+    int trees = 0;                          // trees drawn
+    int details = 0;                        // detail objects drawn
+    int particles = 0;                      // particles drawn
+    int renderWidth = 0, renderHeight = 0;  // the scene's image, before scaling to the window
+};
 
 class SceneRenderer {
   public:
-    // Needs a current GL context; false with the reason when the shader does not build.
+    SceneRenderer();
+    ~SceneRenderer();
+    // Needs a current GL context; false with the reason when a shader does not build.
     bool Init(GlslDialect dialect, std::string& error);
-    // Draws into the bound framebuffer of width x height pixels. A null scene clears only.
-    void Draw(Scene* scene, int width, int height);
+    // Draws into the window's framebuffer of width x height pixels. A null scene clears only.
+    void Draw(Scene* scene, int width, int height, const GraphicsSettings& graphics);
+    const RenderStats& stats() const { return stats_; }
 
   private:
-    void DrawTerrains(Scene& scene);
-    void DrawMesh(const GpuMesh& mesh, const Mat4& model, const Vec3& color);
+    struct Programs;
+    struct TerrainCache;
+    struct FrameState;
 
-    struct TerrainMesh {
-        std::uint64_t version;
-        GpuMesh mesh;
-    };
+    void Cull(Scene& scene, FrameState& f);
+    void DrawShadows(FrameState& f);
+    void DrawSky(FrameState& f);
+    void DrawTerrain(FrameState& f);
+    void DrawRoads(FrameState& f);
+    void DrawObjects(FrameState& f);
+    void DrawDecoration(FrameState& f);
+    void DrawWater(FrameState& f);
+    void DrawTrails(FrameState& f);
+    void DrawParticles(FrameState& f);
+    void PostProcess(FrameState& f, const PostProcessProfile* profile, float bloomScale, int width,
+                     int height);
+    void SetFrameUniforms(GLuint program, const FrameState& f);
+    void ApplyFiltering(const GraphicsSettings& graphics);
+    void Forget();  // drops what belonged to the previous scene
 
-    ShaderProgram lit_;
-    std::array<GpuMesh, 5> primitives_;  // by PrimitiveMesh
-    std::unordered_map<const Terrain*, TerrainMesh> terrainMeshes_;
-    const Scene* terrainScene_ = nullptr;  // the cache holds this scene's terrains
-    struct Uniforms {
-        GLint model, normalMatrix, viewProjection, color, ambient, lightCount, lightDirection,
-            lightColor, cameraPosition, fog, fogColor, fogStart, fogEnd;
-    } u_{};
+    std::unique_ptr<Programs> programs_;
+    std::unique_ptr<FrameState> frame_;  // reused every frame, so lists keep their capacity
+    std::vector<GpuMesh> primitives_;    // by PrimitiveMesh
+    GpuMesh treeParts_[4];               // pine crown, pine trunk, broadleaf crown, broadleaf trunk
+    GpuMesh tuft_, stone_, waterGrid_;
+    GLuint instanceBuffers_[4] = {};  // pines, broadleaves, tufts, stones
+    GLuint ribbonArray_ = 0, ribbonBuffer_ = 0;
+    GLuint particleArray_ = 0, particleBuffer_ = 0;
+    GLuint emptyArray_ = 0;  // full-screen passes make their vertices from the vertex id
+    GLuint groundTexture_ = 0;
+    ShadowTarget shadow_;
+    ColorTarget sceneTarget_, bloomA_, bloomB_;
+    std::uint64_t filteringVersion_ = ~0ull;
+
+    const Scene* scene_ = nullptr;  // the scene the caches below belong to
+    std::unique_ptr<TerrainCache> terrain_;
+    std::unordered_map<const RoadRibbon*, std::pair<int, int>> roadRanges_;  // first, count
+    std::vector<float> roadVertices_;
+    GLuint roadArray_ = 0, roadBuffer_ = 0;
+    bool roadsBuilt_ = false;
+    std::vector<float> scratch_;  // per-frame vertex data, reused
+    RenderStats stats_;
 };
 
 }  // namespace dustrun

@@ -8,13 +8,19 @@ namespace dustrun {
 // Sizes before the object's scale, centred on the object:
 //   box 1 m cube; sphere 1 m across; cylinder 1 m across and 1 m tall along +y;
 //   capsule 1 m across and 2 m tall along +y; plane 1 m x 1 m in x-z, facing +y (one-sided).
-enum class PrimitiveMesh { Box, Sphere, Cylinder, Plane, Capsule };
+//   tyre 1 m across and 1 m wide along +y, a rounded tread with a hole for the rim;
+//   rim 0.7 m across and 0.8 m wide along +y, a dished wheel with five spokes;
+//   cone 1 m across at the base (y = -0.5) to a point at y = +0.5.
+enum class PrimitiveMesh { Box, Sphere, Cylinder, Plane, Capsule, Tyre, Rim, Cone };
 
 class MeshRenderer : public Component {
   public:
     PrimitiveMesh mesh = PrimitiveMesh::Box;
     Vec3 color{1.0f};  // RGB, 0..1
     bool visible = true;
+    float smoothness = 0.0f;  // 0 matte .. 1 polished: highlight and, under a probe, reflection
+    float emission = 0.0f;    // light of its own: 0 lit normally, 1 glows at its full colour
+    bool castShadows = true;
 
     void OnEnable() override;
     void OnDisable() override;

@@ -7,7 +7,10 @@
 #include "platform/render/post_processing.h"
 #include "platform/render/reflection_probe.h"
 #include "platform/render/render_settings.h"
+#include "platform/render/road_ribbon.h"
 #include "platform/render/terrain.h"
+#include "platform/render/trail_renderer.h"
+#include "platform/render/water_surface.h"
 
 namespace dustrun {
 
@@ -17,11 +20,17 @@ void RegisterRenderTypes(TypeRegistry& r) {
                               {"sphere", static_cast<int>(PrimitiveMesh::Sphere)},
                               {"cylinder", static_cast<int>(PrimitiveMesh::Cylinder)},
                               {"plane", static_cast<int>(PrimitiveMesh::Plane)},
-                              {"capsule", static_cast<int>(PrimitiveMesh::Capsule)}});
+                              {"capsule", static_cast<int>(PrimitiveMesh::Capsule)},
+                              {"tyre", static_cast<int>(PrimitiveMesh::Tyre)},
+                              {"rim", static_cast<int>(PrimitiveMesh::Rim)},
+                              {"cone", static_cast<int>(PrimitiveMesh::Cone)}});
     r.AddComponent<MeshRenderer>("MeshRenderer")
         .Field("mesh", &MeshRenderer::mesh)
         .Field("color", &MeshRenderer::color)
-        .Field("visible", &MeshRenderer::visible);
+        .Field("visible", &MeshRenderer::visible)
+        .Field("smoothness", &MeshRenderer::smoothness)
+        .Field("emission", &MeshRenderer::emission)
+        .Field("castShadows", &MeshRenderer::castShadows);
     r.AddComponent<Camera>("Camera")
         .Field("fieldOfView", &Camera::fieldOfView)
         .Field("nearClip", &Camera::nearClip)
@@ -36,7 +45,9 @@ void RegisterRenderTypes(TypeRegistry& r) {
         .Field("fogStart", &RenderSettings::fogStart)
         .Field("fogEnd", &RenderSettings::fogEnd)
         .Field("ambientColor", &RenderSettings::ambientColor)
-        .Field("skyColor", &RenderSettings::skyColor);
+        .Field("skyColor", &RenderSettings::skyColor)
+        .Field("horizonColor", &RenderSettings::horizonColor)
+        .Field("sunSize", &RenderSettings::sunSize);
     r.AddRecord<TerrainPatch>("TerrainPatch")
         .Field("x", &TerrainPatch::x, {-1e5, 1e5})                  // m
         .Field("z", &TerrainPatch::z, {-1e5, 1e5})                  // m
@@ -65,6 +76,7 @@ void RegisterRenderTypes(TypeRegistry& r) {
         .Field("detailObjectDistance", &Terrain::detailObjectDistance)
         .Field("treeDistance", &Terrain::treeDistance)
         .Field("treeDensity", &Terrain::treeDensity)
+        .Field("treeMinHeight", &Terrain::treeMinHeight)
         .Field("heightmapPixelError", &Terrain::heightmapPixelError)
         .Field("decorationSeed", &Terrain::decorationSeed)
         .Field("shoreHeight", &Terrain::shoreHeight)
@@ -74,6 +86,9 @@ void RegisterRenderTypes(TypeRegistry& r) {
         .Field("environment", &ReflectionProbe::environment)
         .Field("intensity", &ReflectionProbe::intensity);
     RegisterPostProcessTypes(r);
+    RegisterTrailTypes(r);
+    RegisterRoadTypes(r);
+    RegisterWaterTypes(r);
 }
 
 }  // namespace dustrun

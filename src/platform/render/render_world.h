@@ -12,9 +12,13 @@ namespace dustrun {
 class Camera;
 class Light;
 class MeshRenderer;
+class ParticleEmitter;
 class PostProcessVolume;
 class ReflectionProbe;
+class RoadRibbon;
 class Terrain;
+class TrailRenderer;
+class WaterSurface;
 
 class RenderWorld : public SceneSystem {
   public:
@@ -27,6 +31,10 @@ class RenderWorld : public SceneSystem {
     const std::vector<Terrain*>& terrains() const { return terrains_; }
     const std::vector<ReflectionProbe*>& probes() const { return probes_; }
     const std::vector<PostProcessVolume*>& postProcessVolumes() const { return volumes_; }
+    const std::vector<ParticleEmitter*>& emitters() const { return emitters_; }
+    const std::vector<TrailRenderer*>& trails() const { return trails_; }
+    const std::vector<RoadRibbon*>& roads() const { return roads_; }
+    const std::vector<WaterSurface*>& waters() const { return waters_; }
 
     // The camera of highest depth; of equal depths the one that joined first. Null when none.
     Camera* activeCamera() const;
@@ -52,6 +60,14 @@ class RenderWorld : public SceneSystem {
     void Remove(ReflectionProbe* p) { Leave(probes_, p); }
     void Add(PostProcessVolume* v) { Join(volumes_, v); }
     void Remove(PostProcessVolume* v) { Leave(volumes_, v); }
+    void Add(ParticleEmitter* e) { Join(emitters_, e); }
+    void Remove(ParticleEmitter* e) { Leave(emitters_, e); }
+    void Add(TrailRenderer* t) { Join(trails_, t); }
+    void Remove(TrailRenderer* t) { Leave(trails_, t); }
+    void Add(RoadRibbon* r) { Join(roads_, r); }
+    void Remove(RoadRibbon* r) { Leave(roads_, r); }
+    void Add(WaterSurface* w) { Join(waters_, w); }
+    void Remove(WaterSurface* w) { Leave(waters_, w); }
 
   private:
     template <class T>
@@ -70,6 +86,10 @@ class RenderWorld : public SceneSystem {
     std::vector<Terrain*> terrains_;
     std::vector<ReflectionProbe*> probes_;
     std::vector<PostProcessVolume*> volumes_;
+    std::vector<ParticleEmitter*> emitters_;
+    std::vector<TrailRenderer*> trails_;
+    std::vector<RoadRibbon*> roads_;
+    std::vector<WaterSurface*> waters_;
     RenderSettings defaults_;  // never attached to an object
 };
 

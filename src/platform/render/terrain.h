@@ -47,7 +47,8 @@ class Terrain : public HeightfieldSource {
     float detailObjectDensity = 0.08f;
     float detailObjectDistance = 60.0f;  // m from the camera within which they are drawn
     float treeDistance = 130.0f;         // m from the camera within which trees are drawn
-    float treeDensity = 0.0015f;         // trees per m^2 on open, gentle ground
+    float treeDensity = 0.003f;          // tree candidates per m^2 (about half grow, in groves)
+    float treeMinHeight = 1.0f;  // m above the base: no trees lower (keep drivable flats clear)
     // Screen pixels a coarser patch may be off by before a finer one is drawn: more gives
     // coarser distant terrain (the shape quality).
     float heightmapPixelError = 4.0f;

@@ -1,0 +1,140 @@
+// Frames of the open map at 1280 x 720 in a real window, with the player's car and five AI
+// opponents driving, one benchmark per quality level. Each frame is split into simulation (the
+// engine's frame: physics, components, particles), culling (what the renderer chooses to draw),
+// draw submission (issuing GL calls) and the rest until the image is finished (glFinish: with
+// a software renderer that is where the pixels are made). Counters are milliseconds per frame;
+// fps is what the whole frame allows. Skipped without a display (run under
+// scripts/with-display.sh).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "ai/car_ai_control.h"
+#include "ai/look_rotation.h"
+#include "ai/waypoint_circuit.h"
+#include "ai/waypoint_progress_tracker.h"
+#include "desktop/desktop_runner.h"
+#include "desktop/gl_window.h"
+#include "desktop/scene_renderer.h"
+#include "platform/core/scene.h"
+#include "platform/engine/engine.h"
+#include "platform/save/save_store.h"
+#include "vehicle/spawnscript.h"
+
+namespace dustrun {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct RenderedOpenMap {
+    std::filesystem::path saves =
+        std::filesystem::temp_directory_path() / "dustrun-bench-openmap-render";
+    std::unique_ptr<Engine> engine;
+    GlWindow window;
+    SceneRenderer renderer;
+    Scene* scene = nullptr;
+
+    bool Build(std::string& error) {
+        std::filesystem::remove_all(saves);
+        EngineConfig config;
+        config.assets = DUSTRUN_DEFAULT_ASSETS;
+        config.saveFolder = saves;
+        config.headless = false;
+        engine = std::make_unique<Engine>(config);
+        SaveStore& store = engine->save();
+        store.SaveString("mode", "drift");  // the car is drivable at once
+        store.SaveInt("currentcar", 3);
+        store.SaveInt("currentlevel", 2);
+        for (auto [key, value] : {std::pair{"fog", true}, {"terref", true}})
+            store.SaveBool(key, value);
+        store.SaveFloat("obden", 0.08f);
+        store.SaveFloat("treedis", 130.0f);
+        engine->scenes().LoadNow(2);
+        scene = engine->scenes().current();
+        engine->Tick(1.0f / 60.0f);
+        auto* spawner = scene->FindObjectOfType<spawnscript>();
+        auto* circuit = scene->FindObjectOfType<WaypointCircuit>();
+        if (!spawner || !spawner->spawnedcar || !circuit) {
+            error = "no player car or circuit";
+            return false;
+        }
+        spawner->accelrate();
+        for (int i = 0; i < 5; ++i) {
+            const Template& t = engine->assets().GetTemplate("@templates/opponents/opponent_" +
+                                                             std::to_string(i) + ".json");
+            RoutePoint p = circuit->GetRoutePoint(20.0f + 15.0f * static_cast<float>(i));
+            SceneObject* car =
+                scene->Instantiate(t, p.position + Vec3(0, 1, 0), LookRotation(p.direction));
+            auto* tracker = car->GetComponentInChildren<WaypointProgressTracker>();
+            auto* driver = car->GetComponentInChildren<CarAIControl>();
+            if (!tracker || !driver) {
+                error = "opponent without its AI";
+                return false;
+            }
+            tracker->cercuittofollow = circuit;
+            driver->go = true;
+        }
+        if (!window.Open(1280, 720, false, error)) return false;
+        if (!renderer.Init(GlslDialect::Core330, error)) return false;
+        for (int i = 0; i < 120; ++i) Frame();  // 2 s: up to speed, caches warm
+        return true;
+    }
+
+    void Frame() {
+        engine->Tick(1.0f / 60.0f);
+        int w = 0, h = 0;
+        window.DrawableSize(w, h);
+        renderer.Draw(engine->scenes().current(), w, h, engine->graphics());
+        glFinish();
+    }
+
+    ~RenderedOpenMap() {
+        engine.reset();
+        std::filesystem::remove_all(saves);
+    }
+};
+
+void BM_OpenMapFrame(benchmark::State& state) {
+    if (!DesktopDisplayAvailable()) {
+        state.SkipWithError("no display (run under scripts/with-display.sh)");
+        return;
+    }
+    RenderedOpenMap map;
+    std::string error;
+    if (!map.Build(error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    map.engine->graphics().quality.SetQualityLevel(static_cast<int>(state.range(0)));
+    for (int i = 0; i < 10; ++i) map.Frame();
+    double simulation = 0, culling = 0, submission = 0, finish = 0;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        map.engine->Tick(1.0f / 60.0f);
+        auto t1 = Clock::now();
+        map.renderer.Draw(map.engine->scenes().current(), 1280, 720, map.engine->graphics());
+        auto t2 = Clock::now();
+        glFinish();
+        auto t3 = Clock::now();
+        simulation += std::chrono::duration<double>(t1 - t0).count();
+        culling += map.renderer.stats().cullSeconds;
+        submission += map.renderer.stats().submitSeconds;
+        finish += std::chrono::duration<double>(t3 - t2).count();
+    }
+    double n = static_cast<double>(state.iterations());
+    double total = simulation + culling + submission + finish;
+    state.counters["sim_ms"] = 1000.0 * simulation / n;
+    state.counters["cull_ms"] = 1000.0 * culling / n;
+    state.counters["submit_ms"] = 1000.0 * submission / n;
+    state.counters["gpu_ms"] = 1000.0 * finish / n;
+    state.counters["fps"] = n / total;
+    state.counters["draws"] = map.renderer.stats().drawCalls;
+    state.SetLabel(map.engine->graphics().quality.current().name);
+}
+BENCHMARK(BM_OpenMapFrame)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace
+}  // namespace dustrun

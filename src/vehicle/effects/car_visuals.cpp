@@ -1,0 +1,85 @@
+#include "vehicle/effects/car_visuals.h"
+
+#include "platform/core/scene.h"
+#include "platform/core/scene_object.h"
+#include "platform/core/type_registry.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/render/mesh_renderer.h"
+#include "vehicle/car_controller.h"
+
+namespace dustrun {
+
+void BrakeLightSwitch::Start() { light_ = GetComponent<MeshRenderer>(); }
+
+void BrakeLightSwitch::Update() {
+    if (light_ && car) light_->visible = car->BrakeInput() > 0.0f;
+}
+
+bool SelfRighting::LyingStill(const Vec3& up, float speed, float threshold) {
+    return up.y <= 0.0f && speed <= threshold;
+}
+
+void SelfRighting::Update() {
+    double now = scene().time().Now();
+    RigidBody* body = GetComponent<RigidBody>();
+    float speed = body ? body->speed() : 0.0f;
+    if (!seen_ || !LyingStill(transform().up(), speed, m_VelocityThreshold)) {
+        seen_ = true;
+        lastOk_ = now;
+    }
+    if (now > lastOk_ + m_WaitTime) RightCar();
+}
+
+void SelfRighting::RightCar() {
+    Vec3 forward = transform().forward();
+    forward.y = 0.0f;
+    if (glm::dot(forward, forward) < 1e-6f) forward = transform().up() * -1.0f;  // on its nose
+    forward.y = 0.0f;
+    if (glm::dot(forward, forward) < 1e-6f) forward = Vec3(0, 0, 1);
+    forward = glm::normalize(forward);
+    Quat upright = glm::quatLookAtLH(forward, Vec3(0, 1, 0));
+    Vec3 lifted = transform().position() + Vec3(0, 1, 0);
+    if (RigidBody* body = GetComponent<RigidBody>())
+        body->Teleport(lifted, upright);
+    else
+        transform().SetPositionAndRotation(lifted, upright);
+    lastOk_ = scene().time().Now();
+}
+
+void SuspensionFollower::Start() {
+    if (wheel) offset_ = transform().localPosition - wheel->transform().localPosition;
+}
+
+void SuspensionFollower::Update() {
+    if (wheel) transform().localPosition = wheel->transform().localPosition + offset_;
+}
+
+void MudguardSteer::Start() { rest_ = transform().localRotation; }
+
+void MudguardSteer::Update() {
+    if (!carController) return;
+    transform().localRotation =
+        rest_ * glm::angleAxis(glm::radians(carController->CurrentSteerAngle()), Vec3(0, 1, 0));
+}
+
+void SkidTrailLifetime::Start() { scene().StartRoutine(*this, WaitForDetach()); }
+
+Routine SkidTrailLifetime::WaitForDetach() {
+    while (transform().parent()) co_await NextFrame();
+    scene().Destroy(&gameObject(), m_PersistTime);
+}
+
+void RegisterCarVisualTypes(TypeRegistry& r) {
+    r.AddComponent<BrakeLightSwitch>("BrakeLightSwitch").Field("car", &BrakeLightSwitch::car);
+    r.AddComponent<SelfRighting>("SelfRighting")
+        .Field("m_WaitTime", &SelfRighting::m_WaitTime)
+        .Field("m_VelocityThreshold", &SelfRighting::m_VelocityThreshold);
+    r.AddComponent<SuspensionFollower>("SuspensionFollower")
+        .Field("wheel", &SuspensionFollower::wheel);
+    r.AddComponent<MudguardSteer>("MudguardSteer")
+        .Field("carController", &MudguardSteer::carController);
+    r.AddComponent<SkidTrailLifetime>("SkidTrailLifetime")
+        .Field("m_PersistTime", &SkidTrailLifetime::m_PersistTime);
+}
+
+}  // namespace dustrun

@@ -1,0 +1,15 @@
+#pragma once
+// The crash sound on every collision of the car.
+#include "platform/core/component.h"
+
+namespace dustrun {
+
+class AudioSource;
+
+class collision : public Component {
+  public:
+    AudioSource* smashsound = nullptr;  // designer-set
+    void OnCollisionEnter(const Collision& c) override;
+};
+
+}  // namespace dustrun

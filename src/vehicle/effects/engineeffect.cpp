@@ -1,0 +1,48 @@
+#include "vehicle/effects/engineeffect.h"
+
+#include "platform/audio/audio_source.h"
+#include "platform/core/math.h"
+#include "platform/core/scene.h"
+#include "platform/engine/engine.h"
+#include "platform/render/particle_emitter.h"
+#include "vehicle/car_controller.h"
+
+namespace dustrun {
+
+float engineeffect::EnginePitch(float revs) { return Clamp(revs * 3.5f, 0.5f, 9.0f); }
+
+void engineeffect::Start() {
+    auto now = static_cast<float>(scene().time().Now());
+    waittime = now + 1.0f;
+    testtime = now + 0.2f;
+}
+
+void engineeffect::Update() {
+    if (!script4car) return;
+    float revs = script4car->Revs();
+    auto now = static_cast<float>(scene().time().Now());
+    if (engine) engine->pitch = EnginePitch(revs);
+    if (now > waittime && revs > 0.2f && revs < temprevs - 0.01f) {
+        if (!firing) {
+            i = Component::engine().random().Range(2, 6);  // 2 to 5 pops
+            waittime = now + 0.1f;
+        }
+        firing = true;
+        if (x < i) {
+            if (source) source->Play();
+            if (flame1) flame1->Emit(1);
+            if (flame2) flame2->Emit(1);
+            x += 1;
+        } else {
+            firing = false;
+            x = 0;
+            waittime = now + Component::engine().random().Range(1.0f, 5.0f);
+        }
+    }
+    if (now > testtime) {
+        temprevs = revs;
+        testtime = now + 0.2f;
+    }
+}
+
+}  // namespace dustrun

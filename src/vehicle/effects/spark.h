@@ -1,0 +1,20 @@
+#pragma once
+// Sparks while the car's body scrapes scenery: a particle every physics step that its trigger
+// volume touches anything but volumes that make none ("nulltag", "checkpoint", "stopdrag").
+#include <string_view>
+
+#include "platform/core/component.h"
+
+namespace dustrun {
+
+class ParticleEmitter;
+
+class spark : public Component {
+  public:
+    ParticleEmitter* sparks = nullptr;  // designer-set
+
+    static bool MakesSparks(std::string_view tag);
+    void OnTriggerStay(Collider& other) override;
+};
+
+}  // namespace dustrun

@@ -1,0 +1,20 @@
+#include "vehicle/effects/watereffect.h"
+
+#include "platform/core/scene_object.h"
+#include "platform/physics/collider.h"
+
+namespace dustrun {
+
+void watereffect::OnTriggerStay(Collider& other) {
+    if (!effect) return;
+    Vec3 at = other.gameObject().transform().position();
+    Vec3 own = effect->transform().position();
+    effect->transform().SetPosition(Vec3(at.x + offfx, own.y, at.z + offfy));
+    effect->SetActive(true);
+}
+
+void watereffect::OnTriggerExit(Collider&) {
+    if (effect) effect->SetActive(false);
+}
+
+}  // namespace dustrun
