@@ -99,16 +99,23 @@ def drift_route():
 
 
 def drift_canvas():
+    """The drift bonus line, and the menu and double buttons below the banner's corner."""
     return ui.canvas("DriftCanvas", 1, [
         ui.label("DriftBonus", "Drift Bonus Rs.0", "top", 0, 20, 900, 60, 44, ui.GOLD,
                  id="driftreward"),
         ui.label("Reward", "", "top", 0, 82, 700, 34, 24, [0.7, 0.9, 0.7], id="rewardtext"),
         sj.obj("Menu", components=[
-            sj.comp("UiRect", anchor="top-left", x=24, y=20, width=110, height=56),
+            sj.comp("UiRect", anchor="top-left", x=24, y=84, width=110, height=56),
             sj.comp("Image", color=[0.25, 0.25, 0.3], alpha=0.9),
             sj.comp("Button", onClick=[{"target": "#driftmanager/MenuExit", "method": "exit"}])],
             children=[sj.obj("Caption", components=[sj.comp("Text", text="MENU", fontSize=28,
                                                             alignment="center")])]),
+        sj.obj("Double", components=[
+            sj.comp("UiRect", anchor="top-left", x=146, y=84, width=220, height=56),
+            sj.comp("Image", color=[0.15, 0.55, 0.2], alpha=0.9),
+            sj.comp("Button", onClick=[{"target": "#driftmanager/ADSCRIPT", "method": "showad"}])],
+            children=[sj.obj("Caption", components=[sj.comp("Text", text="DOUBLE DRIFT",
+                                                            fontSize=26, alignment="center")])]),
     ])
 
 
@@ -142,6 +149,7 @@ def build():
         sj.obj("DriftManager", id="driftmanager", components=[
             sj.comp("driftmap", leftbut="#leftbut", rightbut="#rightbut", steeringbut="#wheel",
                     driftreward="#driftreward/Text", carspawner="#spawner/spawnscript"),
+            sj.comp("ADSCRIPT", interdelay=180, rewardtext="#rewardtext/Text"),
             sj.comp("MenuExit", loadingcanvas="#loadingcanvas")],
             comment="Pays for sliding; the menu button and Escape lead back to the menu."),
     ]

@@ -54,8 +54,9 @@ def canvas(name, order, children, id=None, active=True, comment=None):
 def level_canvas():
     """Shown while driving: pause, the race icon, the countdown large in the middle."""
     return canvas("LevelCanvas", 1, [
-        level_button("Pause", "top-left", 24, 20, 110, 56, [0.25, 0.25, 0.3], "PAUSE", "pause"),
-        panel("RaceIcon", "top-left", 146, 20, 56, 56, [0.75, 0.12, 0.1], 0.9, id="raceicon",
+        # Below the free-roam banner's corner.
+        level_button("Pause", "top-left", 24, 84, 110, 56, [0.25, 0.25, 0.3], "PAUSE", "pause"),
+        panel("RaceIcon", "top-left", 146, 84, 56, 56, [0.75, 0.12, 0.1], 0.9, id="raceicon",
               children=[label("Flag", "R", "center", 0, 0, 56, 56, 34)]),
         label("Countdown", "", "center", 0, -80, 700, 260, 200, GOLD, id="countdown"),
     ], id="levelcanvas", comment="levelmanagerscript.levelcanvas; the countdown runs here.")

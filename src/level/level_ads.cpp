@@ -47,6 +47,7 @@ void LevelAds::RequestBanner() {
                                            AdPosition::TopLeft);
     bannerView_->OnAdFailedToLoad = [this](const std::string&) { banerOnAdFailedToLoad(); };
     bannerView_->LoadAd(AdRequest{});
+    bannerView_->Show();  // a loaded banner shows on the network's own; ours waits to be asked
 }
 
 void LevelAds::banerOnAdFailedToLoad() {

@@ -4,8 +4,8 @@
 
 #include "level/level_platform.h"
 #include "platform/audio/audio_source.h"
-#include "platform/engine/engine.h"
 #include "platform/core/scene_object.h"
+#include "platform/engine/engine.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/save/save_store.h"

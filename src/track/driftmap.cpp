@@ -3,8 +3,8 @@
 #include <cmath>
 #include <string>
 
-#include "platform/engine/engine.h"
 #include "platform/core/scene_object.h"
+#include "platform/engine/engine.h"
 #include "platform/physics/wheel.h"
 #include "platform/save/save_store.h"
 #include "platform/ui/text.h"

@@ -1,9 +1,9 @@
 #include "track/racecopmpletescript.h"
 
 #include "level/levelmanagerscript.h"
-#include "platform/engine/engine.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
+#include "platform/engine/engine.h"
 #include "platform/physics/collider.h"
 #include "platform/ui/text.h"
 

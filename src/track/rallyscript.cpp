@@ -2,9 +2,9 @@
 
 #include "level/levelmanagerscript.h"
 #include "level/race_rules.h"
-#include "platform/engine/engine.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
+#include "platform/engine/engine.h"
 #include "platform/physics/collider.h"
 #include "platform/ui/text.h"
 #include "track/racecopmpletescript.h"

@@ -6,6 +6,7 @@
 #include "platform/core/type_registry.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/ui/text.h"
+#include "track/adscript.h"
 #include "track/coinscript.h"
 #include "track/driftmap.h"
 #include "track/lapscript.h"
@@ -74,6 +75,14 @@ void RegisterTrackTypes(TypeRegistry& r) {
         .Property("tempreward", [](const D& x) { return x.tempreward; })
         .Property("moneytoreward", [](const D& x) { return x.moneytoreward; })
         .Method("doublereward", &D::doublereward);
+
+    using A = ADSCRIPT;
+    r.AddComponent<A>("ADSCRIPT")
+        .Field("interdelay", &A::interdelay)
+        .Field("nextinter", &A::nextinter)
+        .Field("rewardtext", &A::rewardtext)
+        .Property("showads", [](const A& x) { return x.showads; })
+        .Method("showad", &A::showad);
 
     using C = coinscript;
     r.AddComponent<C>("coinscript")
