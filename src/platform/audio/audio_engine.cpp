@@ -46,11 +46,11 @@ void AudioEngine::EndFrame(Scene* scene, float realDt) {
 void AudioEngine::ApplyReport(AudioWorld& world) {
     const MixReport& r = mixer_->Report();
     for (AudioSource* s : world.sources()) {
-        if (s->slot_ < 0 || !s->resolved_ || s->restart_) continue;
+        if (!s->playing_ || s->slot_ < 0 || !s->resolved_ || s->restart_) continue;
         const VoiceReport& v = r.voices[s->slot_];
         if (v.id != s->voiceId_) continue;
         s->position_ = v.frame / s->resolved_->sampleRate;
-        if (v.ended && s->playing_) {
+        if (v.ended) {
             s->playing_ = false;
             s->paused_ = false;
             s->position_ = 0.0;
@@ -173,12 +173,7 @@ void AudioEngine::RenderSilently(float realDt) {
     owedFrames_ += std::max(0.0f, realDt) * kOutputRate;
     long frames = static_cast<long>(owedFrames_);
     owedFrames_ -= static_cast<double>(frames);
-    const long chunk = static_cast<long>(sink_.size() / 2);
-    while (frames > 0) {
-        long n = std::min(frames, chunk);
-        mixer_->Render(sink_.data(), static_cast<int>(n));
-        frames -= n;
-    }
+    if (frames > 0) mixer_->RenderUnheard(static_cast<int>(std::min(frames, 1L << 30)));
 }
 
 void AudioEngine::Spectrum(AudioSource& source, std::span<float> out, SpectrumWindow window) {

@@ -4,8 +4,9 @@
 // answers spectrum queries. It owns the global pause.
 //
 // Who pulls the mix:
-//  - Drive::FrameClock (the default; headless and tests): EndFrame mixes exactly the frame's real
-//    seconds at kOutputRate on the game thread into a silent sink. Deterministic.
+//  - Drive::FrameClock (the default; headless and tests): EndFrame runs the mixer for exactly the
+//    frame's real seconds at kOutputRate on the game thread into a silent sink (Mixer::
+//    RenderUnheard: what nobody hears is not mixed). Deterministic.
 //  - Drive::Device: an output backend (desktop/audio_output.h) calls mixer().Render from its own
 //    thread, into a sound device or, when none opens, into a silent sink at the same rate.
 // Either way the same mixer makes the same samples, so everything that reads them (time,
@@ -66,7 +67,6 @@ class AudioEngine {
     bool paused_ = false;
     Drive drive_ = Drive::FrameClock;
     double owedFrames_ = 0.0;  // frame-clock frames not mixed yet (fractions)
-    std::array<float, 2 * 1024> sink_{};
 
     // The listener: the scene's drawn camera.
     const Scene* listenerScene_ = nullptr;

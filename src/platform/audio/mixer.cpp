@@ -14,15 +14,18 @@ void Mixer::Render(float* out, int frames) {
     const MixState& s = state_.Read();
     for (int done = 0; done < frames;) {
         int n = std::min(kBlock, frames - done);
-        RenderBlock(s, out + 2 * done, n);
+        RenderBlock(s, out ? out + 2 * done : nullptr, n);
         done += n;
     }
     frames_.fetch_add(static_cast<std::uint64_t>(frames), std::memory_order_relaxed);
     PublishReport(s);
 }
 
+void Mixer::RenderUnheard(int frames) { Render(nullptr, frames); }
+
+// Without `out` nobody listens: only voices with a tap make samples, the others just move on.
 void Mixer::RenderBlock(const MixState& s, float* out, int frames) {
-    std::memset(out, 0, sizeof(float) * 2 * static_cast<std::size_t>(frames));
+    if (out) std::memset(out, 0, sizeof(float) * 2 * static_cast<std::size_t>(frames));
     for (int slot = 0; slot < kMaxVoices; ++slot) {
         const VoiceParams& p = s.voices[slot];
         Voice& v = voices_[slot];
@@ -41,20 +44,25 @@ void Mixer::RenderBlock(const MixState& s, float* out, int frames) {
             WriteTap(p, v, tapFrom, frames, true);
             continue;
         }
-        if (p.tap < 0 && p.gainLeft == 0.0f && p.gainRight == 0.0f && v.gainLeft == 0.0f &&
-            v.gainRight == 0.0f) {
-            Advance(p, v, frames);  // inaudible: keep time without making samples
+        bool inaudible = !out || (p.gainLeft == 0.0f && p.gainRight == 0.0f && v.gainLeft == 0.0f &&
+                                  v.gainRight == 0.0f);
+        if (p.tap < 0 && inaudible) {
+            Advance(p, v, frames);  // keep time without making samples
+            v.gainLeft = p.gainLeft;
+            v.gainRight = p.gainRight;
             continue;
         }
         int made = RenderVoice(p, v, frames);
-        float step = 1.0f / static_cast<float>(frames);
-        float l = v.gainLeft, r = v.gainRight;
-        float dl = (p.gainLeft - l) * step, dr = (p.gainRight - r) * step;
-        for (int i = 0; i < made; ++i) {
-            l += dl;
-            r += dr;
-            out[2 * i] += scratch_[i] * l;
-            out[2 * i + 1] += scratch_[i] * r;
+        if (out) {
+            float step = 1.0f / static_cast<float>(frames);
+            float l = v.gainLeft, r = v.gainRight;
+            float dl = (p.gainLeft - l) * step, dr = (p.gainRight - r) * step;
+            for (int i = 0; i < made; ++i) {
+                l += dl;
+                r += dr;
+                out[2 * i] += scratch_[i] * l;
+                out[2 * i + 1] += scratch_[i] * r;
+            }
         }
         v.gainLeft = p.gainLeft;
         v.gainRight = p.gainRight;

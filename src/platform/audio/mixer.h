@@ -71,6 +71,9 @@ class Mixer {
     // ---- audio thread ----
     // Mixes `frames` stereo frames into `out` (interleaved left, right), overwriting it.
     void Render(float* out, int frames);
+    // The same for a sink nobody hears: voices move on, end and fill their spectrum taps exactly
+    // as in Render, but only tapped voices make samples and nothing is mixed.
+    void RenderUnheard(int frames);
     std::uint64_t framesRendered() const { return frames_.load(std::memory_order_relaxed); }
 
   private:

@@ -181,6 +181,32 @@ TEST(AudioMix, OneShotsEndLoopsWrapAndSetTimeSeeks) {
     EXPECT_NEAR(seek->time(), 1.1f, 1e-3f);
 }
 
+// Headless, nothing is mixed that nobody hears; time and endings must not notice.
+TEST(AudioMix, TheSilentSinkKeepsTheSameTimeAsAHeardMix) {
+    AudioRig heard, sink;
+    heard.audio().SetDrive(AudioEngine::Drive::Device);
+    std::vector<AudioSource*> sources;
+    for (AudioRig* rig : {&heard, &sink}) {
+        for (float pitch : {0.7f, 1.3f}) {
+            AudioSource* s = rig->Source(SineClip(1000.0f, 0.5f, 0.5f), Vec3(0), false);
+            s->pitch = pitch;
+            s->Play();
+            sources.push_back(s);
+        }
+    }
+    for (int frame = 0; frame < 40; ++frame) {
+        heard.Frames(1);
+        heard.Mix(800);
+        heard.audio().EndFrame(heard.scene.get(), 0.0f);  // reads the report back
+        sink.Frames(1);
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_DOUBLE_EQ(sources[i]->time(), sources[i + 2]->time()) << frame;
+            EXPECT_EQ(sources[i]->isPlaying(), sources[i + 2]->isPlaying()) << frame;
+        }
+    }
+    EXPECT_FALSE(sources[3]->isPlaying());  // 0.5 s at 1.3x is over after 40 frames
+}
+
 TEST(AudioMix, TheFrameHandOverAndTheMixAllocateNothing) {
     AudioRig rig;
     std::vector<AudioSource*> sources;
