@@ -210,13 +210,13 @@ void PhysicsWorld::CreateBody(RigidBody& b, bool shapeless, const btVector3& ine
 }
 
 void PhysicsWorld::SetUpContinuousCollision(BodyState& s) {
-    // A body that moves more than half its smallest extent in a step is swept along the move
-    // (SweepFastBodies), so it cannot pass through a thin wall.
+    // A body that moves less than its smallest half extent in a step overlaps anything it would
+    // pass on some step, so only faster ones are swept along their move (SweepFastBodies).
     btVector3 lo, hi;
     s.compound->getAabb(btTransform::getIdentity(), lo, hi);
     btVector3 half = (hi - lo) * 0.5f;
     btScalar smallest = std::max(std::min({half.x(), half.y(), half.z()}), btScalar(0.01));
-    s.body->setCcdMotionThreshold(smallest * 0.5f);
+    s.body->setCcdMotionThreshold(smallest);
 }
 
 void PhysicsWorld::AddBodyToWorld(RigidBody& b, bool shapeless) {
