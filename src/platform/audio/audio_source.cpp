@@ -13,6 +13,7 @@ namespace dustrun {
 
 void AudioSource::Play() {
     if (randomStartTime) startAt_ = engine().random().Range(0.0f, clipLength());
+    position_ = startAt_;
     playing_ = true;
     paused_ = false;
     restart_ = true;

@@ -179,6 +179,15 @@ TEST(AudioMix, OneShotsEndLoopsWrapAndSetTimeSeeks) {
     seek->SetTime(1.0f);
     rig.Frames(6);
     EXPECT_NEAR(seek->time(), 1.1f, 1e-3f);
+
+    AudioSource* random = rig.Source(SineClip(1000.0f, 0.5f, 4.0f));
+    random->randomStartTime = true;
+    random->Play();
+    float first = random->time();
+    random->Play();
+    EXPECT_NE(random->time(), first);  // each Play draws again
+    EXPECT_GE(random->time(), 0.0f);
+    EXPECT_LT(random->time(), 4.0f);
 }
 
 // Headless, nothing is mixed that nobody hears; time and endings must not notice.
