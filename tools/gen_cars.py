@@ -138,17 +138,77 @@ def wheel_components(ch, mass, grip, side_grip):
 
 
 def wheel_mesh(ch, i, hub_colour):
-    big = ch.style in ("truck", "buggy")
-    tyre = sj.cylinder("Tyre", [0, 0, 0], ch.radius * 2, ch.tyre, TYRE, axis="x")
-    side = 1 if i in (1, 3) else -1
-    hub = sj.cylinder("Hub", [side * (ch.tyre * 0.5 + 0.004), 0, 0],
-                      ch.radius * (1.0 if big else 1.2), 0.02, hub_colour, axis="x")
-    # A spoke across the hub shows the wheel turning.
-    spoke = sj.box("Spoke", [side * (ch.tyre * 0.5 + 0.012), 0, 0],
-                   [0.02, ch.radius * 1.1, 0.07], sj.shade(hub_colour, 0.6))
-    return sj.obj("WheelMesh" + WHEEL_NAMES[i], ch.mesh_position(i), children=[tyre, hub, spoke],
+    # A rounded tyre round a five-spoke rim: the spokes show the wheel turning.
+    tyre = sj.obj("Tyre", None, [0, 0, 90], [ch.radius * 2, ch.tyre, ch.radius * 2],
+                  [sj.mesh("tyre", TYRE)])
+    rim = sj.obj("Rim", None, [0, 0, 90], [ch.radius * 2, ch.tyre, ch.radius * 2],
+                 [sj.comp("MeshRenderer", mesh="rim", color=list(hub_colour), smoothness=0.7)])
+    return sj.obj("WheelMesh" + WHEEL_NAMES[i], ch.mesh_position(i), children=[tyre, rim],
                   id="m" + WHEEL_NAMES[i].lower(),
                   comment="Posed by CarController.Move from its wheel.")
+
+
+def shine(parts, paint):
+    """Paint and glass catch the sky when a reflection probe covers the car; lamps glow."""
+    for part in parts:
+        for c in part.get("components", []):
+            if c["type"] != "MeshRenderer":
+                continue
+            f = c["fields"]
+            if f.get("color") == list(paint):
+                f["smoothness"] = 0.65
+            elif part["name"] in ("Cabin", "Windscreen", "Glass"):
+                f["smoothness"] = 0.9
+            elif part["name"] == "Headlight":
+                f["emission"] = 0.8
+    return parts
+
+
+def effects(ch):
+    """Exhaust flames and their pop, the crash sound, the spark volume and the brake lamps."""
+    L, W = ch.length, ch.width
+    pipe_y, pipe_z = ch.body_bottom + 0.08, -L * 0.5 - 0.08
+    out = []
+    for k, sx in ((1, -1), (2, 1)):
+        # The emitter throws along its +y: turned to point out of the back.
+        out.append(sj.obj("Flame%d" % k, [sx * W * 0.28, pipe_y, pipe_z], [-90, 0, 0],
+                          components=[sj.comp("ParticleEmitter", preset="flame",
+                                              playOnAwake=False, maxParticles=24)],
+                          id="flame%d" % k))
+    out.append(sj.obj("Backfire", [0, pipe_y, pipe_z], components=[
+        sj.comp("AudioSource", clip="backfire", loop=False, playOnAwake=False, spatialBlend=1,
+                minDistance=3, maxDistance=80)], id="backfire"))
+    out.append(sj.obj("Crash", components=[
+        sj.comp("AudioSource", clip="crash", loop=False, playOnAwake=False, spatialBlend=1,
+                minDistance=4, maxDistance=90)], id="crash"))
+    size = [W + 0.1, ch.height, L + 0.1]
+    out.append(sj.obj("SparkVolume", components=[
+        sj.comp("BoxCollider", isTrigger=True, size=size,
+                center=[0, ch.body_bottom + 0.05 + size[1] * 0.5, 0]),
+        sj.comp("spark", sparks="#sparks/ParticleEmitter"),
+    ], children=[sj.obj("Sparks", [0, ch.body_bottom + 0.3, 0], components=[
+        sj.comp("ParticleEmitter", preset="sparks", playOnAwake=False, maxParticles=120)],
+        id="sparks")], comment="Sparks while the body scrapes scenery; above the ground it "
+                               "stands on."))
+    light_y = ch.body_top - min(0.12, ch.height * 0.25)
+    light_w = 0.28 if ch.style not in ("sport", "gt", "hyper") else 0.42
+    light_x = W * 0.5 - light_w * 0.5 - 0.08
+    for sx in (-1, 1):
+        out.append(sj.obj("BrakeLamp", [sx * light_x, light_y, -L * 0.5 - 0.03], None,
+                          [light_w, 0.1, 0.02], [
+                              sj.comp("MeshRenderer", mesh="box", color=[1, 0.1, 0.06],
+                                      emission=1, visible=False, castShadows=False),
+                              sj.comp("BrakeLightSwitch", car="#car/CarController")]))
+    return out
+
+
+def car_root_effects():
+    return [
+        sj.comp("engineeffect", script4car="#car/CarController", flame1="#flame1/ParticleEmitter",
+                flame2="#flame2/ParticleEmitter", source="#backfire/AudioSource"),
+        sj.comp("collision", smashsound="#crash/AudioSource"),
+        sj.comp("SelfRighting"),
+    ]
 
 
 def body_shapes(ch, paint, accent):
@@ -301,9 +361,11 @@ def car_objects(row, paint, accent):
                                id="w" + w.lower()))
     for i in range(4):
         children.append(wheel_mesh(ch, i, accent if row["style"] in SPORTY else [0.72, 0.72, 0.74]))
-    children.append(sj.obj("Shape", children=body_shapes(ch, paint, accent)))
-    children.append(sj.obj("TyreSmoke", components=[sj.comp("ParticleEmitter")], id="smoke",
+    children.append(sj.obj("Shape", children=shine(body_shapes(ch, paint, accent), paint)))
+    children.append(sj.obj("TyreSmoke", components=[sj.comp("ParticleEmitter", preset="tyresmoke",
+                                                            maxParticles=240)], id="smoke",
                            comment="One emitter for all four wheels."))
+    children += effects(ch)
     return ch, children
 
 
@@ -373,11 +435,26 @@ def player_car(index, row):
         sj.obj("Helper", components=[
             collider(ch, trigger=True),
             sj.comp("helpscript", script4car="#car/CarController", carcontrol="#car/CarUserControl",
-                    canvs="#panel", car="#car/Rigidbody"),
+                    canvs="#panel", car="#car/Rigidbody", probe="#car/ReflectionProbe"),
         ], id="helper", tag="Player",
             comment="Catches checkpoints and water with its trigger; resets the car."),
-        sj.box("BrakeLight", [0, ch.body_top - 0.05, -L * 0.5 - 0.025],
-               [ch.width * 0.5, 0.06, 0.03], BRAKELIGHT, id="brakelight"),
+        sj.obj("BrakeLight", [0, ch.body_top - 0.05, -L * 0.5 - 0.025], None,
+               [ch.width * 0.5, 0.06, 0.03],
+               [sj.comp("MeshRenderer", mesh="box", color=list(BRAKELIGHT), emission=1)],
+               id="brakelight"),
+        sj.obj("Ground", components=[
+            sj.comp("BoxCollider", isTrigger=True,
+                    size=[ch.track, ch.body_bottom + 0.02, ch.wheelbase + ch.radius * 2],
+                    center=[0, (ch.body_bottom - 0.02) * 0.5, 0]),
+            sj.comp("effectsscript", dirtthrow="#dirt/ParticleEmitter",
+                    CONTROLLER="#car/CarController", nonbrake="#nonbrake", car="#car/Rigidbody"),
+        ], children=[
+            sj.obj("DirtThrow", [0, 0.15, -ch.wheelbase * 0.5 - ch.radius], [-40, 0, 0],
+                   components=[sj.comp("ParticleEmitter", preset="dirt", playOnAwake=False,
+                                       maxParticles=260)], id="dirt"),
+            sj.obj("NonBrake", active=False, id="nonbrake",
+                   comment="Shown once dirt is thrown."),
+        ], comment="Touches what the car stands on: dirt on terrain, road effects elsewhere."),
         sj.obj("FarCamera", components=[
             sj.comp("Camera", depth=1, farClip=900),
             sj.comp("ChaseCamera", distance=round(4.2 + L * 0.85, 1),
@@ -423,7 +500,8 @@ def player_car(index, row):
                 cameras=["#farcam", "#nearcam", "#bonnetcam"], rearcamera="#rearcam",
                 currentcam=0, price=row["price"]),
         car_audio(ch.style),
-    ], children=children)
+        sj.comp("ReflectionProbe"),
+    ] + car_root_effects(), children=children)
     root["comment"] = "%s, car %d of the catalogue: %s %s, %d N·m, %d mph, Rs %d. Generated by " \
                       "tools/gen_cars.py from assets/config/car_catalogue.json." % (
                           row["name"], index, row["drive"], row["style"], row["torque"],
@@ -473,7 +551,7 @@ def opponent_car(index, opp, base_row):
                 m_Driving=True, go=False, **AI_DRIVER),
         sj.comp("aimanager", aicar="#car/Rigidbody"),
         car_audio(ch.style),
-    ], children=children)
+    ] + car_root_effects(), children=children)
     root["comment"] = "Opponent %d (%s): the %s body of %s, %s, %d N·m, %d mph. Generated by " \
                       "tools/gen_cars.py." % (index, opp["name"], row["style"], base_row["name"],
                                               opp["drive"], opp["torque"], opp["topspeed"])

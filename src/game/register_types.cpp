@@ -12,6 +12,7 @@
 #include "platform/render/register_render_types.h"
 #include "platform/ui/register_ui_types.h"
 #include "track/register_track_types.h"
+#include "settings/uiqualitymanager.h"
 #include "vehicle/effects/register_effect_types.h"
 #include "vehicle/player_vehicle_types.h"
 #include "vehicle/register_vehicle_types.h"
@@ -32,6 +33,7 @@ void RegisterAllTypes() {
     RegisterVehicleTypes(r);
     RegisterPlayerVehicleTypes(r);
     RegisterVehicleEffectTypes(r);
+    RegisterQualityPanelTypes(r);
     RegisterTrackTypes(r);
     RegisterLevelTypes(r);
     RegisterAiTypes(r);

@@ -1,0 +1,87 @@
+#include "settings/uiqualitymanager.h"
+
+#include "platform/core/log.h"
+#include "platform/core/scene_object.h"
+#include "platform/core/type_registry.h"
+#include "platform/engine/engine.h"
+#include "platform/render/post_processing.h"
+#include "platform/render/terrain.h"
+#include "platform/ui/dropdown.h"
+
+namespace dustrun {
+
+namespace {
+
+bool InRange(int id, std::size_t size, const char* what) {
+    if (id >= 0 && static_cast<std::size_t>(id) < size) return true;
+    DebugLog::Write(std::string("ArgumentOutOfRangeException: ") + what + " index " +
+                    std::to_string(id) + " is outside 0.." +
+                    std::to_string(static_cast<int>(size) - 1));
+    return false;
+}
+
+std::vector<std::string> Names(const std::vector<NameValue>& list) {
+    std::vector<std::string> out;
+    for (const NameValue& n : list) out.push_back(n.name);
+    return out;
+}
+
+}  // namespace
+
+void UIQualityManager::Start() {
+    if (dpQuality) {
+        dpQuality->AddOptions(engine().graphics().quality.names());
+        // Choosing the last entry fires the drop-down's change, which applies that level.
+        dpQuality->SetValue(static_cast<int>(dpQuality->options.size()) - 1);
+    }
+    if (dpPostProcessing) dpPostProcessing->AddOptions(volumes);
+    if (dpDetailDensity) dpDetailDensity->AddOptions(Names(detailDensities));
+    if (dpShapeQuality) dpShapeQuality->AddOptions(Names(shapeQualities));
+}
+
+void UIQualityManager::Update() {
+    if (canvas && engine().input().GetKeyDown("o")) canvas->SetActive(!canvas->activeSelf());
+}
+
+void UIQualityManager::SetPostProcessing(int id) {
+    if (!InRange(id, volumes.size(), "volumes")) return;
+    if (postProcessVolume) postProcessVolume->SetProfile(volumes[static_cast<std::size_t>(id)]);
+}
+
+void UIQualityManager::SetQuality(int id) { engine().graphics().quality.SetQualityLevel(id); }
+
+void UIQualityManager::SetDetailDensity(int id) {
+    if (!InRange(id, detailDensities.size(), "detailDensities") || !terrain) return;
+    terrain->detailObjectDensity = detailDensities[static_cast<std::size_t>(id)].value;
+    terrain->Flush();
+}
+
+void UIQualityManager::SetShapeQuality(int id) {
+    if (!InRange(id, shapeQualities.size(), "shapeQualities") || !terrain) return;
+    terrain->heightmapPixelError = shapeQualities[static_cast<std::size_t>(id)].value;
+    terrain->Flush();
+}
+
+void RegisterQualityPanelTypes(TypeRegistry& r) {
+    r.AddRecord<NameValue>("NameValue")
+        .Field("value", &NameValue::value)
+        .Field("name", &NameValue::name);
+    using Q = UIQualityManager;
+    r.AddComponent<Q>("UIQualityManager")
+        .Field("canvas", &Q::canvas)
+        .Field("postProcessVolume", &Q::postProcessVolume)
+        .Field("volumes", &Q::volumes)
+        .Field("dpPostProcessing", &Q::dpPostProcessing)
+        .Field("dpQuality", &Q::dpQuality)
+        .Field("terrain", &Q::terrain)
+        .Field("detailDensities", &Q::detailDensities)
+        .Field("dpDetailDensity", &Q::dpDetailDensity)
+        .Field("shapeQualities", &Q::shapeQualities)
+        .Field("dpShapeQuality", &Q::dpShapeQuality)
+        .Method("SetPostProcessing", &Q::SetPostProcessing)
+        .Method("SetQuality", &Q::SetQuality)
+        .Method("SetDetailDensity", &Q::SetDetailDensity)
+        .Method("SetShapeQuality", &Q::SetShapeQuality);
+}
+
+}  // namespace dustrun
