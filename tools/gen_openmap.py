@@ -23,6 +23,7 @@ sys.dont_write_bytecode = True  # no __pycache__ left in the tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import scenejson as sj  # noqa: E402
 import openmap_ui as ui  # noqa: E402
+import quality_panel  # noqa: E402
 from gen_cars import CATALOGUE  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -890,7 +891,8 @@ def build():
     objs.append(sj.obj("Terrain", [-half, 0, -half], tag="terrain", id="terrain", components=[
         sj.comp("Terrain", color=[0.66, 0.58, 0.42], sizeX=TERRAIN_SIZE, sizeZ=TERRAIN_SIZE,
                 maxHeight=NOISE_HEIGHT, resolution=TERRAIN_RES, noiseScale=0.006, octaves=4,
-                persistence=0.5, noiseOffsetX=311, noiseOffsetZ=127, patches=patches),
+                persistence=0.5, noiseOffsetX=311, noiseOffsetZ=127, patches=patches,
+                shoreHeight=-0.45, treeMinHeight=6.5, decorationSeed=7),
         sj.comp("TerrainCollider")],
         comment="Corner at (-%d, 0, -%d). Noise and a ring of mounds make the hills; the next "
                 "patches level the driving area to y = 0, raise the knoll in the infield and "
@@ -924,8 +926,12 @@ def build():
 
     # The pond beside the start straight: a water trigger in its dip.
     objs.append(sj.obj("Water", [wx, -0.35, wz], tag="water", components=[
-        sj.comp("BoxCollider", isTrigger=True, size=[18, 3, 24], center=[0, -0.6, 0])],
-        children=[sj.box("Surface", [0, 0, 0], [21, 0.1, 27], [0.16, 0.38, 0.62])],
+        sj.comp("BoxCollider", isTrigger=True, size=[18, 3, 24], center=[0, -0.6, 0]),
+        sj.comp("watereffect", effect="#splash", offfx=0, offfy=0),
+        sj.comp("WaterSurface", sizeX=21, sizeZ=27, color=[0.16, 0.36, 0.42],
+                deepColor=[0.05, 0.17, 0.24])],
+        children=[sj.obj("Splash", [0, 0.1, 0], active=False, id="splash", components=[
+            sj.comp("ParticleEmitter", preset="splash", rateOverTime=60, maxParticles=160)])],
         comment="Driving in puts the player's car back on its last checkpoint."))
     objs.append(water)
 
@@ -981,6 +987,7 @@ def build():
 
     # The panels and the level controller.
     objs.append(canvas())
+    objs += quality_panel.objects()
     objs.append(ui.level_canvas())
     objs.append(ui.start_canvas(START_COUNTS))
     objs.append(ui.win_canvas())

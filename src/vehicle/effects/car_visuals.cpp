@@ -62,10 +62,9 @@ void MudguardSteer::Update() {
         rest_ * glm::angleAxis(glm::radians(carController->CurrentSteerAngle()), Vec3(0, 1, 0));
 }
 
-void SkidTrailLifetime::Start() { scene().StartRoutine(*this, WaitForDetach()); }
-
-Routine SkidTrailLifetime::WaitForDetach() {
-    while (transform().parent()) co_await NextFrame();
+void SkidTrailLifetime::Update() {
+    if (scheduled_ || transform().parent()) return;
+    scheduled_ = true;
     scene().Destroy(&gameObject(), m_PersistTime);
 }
 

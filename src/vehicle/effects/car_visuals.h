@@ -9,7 +9,6 @@
 //   SkidTrailLifetime   destroys a skid trail some time after it has no parent.
 #include "platform/core/component.h"
 #include "platform/core/math.h"
-#include "platform/core/routine.h"
 
 namespace dustrun {
 
@@ -67,10 +66,10 @@ class MudguardSteer : public Component {
 class SkidTrailLifetime : public Component {
   public:
     float m_PersistTime = 10.0f;  // s a trail stays once it has no parent
-    void Start() override;
+    void Update() override;
 
   private:
-    Routine WaitForDetach();
+    bool scheduled_ = false;
 };
 
 void RegisterCarVisualTypes(TypeRegistry& registry);
