@@ -55,7 +55,7 @@ std::string HoldDrive(ScenarioContext& ctx, const Json& d) {
             continue;
         }
         if (!value.is_number()) return "expected a number for drive." + key;
-        float v = value.get<float>();
+        float v = codec::ReadFloat(value);  // 1e300 would not fit a float
         if (key == "steer")
             ctx.drive.steer = v;
         else if (key == "accel")

@@ -109,9 +109,9 @@ std::string Expect(ScenarioContext& ctx, const Json& e) {
     }
     if (e.contains("scene")) {
         int index = ctx.engine.scenes().activeIndex();
-        return index == e["scene"].get<int>() ? ""
-                                              : "expected scene " + Quote(e["scene"]) +
-                                                    ", found scene " + std::to_string(index);
+        return index == codec::ReadInt(e["scene"]) ? ""
+                                                   : "expected scene " + Quote(e["scene"]) +
+                                                         ", found scene " + std::to_string(index);
     }
     if (e.contains("active")) {
         SceneObject* o = nullptr;

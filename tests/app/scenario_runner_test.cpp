@@ -1,10 +1,16 @@
 // The scenario runner on the demo scene and on small scenes of its own.
 #include "app/scenario_runner.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <limits>
 #include <sstream>
+#include <thread>
 
 #include "support/test_engine.h"
 
@@ -131,6 +137,42 @@ TEST_F(Scenario, MalformedScriptsAndSceneDataExitWithTwo) {
     EXPECT_NE(r.err.find("scenes/x.json: /objects/0/components/0/type: unknown component type"),
               std::string::npos)
         << r.err;
+}
+
+// A scenario stopped by SIGTERM (or Ctrl-C) still removes its temporary profile, found under
+// one parent folder.
+TEST_F(Scenario, ASignalStopsTheRunAndRemovesItsTemporaryProfile) {
+    dir.Write("long.json", R"({"steps": [{"wait": 3600}]})");
+    const std::string tmp = (dir.path() / "tmp").string();
+    std::filesystem::create_directories(tmp);
+    const auto parent = std::filesystem::path(tmp) / "dustrun-scenarios";
+    const std::string file = (dir.path() / "long.json").string();
+    const std::string assets = DUSTRUN_DEFAULT_ASSETS;
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        setenv("TMPDIR", tmp.c_str(), 1);
+        int null = open("/dev/null", O_WRONLY);
+        dup2(null, 1);
+        execl(DUSTRUN_BINARY, DUSTRUN_BINARY, "scenario", file.c_str(), "--assets", assets.c_str(),
+              nullptr);
+        _exit(127);
+    }
+    // Wait until the run has made its profile, then stop it.
+    bool started = false;
+    for (int i = 0; i < 200 && !started; ++i) {
+        std::error_code ec;
+        started = std::filesystem::exists(parent, ec) && !std::filesystem::is_empty(parent, ec);
+        if (!started) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_TRUE(started);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    kill(pid, SIGTERM);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by a signal instead of cleaning up";
+    EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM);
+    EXPECT_TRUE(std::filesystem::is_empty(parent));
 }
 
 // Reads NaN, as a broken simulation would.
