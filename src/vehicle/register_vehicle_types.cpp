@@ -26,26 +26,26 @@ void RegisterVehicleTypes(TypeRegistry& r) {
         .Field("m_Wheels", &C::m_Wheels)
         .Field("m_WheelMeshes", &C::m_WheelMeshes)
         .Field("m_WheelEffects", &C::m_WheelEffects)
-        .Field("m_CentreOfMassOffset", &C::m_CentreOfMassOffset)
-        .Field("m_MaximumSteerAngle", &C::m_MaximumSteerAngle)
-        .Field("m_SteerHelper", &C::m_SteerHelper)
-        .Field("m_TractionControl", &C::m_TractionControl)
-        .Field("m_FullTorqueOverAllWheels", &C::m_FullTorqueOverAllWheels)
-        .Field("m_ReverseTorque", &C::m_ReverseTorque)
+        .Field("m_CentreOfMassOffset", &C::m_CentreOfMassOffset, {-100, 100})         // m
+        .Field("m_MaximumSteerAngle", &C::m_MaximumSteerAngle, {0, 90})               // degrees
+        .Field("m_SteerHelper", &C::m_SteerHelper, {0, 1})                            // share
+        .Field("m_TractionControl", &C::m_TractionControl, {0, 1})                    // strength
+        .Field("m_FullTorqueOverAllWheels", &C::m_FullTorqueOverAllWheels, {0, 1e5})  // N m
+        .Field("m_ReverseTorque", &C::m_ReverseTorque, {0, 1e5})                      // N m
         .Property("m_MaxHandbrakeTorque", &C::maxHandbrakeTorque)
-        .Field("m_Downforce", &C::m_Downforce)
+        .Field("m_Downforce", &C::m_Downforce, {0, 1e5})  // N per 50 m/s
         .Field("m_SpeedType", &C::m_SpeedType)
-        .Field("m_Topspeed", &C::m_Topspeed)
+        .Field("m_Topspeed", &C::m_Topspeed, {0, 1000})  // in m_SpeedType units
         .Property("NoOfGears", [](const C&) { return C::NoOfGears; })
-        .Field("m_RevRangeBoundary", &C::m_RevRangeBoundary)
-        .Field("m_SlipLimit", &C::m_SlipLimit)
-        .Field("m_BrakeTorque", &C::m_BrakeTorque)
+        .Field("m_RevRangeBoundary", &C::m_RevRangeBoundary, {0, 1})  // share
+        .Field("m_SlipLimit", &C::m_SlipLimit, {0, 100})              // slip
+        .Field("m_BrakeTorque", &C::m_BrakeTorque, {0, 1e6})          // N m
         .Property("m_SteerAngle", &C::CurrentSteerAngle)
         .Property("m_GearNum", &C::gearNum)
         .Property("m_GearFactor", &C::gearFactor)
         .Property("m_OldRotation", &C::oldRotation)
         .Property("m_CurrentTorque", &C::currentTorque)
-        .Field("nosfactor", &C::nosfactor)
+        .Field("nosfactor", &C::nosfactor, {0, 1000})  // factor
         .Property("BrakeInput", &C::BrakeInput)
         .Property("Revs", &C::Revs)
         .Property("AccelInput", &C::AccelInput)
