@@ -11,7 +11,8 @@
 
 namespace dustrun {
 
-// Traffic: put-backs, ray dodging, the traffic car's pin and the staging volumes.
+// Traffic: put-backs, ray dodging, the traffic car's pin and the staging volumes. The
+// references these cannot run without are required, so a level missing one fails at load.
 void RegisterTrafficTypes(TypeRegistry& r) {
     r.AddRecord<RaycastHit>("RaycastHit")
         .Field("distance", &RaycastHit::distance)
@@ -21,7 +22,9 @@ void RegisterTrafficTypes(TypeRegistry& r) {
     using M = carsmanager;
     r.AddComponent<M>("carsmanager")
         .Field("waypoints", &M::waypoints)
+        .Required()
         .Field("aicar", &M::aicar)
+        .Required()
         .Field("minheight", &M::minheight)
         .Property("mindistance", &M::mindistance)
         .Property("nearestwaypoint", &M::nearestwaypoint)
@@ -40,12 +43,15 @@ void RegisterTrafficTypes(TypeRegistry& r) {
         .Property("ldistance", &R::ldistance)
         .Property("rdistance", &R::rdistance)
         .Field("left", &R::left)
+        .Required()
         .Field("right", &R::right)
+        .Required()
         .Property("waittime", &R::waittime)
         .Field("car", &R::car)
+        .Required()
         .Field("raylength", &R::raylength);
 
-    r.AddComponent<dragscript>("dragscript").Field("trafcar", &dragscript::trafcar);
+    r.AddComponent<dragscript>("dragscript").Field("trafcar", &dragscript::trafcar).Required();
 
     using P = TRAFFPOINTSCRIPT;
     r.AddComponent<P>("TRAFFPOINTSCRIPT")

@@ -14,6 +14,13 @@ const std::unordered_set<std::string> kObjectKeys = {"id",       "name",     "ta
                                                      "children", "template", "fields", "comment"};
 const std::unordered_set<std::string> kComponentKeys = {"type", "enabled", "fields", "comment"};
 
+// Where a component's fields are written in data, for reporting what it is missing.
+struct ComponentSite {
+    Component* component;
+    std::string file;
+    std::string pointer;  // of the component, or of the override a template copy would take
+};
+
 struct PendingFields {
     Component* component;
     const Json* fields;
@@ -164,6 +171,7 @@ class Builder : public LoadContext {
         if (!type || type->kind != TypeInfo::Kind::Component || !type->create)
             Fail(pointer + "/type", "unknown component type \"" + typeName + "\"");
         Component* c = o.AddComponent(*type);
+        sites_.push_back({c, file_, pointer});
         if (desc.contains("enabled")) {
             if (!desc["enabled"].is_boolean()) Fail(pointer + "/enabled", "expected true or false");
             c->SetEnabled(desc["enabled"].get<bool>());
@@ -196,6 +204,15 @@ class Builder : public LoadContext {
         SceneObject* root = inner.Create(t->root, "/root", parent);
         inner.FillFields();
         chain_.pop_back();
+        // A copy's missing fields are reported where this file would override them.
+        for (ComponentSite& site : inner.sites_) {
+            std::string path;
+            for (const SceneObject* at = &site.component->gameObject(); at != root;
+                 at = &at->transform().parent()->gameObject())
+                path = path.empty() ? at->name : at->name + "/" + path;
+            const std::string key = (path.empty() ? "" : path + ":") + site.component->type().name;
+            sites_.push_back({site.component, file_, pointer + "/fields/" + key});
+        }
         if (desc.contains("fields")) {
             const Json& overrides = desc["fields"];
             if (!overrides.is_object()) Fail(pointer + "/fields", "expected an object");
@@ -250,6 +267,21 @@ class Builder : public LoadContext {
         pending_.clear();
     }
 
+    // Every required designer reference of the components built is filled.
+    void CheckRequired() const {
+        for (const ComponentSite& site : sites_) {
+            const TypeInfo& type = site.component->type();
+            const void* object = type.toObject(site.component);
+            for (const FieldInfo& f : type.fields) {
+                if (!f.required) continue;
+                const Json value = f.write(object);
+                if (value.is_null() || (value.is_array() && value.empty()))
+                    throw DataError(type.name + "." + f.name + " is required but was left empty",
+                                    site.pointer, site.file);
+            }
+        }
+    }
+
   private:
     Scene& scene_;
     std::string file_;
@@ -257,6 +289,7 @@ class Builder : public LoadContext {
     int baseDepth_;
     std::unordered_map<std::string, SceneObject*> ids_;
     std::vector<PendingFields> pending_;
+    std::vector<ComponentSite> sites_;
 };
 
 }  // namespace
@@ -284,6 +317,7 @@ std::unique_ptr<Scene> SceneLoader::LoadFile(EngineCore& engine, const std::stri
     for (std::size_t i = 0; i < objects.size(); ++i)
         builder.Create(objects[i], "/objects/" + std::to_string(i), nullptr);
     builder.FillFields();
+    builder.CheckRequired();
     return scene;
 }
 

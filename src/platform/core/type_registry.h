@@ -79,6 +79,9 @@ struct FieldInfo {
     std::string name;
     std::string typeName;
     bool readOnly = false;
+    // A designer reference the component cannot run without: a scene whose copy of the
+    // component leaves it empty (null, or an empty list) fails to load. See TypeBuilder::Required.
+    bool required = false;
     FieldRange range;
     std::function<void(void* object, const Json& value, LoadContext& context)> read;
     std::function<Json(const void* object)> write;
@@ -462,6 +465,14 @@ class TypeBuilder {
                 return codec::ComponentAt<M>::Get(static_cast<const T*>(o)->*member, i);
             };
         info_.fields.push_back(std::move(f));
+        return *this;
+    }
+
+    // Marks the field registered last as required: a scene that leaves it empty fails to load
+    // with the component's pointer. Templates alone are not checked, since the scene that places
+    // a copy may fill the field.
+    TypeBuilder& Required() {
+        info_.fields.back().required = true;
         return *this;
     }
 
