@@ -143,7 +143,8 @@ bool WheelGround::CastField(const Field& f, const btVector3& from, const btVecto
     btScalar t = 0, ax = 0, az = 0;
     // The plane of the triangle under the ray's start, met by the ray; then the triangle under
     // that point, until both agree (a slanted ray may end over the next triangle).
-    Heightfield::Plane p = f.field->PlaneAt(o.x() * ix, o.z() * iz);
+    // The last triangle met is the best first guess: a tyre's rays land close together.
+    Heightfield::Plane p = f.hinted ? f.hint : f.field->PlaneAt(o.x() * ix, o.z() * iz);
     for (int i = 0; i < 4; ++i) {
         ax = sy * p.slopeX * ix;
         az = sy * p.slopeZ * iz;
@@ -155,6 +156,8 @@ bool WheelGround::CastField(const Field& f, const btVector3& from, const btVecto
         if (next.triangle == p.triangle) break;
         p = next;
     }
+    f.hint = p;
+    f.hinted = true;
     if (t < 0 || t > 1) return false;
     btVector3 at = o + d * t;
     if (at.x() < 0 || at.z() < 0 || at.x() > f.extentX || at.z() > f.extentZ) return false;

@@ -6,12 +6,12 @@
 // suspension axis.
 #include <vector>
 
+#include "platform/heightfield/heightfield.h"
 #include "platform/physics/bullet_include.h"
 
 namespace dustrun {
 
 class Collider;
-class Heightfield;
 
 class WheelGround {
   public:
@@ -34,6 +34,10 @@ class WheelGround {
     // Gathers what lies within [lo, hi] for the car `self`.
     void Gather(btBroadphaseInterface& broadphase, const btCollisionObject& self,
                 const btVector3& lo, const btVector3& hi);
+    // The rays that follow belong to another wheel: no guess from the last one's ground.
+    void NextWheel() {
+        for (const Field& f : fields_) f.hinted = false;
+    }
     // Closest ground along from -> to; `up` is the suspension axis. False when none.
     bool Cast(const btVector3& from, const btVector3& to, const btVector3& up, Hit& hit) const;
 
@@ -45,6 +49,8 @@ class WheelGround {
         btTransform toCorner;       // world -> the grid's corner frame, m along the grid's axes
         btVector3 scale;            // grid metres -> corner-frame metres, per axis
         btScalar extentX, extentZ;  // m, corner frame
+        mutable Heightfield::Plane hint{};  // the triangle the last ray met
+        mutable bool hinted = false;
     };
     struct Nearby {
         const btCollisionObject* object;

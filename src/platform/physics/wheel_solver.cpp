@@ -125,6 +125,7 @@ void WheelSolver::Cast(Contact& c) {
     c.force = c.forwardSlip = c.sidewaysSlip = 0;
 
     // Rays down through the tyre's profile; the one that lifts the wheel most is the contact.
+    ground_.NextWheel();
     float r = Radius(w), travel = Travel(w);
     constexpr float kPreferCentre = 1e-3f;  // m; a side ray must lift the wheel this much more
     float best = travel;
