@@ -6,6 +6,7 @@
 #include "game/demo/demo_types.h"
 #include "game/start_priorities.h"
 #include "level/register_level_types.h"
+#include "menu/register_menu_types.h"
 #include "platform/audio/audio_source.h"
 #include "platform/physics/register_physics_types.h"
 #include "platform/render/particle_emitter.h"
@@ -36,6 +37,7 @@ void RegisterAllTypes() {
     RegisterQualityPanelTypes(r);
     RegisterTrackTypes(r);
     RegisterLevelTypes(r);
+    RegisterMenuTypes(r);
     RegisterAiTypes(r);
     RegisterTrafficTypes(r);
     RegisterCitygenTypes(r);

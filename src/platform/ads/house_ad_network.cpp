@@ -500,6 +500,7 @@ void HouseAdNetwork::Load(const std::string& placementId) {
 }
 
 bool HouseAdNetwork::IsReady(const std::string& placementId) const {
+    if (impl_->banner.id == placementId && impl_->banner.state == LoadState::Loaded) return true;
     auto it = impl_->placements.find(placementId);
     return it != impl_->placements.end() && it->second.state == LoadState::Loaded;
 }

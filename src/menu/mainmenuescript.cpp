@@ -1,0 +1,300 @@
+#include "menu/mainmenuescript.h"
+
+#include <charconv>
+#include <filesystem>
+#include <span>
+
+#include "menu/levelopen.h"
+#include "menu/menu_rules.h"
+#include "platform/ads/ad_services.h"
+#include "platform/audio/audio_engine.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/data_error.h"
+#include "platform/core/log.h"
+#include "platform/core/scene.h"
+#include "platform/core/transform.h"
+#include "platform/engine/engine.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/save/save_store.h"
+#include "platform/system/url_opener.h"
+#include "platform/ui/text.h"
+#include "profile/save_keys.h"
+#include "settings/quality_presets.h"
+
+namespace dustrun {
+namespace {
+
+constexpr float kPlatformSpin = 0.7f;  // rad/s about +y
+
+std::string Number(double v) {
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, r.ptr);
+}
+
+}  // namespace
+
+mainmenuescript::mainmenuescript() = default;
+mainmenuescript::~mainmenuescript() = default;
+
+void mainmenuescript::SetAll(const std::vector<SceneObject*>& objects, bool active) {
+    for (SceneObject* o : objects)
+        if (o) o->SetActive(active);
+}
+
+levelopen* mainmenuescript::Opener() { return GetComponent<levelopen>(); }
+
+void mainmenuescript::Start() {
+    SaveStore& save = engine().save();
+    StartPlacements();
+    // A missing "gamecode" reads as 0 (with the store's warning) before its existence is tested.
+    if (save.LoadInt(savekey::kGameCode) != gamecode || !save.Exists(savekey::kGameCode)) {
+        newprofile();
+        return;
+    }
+    std::vector<CarRecord> stored = LoadCars(save);
+    if (ExtendSeventeenToEighteen(stored)) {
+        SaveCars(save, stored);
+        DebugLog::Write("updated");
+    }
+    DebugLog::Write(std::to_string(stored.size()));
+    StartUnits();
+    save.SaveInt(savekey::kCurrentLevel, 0);
+    bgm = GetComponent<AudioSource>();
+    if (bgm) {
+        if (save.LoadBool(savekey::kBgm)) {
+            if (!bgm->isPlaying()) bgm->Play();
+        } else {
+            bgm->Pause();
+        }
+    }
+    if (raceset) raceset->SetActive(false);
+    engine().time().timeScale = 1.0f;
+    engine().audio().SetPaused(false);
+    CheckDailyReward();
+    FinishStartUp(true);
+}
+
+void mainmenuescript::FinishStartUp(bool logOwned) {
+    raceselect();
+    SpinPlatform();
+    ChooseCar(logOwned);
+    SpawnShownCar();
+    dispdate();
+    ApplyGraphics();
+}
+
+bool mainmenuescript::BackUpProfile() {
+    SaveStore& save = engine().save();
+    std::vector<std::string> keys = save.Keys();
+    if (keys.empty()) return true;
+    namespace fs = std::filesystem;
+    DateTime now = engine().localClock().Now();
+    std::string stamp = now.ToIso().substr(0, 19);
+    for (char& c : stamp)
+        if (c == ':') c = '-';
+    fs::path folder = save.Folder();
+    fs::path backup = folder.parent_path() / (folder.filename().string() + "-backup-" + stamp);
+    std::error_code ec;
+    for (int n = 2; fs::exists(backup, ec); ++n)
+        backup = folder.parent_path() /
+                 (folder.filename().string() + "-backup-" + stamp + "-" + std::to_string(n));
+    fs::create_directories(backup, ec);
+    for (const std::string& key : keys) {
+        if (ec) break;
+        fs::copy_file(folder / key, backup / key, fs::copy_options::overwrite_existing, ec);
+    }
+    if (ec) {
+        DebugLog::Write("could not back up the profile to " + backup.string() + ": " +
+                        ec.message() + "; the old profile is kept");
+        return false;
+    }
+    DebugLog::Write("profile backed up to " + backup.string() + " before it is created afresh");
+    return true;
+}
+
+void mainmenuescript::newprofile() {
+    SaveStore& save = engine().save();
+    // A new build's profile replaces the player's: keep a copy so that nothing is lost for good.
+    if (!BackUpProfile()) return;
+    std::vector<CarRecord> fresh = MakeFreshCars(static_cast<int>(cars.size()));
+    for (const FirstRunValue& v : kFirstRunValues) {
+        if (v.key == savekey::kCarsData) {
+            SaveCars(save, fresh);
+        } else if (v.key == savekey::kGameCode) {
+            save.SaveInt(v.key, gamecode);
+        } else if (v.key == savekey::kScreenW) {
+            save.SaveInt(v.key, engine().screenWidth);
+        } else if (v.key == savekey::kScreenH) {
+            save.SaveInt(v.key, engine().screenHeight);
+        } else if (auto* i = std::get_if<int>(&v.value)) {
+            save.SaveInt(v.key, *i);
+        } else if (auto* f = std::get_if<float>(&v.value)) {
+            save.SaveFloat(v.key, *f);
+        } else if (auto* b = std::get_if<bool>(&v.value)) {
+            save.SaveBool(v.key, *b);
+        } else if (auto* s = std::get_if<std::string_view>(&v.value)) {
+            save.SaveString(v.key, *s);
+        }
+    }
+    StartUnits();
+    save.SaveInt(savekey::kCurrentLevel, 0);
+    bgm = GetComponent<AudioSource>();
+    if (bgm) {
+        if (save.LoadBool(savekey::kBgm)) {
+            if (!bgm->isPlaying()) bgm->Play();
+        } else {
+            bgm->Pause();
+        }
+    }
+    if (raceset) raceset->SetActive(false);
+    engine().time().timeScale = 1.0f;
+    engine().audio().SetPaused(false);
+    FinishStartUp(false);
+    if (firsttimecanvas) firsttimecanvas->SetActive(true);
+}
+
+void mainmenuescript::CheckDailyReward() {
+    SaveStore& save = engine().save();
+    if (!save.Exists(savekey::kLastReward)) {
+        save.SaveDateTime(savekey::kLastReward, DateTime::FromCivil(2020, 12, 11, 0, 0, 0));
+        save.SaveInt(savekey::kStreak, 1);
+    }
+    DateTime last = save.LoadDateTime(savekey::kLastReward);
+    DateTime now = engine().localClock().Now();
+    // Wall-clock difference, as the saved times are compared on the device.
+    double hours = static_cast<double>(last.ticks - now.ticks) /
+                   static_cast<double>(DateTime::kTicksPerSecond) / 3600.0;
+    DebugLog::Write(Number(hours));
+    if (hours < -48.0) save.SaveInt(savekey::kStreak, 1);
+    if (hours < -24.0) givedailyreward();
+}
+
+void mainmenuescript::givedailyreward() {
+    SaveStore& save = engine().save();
+    save.SaveDateTime(savekey::kLastReward, engine().localClock().Now());
+    int streak = save.LoadInt(savekey::kStreak);
+    int reward = menurules::DailyReward(streak);
+    save.SaveInt(savekey::kStreak, streak + 1);
+    save.SaveFloat(savekey::kMoney, save.LoadFloat(savekey::kMoney) + static_cast<float>(reward));
+    if (dailyrewardtext)
+        dailyrewardtext->text =
+            menurules::DailyRewardText(reward, menurules::DailyReward(streak + 1));
+    if (dailyreward) dailyreward->SetActive(true);
+}
+
+void mainmenuescript::raceselect() {
+    SetAll(garageobjects, false);
+    SetAll(raceselectobjects, true);
+    if (raceset) raceset->SetActive(false);
+    if (bgm) bgm->volume = 0.3f;
+}
+
+void mainmenuescript::opengarage() {
+    SetAll(raceselectobjects, false);
+    SetAll(garageobjects, true);
+    if (raceset) raceset->SetActive(false);
+    if (bgm) bgm->volume = 1.0f;
+}
+
+void mainmenuescript::ChooseCar(bool logOwned) {
+    SaveStore& save = engine().save();
+    carss = LoadCars(save);
+    bool any = false;
+    for (std::size_t i = 0; i < carss.size(); ++i) {
+        if (logOwned) DebugLog::Write(menurules::FloatText(carss[i].owned));
+        if (carss[i].owned == 1.0f) {
+            raceselect();
+            save.SaveInt(savekey::kCurrentCar, static_cast<int>(i));
+            any = true;
+        }
+    }
+    if (!any) opengarage();
+}
+
+void mainmenuescript::SpawnShownCar() {
+    if (spawnedcar) {
+        scene().Destroy(spawnedcar);
+        spawnedcar = nullptr;
+    }
+    int index = engine().save().LoadInt(savekey::kCurrentCar);
+    if (index < 0 || index >= static_cast<int>(cars.size()) ||
+        !cars[static_cast<std::size_t>(index)] || !spawnpoint) {
+        DebugLog::Write("mainmenuescript: no car template for car " + std::to_string(index));
+        return;
+    }
+    // The car rides on the platform: it turns with it and is not simulated on its own.
+    Transform* parent = platform ? &platform->transform() : nullptr;
+    spawnedcar = scene().Instantiate(*cars[static_cast<std::size_t>(index)],
+                                     spawnpoint->transform().position(), Quat(1, 0, 0, 0), parent);
+    if (auto* body = spawnedcar->GetComponent<RigidBody>()) body->isKinematic = true;
+}
+
+void mainmenuescript::SpinPlatform() {
+    platformspin = kPlatformSpin;
+    if (platform) platform->SetAngularVelocity(Vec3(0.0f, kPlatformSpin, 0.0f));
+}
+
+void mainmenuescript::ApplyGraphics() {
+    SaveStore& save = engine().save();
+    engine().graphics().quality.SetQualityLevel(save.LoadBool(savekey::kHideBuilding) ? 1 : 0,
+                                                true);
+    float dpi = save.LoadFloat(savekey::kDpi);
+    int w = menurules::RoundHalfEven(static_cast<double>(dpi) * save.LoadInt(savekey::kScreenW));
+    int h = menurules::RoundHalfEven(static_cast<double>(dpi) * save.LoadInt(savekey::kScreenH));
+    engine().graphics().display.fullScreen = true;
+    engine().graphics().display.SetResolution(w, h, engine().screenWidth, engine().screenHeight);
+}
+
+void mainmenuescript::FixedUpdate() {
+    // A kinematic platform is turned here; a dynamic one keeps the spin it was given.
+    if (platform && platform->isKinematic && platformspin != 0.0f) {
+        Transform& t = platform->transform();
+        t.localRotation = glm::normalize(
+            AngleAxis(platformspin * scene().time().deltaTime, Vec3(0, 1, 0)) * t.localRotation);
+    }
+    if (!bgm) return;
+    bgm->GetSpectrumData(std::span<float>(sample), 0, SpectrumWindow::Blackman);
+    float step = std::clamp(scene().time().deltaTime * 20.0f, 0.0f, 1.0f);
+    for (std::size_t k = 1; k <= vizulizars.size(); ++k) {
+        SceneObject* bar = vizulizars[k - 1];
+        if (!bar) continue;
+        float target = sample[500 / k] * 800.0f - 50.0f;
+        Vec3& s = bar->transform().localScale;
+        s.y += (target - s.y) * step;
+    }
+}
+
+void mainmenuescript::inputmeth(int val) {
+    static constexpr const char* kMethods[] = {"Steering", "Touch", "Tilt"};
+    if (val >= 0 && val <= 2) engine().save().SaveString(savekey::kConMode, kMethods[val]);
+    if (firsttimecanvas) firsttimecanvas->SetActive(false);
+    engine().scenes().Load(0);
+}
+
+void mainmenuescript::openstorepage() {
+    std::string url;
+    try {
+        const Json& store = engine().assets().File("config/store.json");
+        if (store.contains("storePage") && store["storePage"].is_string())
+            url = store["storePage"].get<std::string>();
+    } catch (const DataError& e) {
+        DebugLog::Write("no store page: " + e.Describe());
+        return;
+    }
+    engine().urls().Open(url);
+}
+
+void mainmenuescript::LowSettings() { SavePreset(engine().save(), kLowPreset); }
+void mainmenuescript::MidSettings() { SavePreset(engine().save(), kMidPreset); }
+void mainmenuescript::Highsetting() { SavePreset(engine().save(), kHighPreset); }
+void mainmenuescript::Veryhigh() { SavePreset(engine().save(), kVeryHighPreset); }
+
+void mainmenuescript::OnDisable() {
+    if (bannerView) bannerView->Hide();
+    engine().ads().placements().HideBanner();
+}
+
+void mainmenuescript::OnDestroy() { listener_.Reset(); }
+
+}  // namespace dustrun

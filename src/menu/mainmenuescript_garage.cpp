@@ -1,0 +1,159 @@
+// The garage: the refresh of money, car level, buy offer and upgrade rows; browsing; buying; the
+// not-enough-money notice; and buying upgrade steps.
+#include "menu/mainmenuescript.h"
+#include "menu/menu_rules.h"
+#include "platform/core/scene.h"
+#include "platform/engine/engine.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/save/save_store.h"
+#include "platform/ui/text.h"
+#include "profile/save_keys.h"
+
+namespace dustrun {
+namespace {
+
+void Show(Text* label, const std::string& text) {
+    if (label) label->text = text;
+}
+
+// The template's root component of type T, read from its data without building it.
+float TemplateField(TemplateRef car, const char* type, const char* field) {
+    if (!car) return 0.0f;
+    for (const Json& c : car->root.value("components", Json::array()))
+        if (c.value("type", std::string()) == type && c.contains("fields") &&
+            c["fields"].contains(field) && c["fields"][field].is_number())
+            return c["fields"][field].get<float>();
+    return 0.0f;
+}
+
+}  // namespace
+
+int mainmenuescript::calclevel(int torque) { return menurules::CalcLevel(torque); }
+
+// Read from the template: the car on the platform folds its upgrades into its torque when it
+// starts, and the garage wants the base value.
+float mainmenuescript::ShownCarPrice() const {
+    int i = engine().save().LoadInt(savekey::kCurrentCar);
+    return i >= 0 && i < static_cast<int>(cars.size())
+               ? TemplateField(cars[static_cast<std::size_t>(i)], "CarUserControl", "price")
+               : 0.0f;
+}
+
+float mainmenuescript::ShownCarTorque() const {
+    int i = engine().save().LoadInt(savekey::kCurrentCar);
+    return i >= 0 && i < static_cast<int>(cars.size())
+               ? TemplateField(cars[static_cast<std::size_t>(i)], "CarController",
+                               "m_FullTorqueOverAllWheels")
+               : 0.0f;
+}
+
+void mainmenuescript::dispdate() {
+    SaveStore& save = engine().save();
+    carss = LoadCars(save);
+    Show(moneydisp, menurules::FloatText(save.LoadFloat(savekey::kMoney)));
+    int current = save.LoadInt(savekey::kCurrentCar);
+    if (current < 0 || current >= static_cast<int>(carss.size())) return;
+    const CarRecord& record = carss[static_cast<std::size_t>(current)];
+    int level = calclevel(menurules::RoundHalfEven(record.torque + ShownCarTorque()));
+    save.SaveInt(savekey::kCurrentCarLevel, level);
+    Show(carlevel, std::to_string(level));
+    if (record.owned == 1.0f) {
+        SetAll(carbuyobjects, false);
+        SetAll(carselected, true);
+        FillUpgradeRows(record);
+    } else if (record.owned == 0.0f) {
+        Show(messagetext, menurules::kBuyFirstCar);
+        opengarage();
+        SetAll(carbuyobjects, true);
+        SetAll(carselected, false);
+        Show(buyprice, "Rs " + menurules::FloatText(ShownCarPrice()));
+    }
+}
+
+void mainmenuescript::FillUpgradeRows(const CarRecord& record) {
+    Text* levels[] = {torquedisp, speeddisp, brakesdisp, tractiondisp};
+    Text* prices[] = {engineprice, gearprice, brakesprice, tireprice};
+    int* costs[] = {&enginecost, &speedcost, &brakecost, &tirecost};
+    for (std::size_t i = 0; i < kCarUpgradeRules.size(); ++i) {
+        CarUpgrade u = kCarUpgradeRules[i].upgrade;
+        float level = UpgradeLevel(record, u);
+        Show(levels[i], menurules::FloatText(level));
+        *costs[i] = menurules::UpgradePrice(u, level);
+        Show(prices[i], level < 5.0f ? std::to_string(*costs[i]) : menurules::kMaxUpgraded);
+    }
+}
+
+void mainmenuescript::nextcar() {
+    SaveStore& save = engine().save();
+    int last = static_cast<int>(cars.size()) - 1;
+    int next = save.LoadInt(savekey::kCurrentCar) + 1;
+    if (next > last) next = 0;
+    save.SaveInt(savekey::kCurrentCar, next);
+    SpawnShownCar();
+    SpinPlatform();
+    dispdate();
+    Show(messagetext, "");
+}
+
+void mainmenuescript::prev() {
+    SaveStore& save = engine().save();
+    int last = static_cast<int>(cars.size()) - 1;
+    int next = save.LoadInt(savekey::kCurrentCar) - 1;
+    if (next < 0) next = last;
+    save.SaveInt(savekey::kCurrentCar, next);
+    SpawnShownCar();
+    SpinPlatform();
+    dispdate();
+    Show(messagetext, "");
+}
+
+void mainmenuescript::buycar() {
+    SaveStore& save = engine().save();
+    float price = ShownCarPrice();
+    float money = save.LoadFloat(savekey::kMoney);
+    if (price <= money) {
+        save.SaveFloat(savekey::kMoney, money - price);
+        std::vector<CarRecord> list = LoadCars(save);
+        int current = save.LoadInt(savekey::kCurrentCar);
+        if (current >= 0 && current < static_cast<int>(list.size())) {
+            list[static_cast<std::size_t>(current)].owned = 1.0f;
+            SaveCars(save, list);
+        }
+        Show(messagetext, "");
+        dispdate();
+    } else {
+        lowmoney();
+    }
+}
+
+void mainmenuescript::lowmoney() {
+    if (lowmoneynotif) lowmoneynotif->SetActive(true);
+    SetAll(garageobjects, false);
+}
+
+void mainmenuescript::carupdate(std::string upval) {
+    SaveStore& save = engine().save();
+    std::vector<CarRecord> list = LoadCars(save);
+    int current = save.LoadInt(savekey::kCurrentCar);
+    if (current >= 0 && current < static_cast<int>(list.size())) {
+        CarRecord& record = list[static_cast<std::size_t>(current)];
+        const int costs[] = {enginecost, speedcost, brakecost, tirecost};
+        for (std::size_t i = 0; i < kCarUpgradeRules.size(); ++i) {
+            const CarUpgradeRule& rule = kCarUpgradeRules[i];
+            float& member = MemberOf(record, rule.upgrade);
+            if (upval != rule.member || !(member < rule.limit)) continue;
+            float money = save.LoadFloat(savekey::kMoney);
+            if (money >= static_cast<float>(costs[i])) {
+                member = std::clamp(member + rule.step, 0.0f, rule.limit);
+                save.SaveFloat(savekey::kMoney, money - static_cast<float>(costs[i]));
+            } else {
+                lowmoney();
+            }
+        }
+    }
+    SaveCars(save, list);
+    dispdate();
+    Show(messagetext, "");
+}
+
+}  // namespace dustrun

@@ -1,0 +1,461 @@
+#!/usr/bin/env python3
+"""Generates the menu scene (build index 0): the showroom with its turning platform and spectrum
+bars, and the menu's screens wired to mainmenuescript, levelopen and settingscript.
+
+    python3 tools/gen_menu.py            # writes assets/scenes/menu.json
+    python3 tools/gen_menu.py --check    # exits 1 when the checked-in file differs
+"""
+
+import argparse
+import math
+import os
+import sys
+
+import scenejson as sj
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+OUT = os.path.join(ROOT, "assets", "scenes", "menu.json")
+
+GAMECODE = 3  # profile format code of this build; a different saved code re-creates the profile
+CAR_COUNT = 18
+BAR_COUNT = 24
+
+# The menu's colours: night-blue panels, desert orange for what matters, green to buy.
+PANEL = [0.07, 0.09, 0.13]
+PANEL_LIGHT = [0.13, 0.16, 0.22]
+ORANGE = [0.95, 0.56, 0.16]
+GREEN = [0.2, 0.64, 0.32]
+STEEL = [0.22, 0.3, 0.4]
+RED = [0.75, 0.22, 0.2]
+WHITE = [1, 1, 1]
+SOFT = [0.78, 0.82, 0.88]
+GOLD = [1, 0.84, 0.3]
+
+MENU = "#menu/mainmenuescript"
+OPENER = "#menu/levelopen"
+SETTINGS = "#settingspanel/settingscript"
+
+
+# ---- builders ----
+
+def node(name, components=(), children=(), id=None, active=True, **extra):
+    o = {"name": name}
+    if id:
+        o["id"] = id
+    if not active:
+        o["active"] = False
+    o.update(extra)
+    o["components"] = list(components)
+    if children:
+        o["children"] = list(children)
+    return o
+
+
+def rect(anchor, x, y, w, h):
+    return {"type": "UiRect", "fields": {"anchor": anchor, "x": x, "y": y, "width": w, "height": h}}
+
+
+def image(color, alpha=1.0, sprite=None, rounding=0, blocks=True):
+    f = {"color": color, "alpha": alpha}
+    if sprite:
+        f["sprite"] = sprite
+    if rounding:
+        f["rounding"] = rounding
+    if not blocks:
+        f["blocksPointer"] = False
+    return {"type": "Image", "fields": f}
+
+
+def text(value, size=28, color=WHITE, align="center"):
+    return {"type": "Text", "fields": {"text": value, "fontSize": size, "color": color,
+                                       "alignment": align}}
+
+
+def call(target, method, arg=None):
+    c = {"target": target, "method": method}
+    if arg is not None:
+        c["arg"] = arg
+    return c
+
+
+def label(name, anchor, x, y, w, h, value, size=28, color=WHITE, align="center", id=None):
+    return node(name, [rect(anchor, x, y, w, h), text(value, size, color, align)], id=id)
+
+
+def button(name, anchor, x, y, w, h, caption, calls, color=STEEL, size=30, id=None, icon=None,
+           active=True, children=()):
+    kids = []
+    if icon:
+        kids.append(node("Icon", [rect("left", 18, 0, h - 24, h - 24), image(WHITE, sprite=icon)]))
+        kids.append(node("Caption", [rect("right", -16, 0, w - h - 12, h),
+                                     text(caption, size, WHITE, "left")]))
+    elif caption:
+        kids.append(node("Caption", [text(caption, size)]))
+    kids.extend(children)
+    return node(name, [rect(anchor, x, y, w, h), image(color, rounding=12),
+                       {"type": "Button", "fields": {"onClick": calls}}], kids, id=id,
+                active=active)
+
+
+def icon_button(name, anchor, x, y, size, sprite, calls, color=WHITE):
+    return node(name, [rect(anchor, x, y, size, size), image(color, sprite=sprite),
+                       {"type": "Button", "fields": {"onClick": calls}}])
+
+
+def panel(name, anchor, x, y, w, h, children, id=None, active=True, alpha=0.9):
+    return node(name, [rect(anchor, x, y, w, h), image(PANEL, alpha, rounding=18)], children,
+                id=id, active=active)
+
+
+def popup(name, w, h, children, id, active=False):
+    return node(name, [rect("center", 0, 0, w, h), image(PANEL, 0.97, rounding=20),
+                       {"type": "Popup", "fields": {"dim": 0.65}}], children, id=id,
+                active=active)
+
+
+def mesh(name, shape, color, position, scale, rotation=None, children=()):
+    o = {"name": name, "position": position, "scale": scale}
+    if rotation:
+        o["rotation"] = rotation
+    o["components"] = [{"type": "MeshRenderer", "fields": {"mesh": shape, "color": color}}]
+    if children:
+        o["children"] = list(children)
+    return o
+
+
+# ---- the 3-D showroom ----
+
+def showroom():
+    objects = [
+        node("Settings", [{"type": "RenderSettings", "fields": {
+            "fog": True, "fogColor": [0.16, 0.12, 0.14], "fogStart": 18, "fogEnd": 70,
+            "ambientColor": [0.32, 0.3, 0.34], "skyColor": [0.16, 0.12, 0.15]}}]),
+        node("Main Camera", [{"type": "Camera", "fields": {"fieldOfView": 50, "depth": 0}}],
+             position=[0, 2.4, -9.5], rotation=[9, 0, 0]),
+        node("Sun", [{"type": "Light", "fields": {"color": [1, 0.9, 0.78], "intensity": 1.1}}],
+             rotation=[42, 35, 0]),
+        mesh("Ground", "plane", [0.42, 0.32, 0.22], [0, 0, 0], [120, 1, 120]),
+        mesh("Floor", "cylinder", [0.1, 0.11, 0.13], [0, 0.02, 0], [14, 0.04, 14]),
+        mesh("FloorRing", "cylinder", ORANGE, [0, 0.015, 0], [14.6, 0.03, 14.6]),
+        # The platform turns; the shown car is made on its spawn point and rides on it.
+        node("Platform", [{"type": "Rigidbody", "fields": {"mass": 2000, "useGravity": False,
+                                                            "isKinematic": True}}],
+             [mesh("Deck", "cylinder", [0.2, 0.21, 0.24], [0, 0, 0], [7.2, 0.3, 7.2]),
+              mesh("Stripe", "box", ORANGE, [0, 0.16, 3.0], [0.6, 0.02, 0.6]),
+              mesh("Stripe", "box", ORANGE, [0, 0.16, -3.0], [0.6, 0.02, 0.6]),
+              node("SpawnPoint", [], id="spawnpoint", position=[0, 0.17, 0])],
+             id="platform", position=[0, 0.15, 0]),
+        node("Unicam", [], [mesh("Halo", "cylinder", [0.95, 0.7, 0.3], [0, 0, 0], [8.2, 0.02, 8.2])],
+             id="unicam", active=False, position=[0, 0.05, 0]),
+    ]
+    # An arc of bars behind the platform that dance with the music (their height is scale y,
+    # one unit per centimetre).
+    bars = []
+    for k in range(BAR_COUNT):
+        a = math.radians(-80 + 160 * k / (BAR_COUNT - 1))
+        x, z = 9.0 * math.sin(a), 9.0 * math.cos(a) - 1.0
+        t = k / (BAR_COUNT - 1)
+        colour = [0.95, 0.35 + 0.4 * t, 0.15 + 0.1 * t]
+        bars.append(node("Bar%d" % (k + 1), [],
+                         [mesh("Column", "box", colour, [0, 0.005, 0], [1, 0.01, 1])],
+                         id="bar%d" % (k + 1), position=[x, 0.04, z],
+                         rotation=[0, math.degrees(a), 0], scale=[0.5, 1, 0.25]))
+    objects.append(node("Visualiser", [], bars))
+    return objects
+
+
+# ---- the screens ----
+
+def top_bar():
+    return [
+        label("Title", "top-left", 30, 18, 400, 60, "DUSTRUN", 48, ORANGE, "left"),
+        label("Tagline", "top-left", 32, 70, 400, 30, "off-road racing", 22, SOFT, "left"),
+        panel("MoneyPill", "top-right", -180, 22, 330, 64, [
+            node("Coin", [rect("left", 12, 0, 44, 44), image(GOLD, sprite="coin")]),
+            label("Money", "right", -18, 0, 250, 56, "0", 34, GOLD, "right", id="money"),
+        ], alpha=0.85),
+        icon_button("SettingsButton", "top-right", -100, 26, 56, "settings",
+                    [call("#settingspanel/Popup", "Open")]),
+        icon_button("StoreButton", "top-right", -30, 26, 56, "store",
+                    [call(MENU, "openstorepage")]),
+    ]
+
+
+MODES = [  # caption, mode, icon, calls
+    ("Race", "race", "flag", lambda m: [call(OPENER, "setracemode", m), call(MENU, "raceseter", m)]),
+    ("Lap Race", "lap", "trophy", lambda m: [call(OPENER, "setracemode", m), call(MENU, "raceseter", m)]),
+    ("Rally", "rally", "car", lambda m: [call(OPENER, "setracemode", m), call(MENU, "raceseter", m)]),
+    ("Drift", "drift", "tyre", lambda m: [call(OPENER, "setracemode", m), call(MENU, "drift")]),
+    ("Free Roam", "freeroam", "play", lambda m: [call(OPENER, "setracemode", m), call(MENU, "openrace")]),
+]
+
+
+def race_select():
+    cards = []
+    w, gap = 220, 20
+    left = -(len(MODES) * w + (len(MODES) - 1) * gap) / 2 + w / 2
+    for i, (caption, mode, icon, calls) in enumerate(MODES):
+        x = left + i * (w + gap)
+        cards.append(node(caption.replace(" ", ""), [
+            rect("bottom", x, -36, w, 150), image(ORANGE if mode == "race" else STEEL, rounding=16),
+            {"type": "Button", "fields": {"onClick": calls(mode)}}], [
+            node("Icon", [rect("top", 0, 16, 70, 70), image(WHITE, sprite=icon)]),
+            node("Caption", [rect("bottom", 0, -10, w, 44), text(caption, 30)]),
+        ]))
+    return node("RaceSelect", [], [
+        label("Hint", "bottom", 0, -200, 600, 36, "Choose a mode", 26, SOFT),
+        button("GarageButton", "right", -30, -40, 250, 80, "Garage", [call(MENU, "opengarage")],
+               ORANGE, 32, icon="cart"),
+    ] + cards, id="raceselect")
+
+
+UPGRADES = [  # caption, member, icon, level label id, price label id
+    ("Engine", "torque", "engine", "torquedisp", "engineprice"),
+    ("Gears", "speed", "gear", "speeddisp", "gearprice"),
+    ("Brakes", "brakes", "brakes", "brakesdisp", "brakesprice"),
+    ("Tyres", "traction", "tyre", "tractiondisp", "tireprice"),
+]
+
+
+def garage():
+    rows = []
+    for i, (caption, member, icon, level_id, price_id) in enumerate(UPGRADES):
+        rows.append(node(caption + "Row", [rect("top", 0, 10 + i * 86, 420, 76),
+                                           image(PANEL_LIGHT, 0.95, rounding=12)], [
+            node("Icon", [rect("left", 12, 0, 48, 48), image(ORANGE, sprite=icon)]),
+            label("Name", "left", 72, -12, 150, 34, caption, 26, WHITE, "left"),
+            label("LevelCaption", "left", 72, 16, 60, 26, "Level", 18, SOFT, "left"),
+            label("Level", "left", 128, 16, 60, 26, "0", 20, GOLD, "left", id=level_id),
+            button("Upgrade", "right", -10, 0, 180, 58, "", [call(MENU, "carupdate", member)],
+                   GREEN, children=[
+                       node("Price", [rect("center", 0, 0, 170, 50), text("0", 24)], id=price_id)]),
+        ]))
+    return node("Garage", [], [
+        panel("Panel", "left", 24, 40, 460, 500, [
+            label("Heading", "top", 0, 14, 420, 48, "GARAGE", 38, ORANGE),
+            label("LevelCaption", "top-left", 24, 70, 200, 34, "Car level", 26, SOFT, "left"),
+            label("CarLevel", "top-right", -24, 70, 160, 34, "1", 30, GOLD, "right", id="carlevel"),
+            node("BuyOffer", [rect("top", 0, 120, 420, 360)], [
+                label("PriceCaption", "top", 0, 20, 400, 30, "Price", 24, SOFT),
+                label("Price", "top", 0, 56, 400, 56, "Rs 0", 44, GOLD, id="buyprice"),
+                button("Buy", "top", 0, 140, 300, 84, "BUY", [call(MENU, "buycar")], GREEN, 38),
+            ], id="buyoffer"),
+            node("Upgrades", [rect("top", 0, 116, 420, 360)], rows, id="upgrades"),
+        ]),
+        label("Message", "top", 0, 110, 800, 50, "", 38, WHITE, id="message"),
+        icon_button("Prev", "center", -330, 40, 90, "left", [call(MENU, "prev")]),
+        icon_button("Next", "center", 330, 40, 90, "right", [call(MENU, "nextcar")]),
+        button("VideoButton", "bottom-right", -30, -130, 320, 80, "Free money",
+               [call(MENU, "showvideoad")], STEEL, 28, icon="video"),
+        button("RaceButton", "bottom-right", -30, -36, 320, 80, "Race", [call(MENU, "raceselect")],
+               ORANGE, 32, icon="flag"),
+    ], id="garage")
+
+
+def race_setup():
+    return panel("RaceSet", "right", -30, 20, 470, 520, [
+        label("Heading", "top", 0, 18, 440, 52, "Race", 40, ORANGE, id="raceheading"),
+        label("PlayerCaption", "top-left", 30, 100, 260, 36, "Your car level", 26, SOFT, "left"),
+        label("PlayerLevel", "top-right", -30, 100, 140, 36, "1", 30, GOLD, "right", id="playerlevel"),
+        label("OpponentCaption", "top-left", 30, 150, 260, 36, "Opponent level", 26, SOFT, "left"),
+        label("OpponentLevel", "top-right", -30, 150, 140, 36, "1", 30, GOLD, "right",
+              id="oppontntlevel"),
+        label("PrizeCaption", "top-left", 30, 200, 260, 36, "Prize", 26, SOFT, "left"),
+        label("Prize", "top-right", -30, 200, 200, 36, "Rs 0", 30, GOLD, "right", id="winamount"),
+        button("Start", "bottom", 0, -110, 380, 90, "START", [call(MENU, "openrace")], GREEN, 40,
+               id="racestart"),
+        node("Rally", [rect("top", 0, 90, 470, 300)], [
+            label("BestCaption", "top", 0, 10, 440, 34, "Best time", 26, SOFT),
+            label("Best", "top", 0, 50, 440, 56, " 2 Minuits", 42, GOLD, id="rallydisplay"),
+            label("Hint", "top", 0, 120, 420, 60, "Beat your best time over the course", 22, SOFT),
+            button("StartRally", "top", 0, 210, 380, 90, "START RALLY", [call(MENU, "openrace")],
+                   GREEN, 36),
+        ], id="rallyobjects", active=False),
+        button("Back", "bottom", 0, -20, 380, 70, "Back", [call(MENU, "raceselect")], STEEL, 28),
+    ], id="raceset", active=False)
+
+
+def close_to_garage(popup_id):
+    return [call("#%s/Popup" % popup_id, "Close"), call(MENU, "opengarage")]
+
+
+def popups():
+    low = popup("LowMoney", 680, 380, [
+        node("Icon", [rect("top", 0, 24, 80, 80), image(GOLD, sprite="coin")]),
+        label("Heading", "top", 0, 112, 620, 50, "Not enough money", 40, ORANGE),
+        label("Info", "top", 0, 168, 620, 60, "Watch a video to earn some rupees, then come back.",
+              26, SOFT),
+        button("Video", "bottom", -150, -30, 280, 80, "Watch video",
+               [call("#lowmoney/Popup", "Close"), call(MENU, "showvideoad")], GREEN, 28,
+               icon="video"),
+        button("Close", "bottom", 150, -30, 240, 80, "Close", close_to_garage("lowmoney"), STEEL, 28),
+    ], "lowmoney")
+    daily = popup("DailyReward", 720, 400, [
+        node("Icon", [rect("top", 0, 22, 96, 96), image(ORANGE, sprite="gift")]),
+        label("Heading", "top", 0, 124, 660, 50, "Daily reward", 40, ORANGE),
+        label("Text", "top", 0, 180, 640, 110, "", 28, WHITE, id="dailyrewardtext"),
+        button("Ok", "bottom", 0, -28, 260, 80, "Collect", [call("#dailyreward/Popup", "Close")],
+               GREEN, 32),
+    ], "dailyreward")
+    ad = popup("AdNotification", 720, 380, [
+        node("Icon", [rect("top", 0, 22, 88, 88), image(WHITE, sprite="video")]),
+        label("Info", "top", 0, 124, 640, 120, "", 28, WHITE, id="adinfotext"),
+        button("Again", "bottom", -150, -30, 280, 80, "",
+               [call("#adnotification/Popup", "Close"), call(MENU, "showvideoad")], GREEN,
+               children=[node("Caption", [text("Try Again", 30)], id="adbuttontest")]),
+        button("Close", "bottom", 150, -30, 240, 80, "Close",
+               [call("#adnotification/Popup", "Close")], STEEL, 28),
+    ], "adnotification")
+    return [low, daily, ad]
+
+
+def first_run():
+    cards = []
+    for i, (caption, sprite, hint) in enumerate([
+            ("Steering", "steering", "Turn the wheel on screen"),
+            ("Touch", "touch", "Left and right buttons"),
+            ("Tilt", "tilt", "Tilt your device")]):
+        cards.append(node(caption, [rect("center", (i - 1) * 330, 40, 300, 300),
+                                    image(STEEL, rounding=18),
+                                    {"type": "Button", "fields": {"onClick": [call(MENU, "inputmeth", i)]}}], [
+            node("Icon", [rect("top", 0, 30, 140, 140), image(WHITE, sprite=sprite)]),
+            node("Caption", [rect("bottom", 0, -70, 280, 44), text(caption, 34)]),
+            node("Hint", [rect("bottom", 0, -24, 280, 36), text(hint, 20, SOFT)]),
+        ]))
+    return popup("FirstTime", 1100, 560, [
+        label("Heading", "top", 0, 24, 1000, 56, "Welcome to Dustrun!", 44, ORANGE),
+        label("Info", "top", 0, 84, 1000, 36, "How do you want to steer? You can change it later in the settings.", 24, SOFT),
+    ] + cards, "firsttime")
+
+
+def settings_panel():
+    toggles = [  # caption, field, handler
+        ("Music", "bgm", "bgmfun"),
+        ("Hide buildings", "showbuildingswitch", "showbuilding"),
+        ("Hide props", "showpropsswitch", "showprops"),
+        ("Steering assist", "steeringassistswitch", "steeringassist"),
+        ("Car reflection", "reflectionsw", "reflectionfun"),
+        ("Terrain reflection", "reflectionterrain", "terreflectionfun"),
+        ("Fog", "fogswitch", "fognfun"),
+    ]
+    sliders = [  # caption, field, handler, min, max, whole
+        ("Steering sensitivity", "steeringsens", "steeringsensi", 0.5, 8, False),
+        ("Detail density", "terdetail", "sobdetail", 0.01, 0.1, False),
+        ("Tree distance", "treedist", "treedisval", 30, 170, False),
+        ("Frame rate  30 / 60", "fpsset", "setfps", 1, 2, True),
+        ("Resolution scale (0 native)", "dpiset", "setdpi", 0, 1, False),
+    ]
+    kids = [label("Heading", "top", 0, 16, 900, 50, "SETTINGS", 40, ORANGE)]
+    fields = {}
+    for i, (caption, field, handler) in enumerate(toggles):
+        kids.append(node(field, [rect("top-left", 40, 84 + i * 62, 420, 54),
+                                 {"type": "Toggle", "fields": {"onValueChanged": [call(SETTINGS, handler)]}}],
+                         [node("Caption", [rect("left", 0, 0, 300, 54), text(caption, 26, WHITE, "left")])],
+                         id=field))
+        fields[field] = "#%s/Toggle" % field
+    for i, (caption, field, handler, lo, hi, whole) in enumerate(sliders):
+        y = 84 + i * 72
+        kids.append(label(field + "Caption", "top-left", 520, y, 440, 28, caption, 22, SOFT, "left"))
+        kids.append(node(field, [rect("top-left", 510, y + 28, 450, 42),
+                                 {"type": "Slider", "fields": {
+                                     "minValue": lo, "maxValue": hi, "wholeNumbers": whole,
+                                     "value": lo, "onValueChanged": [call(SETTINGS, handler)]}}],
+                         id=field))
+        fields[field] = "#%s/Slider" % field
+    kids.append(label("InputCaption", "top-left", 520, 450, 200, 40, "Controls", 26, SOFT, "left"))
+    kids.append(node("input", [rect("top-left", 660, 446, 220, 52),
+                               {"type": "Dropdown", "fields": {
+                                   "options": ["Steering", "Touch", "Tilt"], "itemHeight": 52,
+                                   "onValueChanged": [call(SETTINGS, "inputmeth")]}}], id="input"))
+    kids.append(node("conimage", [rect("top-left", 896, 444, 58, 58), image(WHITE, sprite="steering")],
+                     id="conimage"))
+    fields["input"] = "#input/Dropdown"
+    fields["conimage"] = "#conimage/Image"
+    fields["conicons"] = ["steering", "touch", "tilt"]
+    presets = [("Low", "LowSettings"), ("Mid", "MidSettings"), ("High", "Highsetting"),
+               ("Very high", "Veryhigh")]
+    for i, (caption, handler) in enumerate(presets):
+        kids.append(button(caption.replace(" ", ""), "bottom-left", 40 + i * 190, -30, 170, 70,
+                           caption, [call(SETTINGS, handler)], STEEL, 26))
+    kids.append(button("Close", "bottom-right", -40, -30, 200, 70, "Done",
+                       [call("#settingspanel/Popup", "Close")], ORANGE, 28))
+    p = popup("Settings", 1020, 640, kids, "settingspanel")
+    p["components"].append({"type": "settingscript", "fields": fields})
+    return p
+
+
+def scene():
+    music = {"type": "AudioSource", "fields": {"clip": "menu_music", "loop": True, "volume": 1}}
+    menu_fields = {
+        "gamecode": GAMECODE,
+        "cars": ["@templates/cars/car_%02d.json" % i for i in range(CAR_COUNT)],
+        "spawnpoint": "#spawnpoint",
+        "platform": "#platform/Rigidbody",
+        "garageobjects": ["#garage"],
+        "raceselectobjects": ["#raceselect"],
+        "raceset": "#raceset",
+        "firsttimecanvas": "#firsttime",
+        "dailyreward": "#dailyreward",
+        "dailyrewardtext": "#dailyrewardtext/Text",
+        "vizulizars": ["#bar%d" % (k + 1) for k in range(BAR_COUNT)],
+        "moneydisp": "#money/Text",
+        "carlevel": "#carlevel/Text",
+        "messagetext": "#message/Text",
+        "buyprice": "#buyprice/Text",
+        "carbuyobjects": ["#buyoffer"],
+        "carselected": ["#upgrades"],
+        "lowmoneynotif": "#lowmoney",
+        "racestart": "#racestart",
+        "rallyobjects": "#rallyobjects",
+        "rallydisplay": "#rallydisplay/Text",
+        "raceheading": "#raceheading/Text",
+        "playerlevel": "#playerlevel/Text",
+        "oppontntlevel": "#oppontntlevel/Text",
+        "winamount": "#winamount/Text",
+        "unicam": "#unicam",
+        "adnotification": "#adnotification",
+        "adbuttontest": "#adbuttontest/Text",
+        "adinfotext": "#adinfotext/Text",
+    }
+    for _, _, _, level_id, price_id in UPGRADES:
+        menu_fields[level_id] = "#%s/Text" % level_id
+        menu_fields[price_id] = "#%s/Text" % price_id
+    menu = node("Menu", [
+        {"type": "mainmenuescript", "fields": menu_fields},
+        {"type": "levelopen", "fields": {"enbaleopen": True, "loadingcanvas": "#loading"}},
+        {"type": "levelselectscript"},
+        music,
+    ], id="menu")
+    canvas = node("Canvas", [{"type": "Canvas", "fields": {"keyboardNavigation": True}}],
+                  top_bar() + [race_select(), garage(), race_setup()] + popups() +
+                  [settings_panel(), first_run()])
+    loading = node("LoadingCanvas", [{"type": "Canvas", "fields": {"sortOrder": 50}}], [
+        node("Loading", [{"type": "LoadingPanel", "fields": {"caption": "Loading..."}}],
+             id="loading", active=False)])
+    return {
+        "name": "menu",
+        "comment": "Generated by tools/gen_menu.py: edit the generator and re-run it.",
+        "objects": showroom() + [menu, canvas, loading],
+    }
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    parser.add_argument("--check", action="store_true",
+                        help="compare with the checked-in file instead of writing it")
+    args = parser.parse_args()
+    out = sj.dumps(sj.rounded(scene())) + "\n"
+    if args.check:
+        try:
+            with open(OUT, encoding="utf-8") as f:
+                if f.read() == out:
+                    return
+        except FileNotFoundError:
+            pass
+        sys.exit("out of date, re-run tools/gen_menu.py: assets/scenes/menu.json")
+    with open(OUT, "w", encoding="utf-8") as f:
+        f.write(out)
+
+
+if __name__ == "__main__":
+    main()
