@@ -84,7 +84,11 @@ static int RunScenarioFile(const ScenarioOptions& options, std::ostream& out, st
     }
 
     TempFolder temp;
-    std::filesystem::path saves = options.saveFolder ? *options.saveFolder : temp.path();
+    // The profile sits one level down, so that anything the game writes beside it (a backup of
+    // a replaced profile) goes with the temporary folder too.
+    std::filesystem::path saves =
+        options.saveFolder ? *options.saveFolder
+                           : (temp.path().empty() ? temp.path() : temp.path() / "profile");
     if (saves.empty()) {
         err << "cannot create a temporary save folder\n";
         return 2;

@@ -82,11 +82,10 @@ void UiRenderer::DrawAds(const HouseAdNetwork& ads, int width, int height, Vec2 
     // Full screen: a dark field with a sunset band, the house ad's copy, a countdown, and the
     // buttons the ad offers now.
     list.AddRectFilled(ImVec2(0, 0), ImVec2(w, h), Rgba(kAdBack, 1.0f));
-    list.AddRectFilledMultiColor(ImVec2(0, 0.18f * h), ImVec2(w, 0.62f * h),
-                                 Rgba(Vec3(0.55f, 0.22f, 0.12f), 1.0f),
-                                 Rgba(Vec3(0.95f, 0.55f, 0.2f), 1.0f),
-                                 Rgba(Vec3(0.95f, 0.55f, 0.2f), 1.0f),
-                                 Rgba(Vec3(0.55f, 0.22f, 0.12f), 1.0f));
+    list.AddRectFilledMultiColor(
+        ImVec2(0, 0.18f * h), ImVec2(w, 0.62f * h), Rgba(Vec3(0.55f, 0.22f, 0.12f), 1.0f),
+        Rgba(Vec3(0.95f, 0.55f, 0.2f), 1.0f), Rgba(Vec3(0.95f, 0.55f, 0.2f), 1.0f),
+        Rgba(Vec3(0.55f, 0.22f, 0.12f), 1.0f));
     ScreenRect icon{0.5f * w - 70.0f * s, 0.22f * h, 140.0f * s, 140.0f * s};
     DrawSprite(list, o->rewarded ? "video" : "car", icon, Vec3(0.1f), 0.9f);
     ScreenRect head{0.0f, 0.46f * h, w, 80.0f * s};

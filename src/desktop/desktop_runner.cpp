@@ -16,8 +16,8 @@
 #include "desktop/scene_renderer.h"
 #include "desktop/screenshot.h"
 #include "desktop/ui_renderer.h"
-#include "platform/audio/audio_engine.h"
 #include "platform/ads/ad_services.h"
+#include "platform/audio/audio_engine.h"
 #include "platform/core/data_error.h"
 #include "platform/core/scene.h"
 #include "platform/engine/engine.h"
@@ -57,7 +57,8 @@ class DesktopLoop {
             audio_.Start();
         }
         // The store page goes to the system's browser, never through a shell.
-        engine_.urls().SetOpener([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
+        engine_.urls().SetOpener(
+            [](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
 
         Uint64 last = SDL_GetPerformanceCounter();
         const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -138,10 +139,10 @@ class DesktopLoop {
     bool AdTakes(const SDL_Event& e, int w, int h) {
         HouseAdNetwork& ads = engine_.ads().house();
         if (!ads.overlay()) return false;
-        bool press = (e.type == SDL_KEYDOWN &&
-                      (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_SPACE)) ||
-                     (e.type == SDL_CONTROLLERBUTTONDOWN &&
-                      e.cbutton.button == SDL_CONTROLLER_BUTTON_A);
+        bool press =
+            (e.type == SDL_KEYDOWN &&
+             (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_SPACE)) ||
+            (e.type == SDL_CONTROLLERBUTTONDOWN && e.cbutton.button == SDL_CONTROLLER_BUTTON_A);
         if (press) {
             if (ads.overlay()->canClose)
                 ads.PressClose();

@@ -61,8 +61,7 @@ bool PointerInput::Handle(const SDL_Event& e, Scene* scene, int width, int heigh
             else if (e.type == SDL_FINGERMOTION) {
                 wheels_.Move(*scene, e.tfinger.fingerId, p);
                 controls_.Move(*scene, e.tfinger.fingerId, p);
-            }
-            else
+            } else
                 Up(*scene, e.tfinger.fingerId, p, width, height);
             return true;
         }

@@ -163,8 +163,8 @@ void UiRenderer::DrawDropdownItem(ImDrawList& list, const UiElement& e, bool hig
     Vec3 body = highlighted ? glm::mix(kListBody, kAccent, 0.35f) : kListBody;
     list.AddRectFilled(Min(e.rect), Max(e.rect), Color(body, 0.97f));
     list.AddLine(ImVec2(e.rect.x, e.rect.y + e.rect.height),
-                 ImVec2(e.rect.x + e.rect.width, e.rect.y + e.rect.height),
-                 Color(Vec3(0.3f), 1.0f), 1.0f);
+                 ImVec2(e.rect.x + e.rect.width, e.rect.y + e.rect.height), Color(Vec3(0.3f), 1.0f),
+                 1.0f);
     ScreenRect textRect = e.rect;
     textRect.x += 18.0f * e.scale;
     DrawLabel(list, d.options[static_cast<std::size_t>(e.option)].c_str(), textRect,
@@ -189,7 +189,9 @@ void UiRenderer::Draw(const std::vector<UiElement>& layout, const Button* hovere
             wheel && wheel->enabled()) {
             DrawWheel(list, e, *wheel);
         } else if (e.ownControl && e.toggle) {
-            if (e.image) list.AddRectFilled(Min(e.rect), Max(e.rect), Color(e.image->color, e.image->alpha), round);
+            if (e.image)
+                list.AddRectFilled(Min(e.rect), Max(e.rect), Color(e.image->color, e.image->alpha),
+                                   round);
             DrawToggle(list, e, *e.toggle);
         } else if (e.ownControl && e.slider) {
             DrawSlider(list, e, *e.slider);
@@ -207,11 +209,13 @@ void UiRenderer::Draw(const std::vector<UiElement>& layout, const Button* hovere
             ImVec2 c(e.rect.x + e.rect.width - 1.6f * s - 10.0f * e.scale,
                      e.rect.y + 0.5f * e.rect.height);
             if (d.expanded())
-                list.AddTriangleFilled(ImVec2(c.x - s, c.y + 0.5f * s), ImVec2(c.x + s, c.y + 0.5f * s),
-                                       ImVec2(c.x, c.y - 0.6f * s), Color(kAccent, 1.0f));
+                list.AddTriangleFilled(ImVec2(c.x - s, c.y + 0.5f * s),
+                                       ImVec2(c.x + s, c.y + 0.5f * s), ImVec2(c.x, c.y - 0.6f * s),
+                                       Color(kAccent, 1.0f));
             else
-                list.AddTriangleFilled(ImVec2(c.x - s, c.y - 0.5f * s), ImVec2(c.x + s, c.y - 0.5f * s),
-                                       ImVec2(c.x, c.y + 0.6f * s), Color(kAccent, 1.0f));
+                list.AddTriangleFilled(ImVec2(c.x - s, c.y - 0.5f * s),
+                                       ImVec2(c.x + s, c.y - 0.5f * s), ImVec2(c.x, c.y + 0.6f * s),
+                                       Color(kAccent, 1.0f));
         } else if (e.button) {
             Vec3 color = e.image ? e.image->color : kButtonBody;
             float alpha = e.image ? e.image->alpha : 1.0f;
@@ -241,7 +245,8 @@ void UiRenderer::Draw(const std::vector<UiElement>& layout, const Button* hovere
             list.AddRectFilled(a, ImVec2(a.x + w, a.y + h), Color(kTrack, 1.0f), 0.5f * h);
             float t = std::fmod(p.shownFor * 0.8f, 1.0f);
             float x0 = a.x + w * std::max(0.0f, t - 0.25f), x1 = a.x + w * std::min(1.0f, t + 0.1f);
-            list.AddRectFilled(ImVec2(x0, a.y), ImVec2(x1, a.y + h), Color(kAccent, 1.0f), 0.5f * h);
+            list.AddRectFilled(ImVec2(x0, a.y), ImVec2(x1, a.y + h), Color(kAccent, 1.0f),
+                               0.5f * h);
         }
         if (e.text) DrawText(list, e);
         if (focused && e.object == focused && e.ownControl) {

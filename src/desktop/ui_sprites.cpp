@@ -24,7 +24,9 @@ struct Pen {
     void Line(float x0, float y0, float x1, float y1, float w) const {
         l.AddLine(P(x0, y0), P(x1, y1), c, W(w));
     }
-    void Circle(float x, float y, float r, float w) const { l.AddCircle(P(x, y), r * s, c, 40, W(w)); }
+    void Circle(float x, float y, float r, float w) const {
+        l.AddCircle(P(x, y), r * s, c, 40, W(w));
+    }
     void Disc(float x, float y, float r) const { l.AddCircleFilled(P(x, y), r * s, c, 40); }
     void Box(float x0, float y0, float x1, float y1, float round) const {
         l.AddRectFilled(P(x0, y0), P(x1, y1), c, round * s);
@@ -65,8 +67,7 @@ void Gear(const Pen& p) {
 bool DrawSprite(ImDrawList& list, std::string_view name, const ScreenRect& rect, Vec3 color,
                 float alpha) {
     float side = std::min(rect.width, rect.height);
-    Pen p{list,
-          ImVec2(rect.x + 0.5f * (rect.width - side), rect.y + 0.5f * (rect.height - side)),
+    Pen p{list, ImVec2(rect.x + 0.5f * (rect.width - side), rect.y + 0.5f * (rect.height - side)),
           side, Rgba(color, alpha)};
     if (name == "steering") {
         Wheel(p);
@@ -124,8 +125,10 @@ bool DrawSprite(ImDrawList& list, std::string_view name, const ScreenRect& rect,
         for (int row = 0; row < 3; ++row)
             for (int col = 0; col < 4; ++col)
                 if ((row + col) % 2 == 0)
-                    p.Box(0.24f + 0.16f * static_cast<float>(col), 0.12f + 0.12f * static_cast<float>(row),
-                          0.4f + 0.16f * static_cast<float>(col), 0.24f + 0.12f * static_cast<float>(row), 0.0f);
+                    p.Box(0.24f + 0.16f * static_cast<float>(col),
+                          0.12f + 0.12f * static_cast<float>(row),
+                          0.4f + 0.16f * static_cast<float>(col),
+                          0.24f + 0.12f * static_cast<float>(row), 0.0f);
         p.Frame(0.24f, 0.12f, 0.88f, 0.48f, 0.0f, 0.03f);
     } else if (name == "play") {
         p.Tri(0.3f, 0.15f, 0.3f, 0.85f, 0.85f, 0.5f);

@@ -1,5 +1,6 @@
 #include "menu/mainmenuescript.h"
 
+#include <algorithm>
 #include <charconv>
 #include <filesystem>
 #include <span>
@@ -15,6 +16,7 @@
 #include "platform/core/transform.h"
 #include "platform/engine/engine.h"
 #include "platform/physics/rigid_body.h"
+#include "platform/physics/wheel.h"
 #include "platform/save/save_store.h"
 #include "platform/system/url_opener.h"
 #include "platform/ui/text.h"
@@ -228,6 +230,24 @@ void mainmenuescript::SpawnShownCar() {
     spawnedcar = scene().Instantiate(*cars[static_cast<std::size_t>(index)],
                                      spawnpoint->transform().position(), Quat(1, 0, 0, 0), parent);
     if (auto* body = spawnedcar->GetComponent<RigidBody>()) body->isKinematic = true;
+    // Not simulated, its wheels hang at full travel: lift the car until they stand on the deck.
+    std::vector<Wheel*> wheels;
+    spawnedcar->GetComponentsInChildren(wheels);
+    float lowest = 0.0f;
+    bool any = false;
+    for (Wheel* w : wheels) {
+        Vec3 p;
+        Quat q;
+        w->GetWorldPose(p, q);
+        float bottom = p.y - w->radius;
+        lowest = any ? std::min(lowest, bottom) : bottom;
+        any = true;
+    }
+    if (any) {
+        float ground = spawnpoint->transform().position().y;
+        Transform& t = spawnedcar->transform();
+        t.SetPosition(t.position() + Vec3(0.0f, ground - lowest, 0.0f));
+    }
 }
 
 void mainmenuescript::SpinPlatform() {
@@ -251,7 +271,8 @@ void mainmenuescript::FixedUpdate() {
     if (platform && platform->isKinematic && platformspin != 0.0f) {
         Transform& t = platform->transform();
         t.localRotation = glm::normalize(
-            AngleAxis(platformspin * scene().time().deltaTime, Vec3(0, 1, 0)) * t.localRotation);
+            AngleAxis(glm::degrees(platformspin * scene().time().deltaTime), Vec3(0, 1, 0)) *
+            t.localRotation);
     }
     if (!bgm) return;
     bgm->GetSpectrumData(std::span<float>(sample), 0, SpectrumWindow::Blackman);

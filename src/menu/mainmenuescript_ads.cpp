@@ -130,8 +130,8 @@ void mainmenuescript::OnPlacementStarted(const std::string&) {}
 
 void mainmenuescript::OnPlacementFinished(const std::string&, ShowResult result) {
     if (result == ShowResult::Failed || result == ShowResult::Skipped) {
-        AdMessage(menurules::kTryAgain, result == ShowResult::Skipped ? menurules::kAdSkipped
-                                                                        : menurules::kAdNotLoaded);
+        AdMessage(menurules::kTryAgain,
+                  result == ShowResult::Skipped ? menurules::kAdSkipped : menurules::kAdNotLoaded);
     } else if (givereward) {
         Pay();
     }

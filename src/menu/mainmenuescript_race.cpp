@@ -20,7 +20,8 @@ void mainmenuescript::raceseter(std::string race) {
     if (unicam) unicam->SetActive(true);
     if (race == "race" || race == "lap") {
         int wins = save.LoadInt(savekey::kRaceWins);
-        if (playerlevel) playerlevel->text = std::to_string(save.LoadInt(savekey::kCurrentCarLevel));
+        if (playerlevel)
+            playerlevel->text = std::to_string(save.LoadInt(savekey::kCurrentCarLevel));
         if (oppontntlevel) oppontntlevel->text = std::to_string(menurules::OpponentLevel(wins));
         int prize = race == "race" ? menurules::RacePrize(wins) : menurules::LapPrize(wins);
         if (winamount) winamount->text = "Rs " + std::to_string(prize);
@@ -31,9 +32,10 @@ void mainmenuescript::raceseter(std::string race) {
     } else if (race == "rally") {
         if (rallydisplay)
             // Appended: GCC 12 at -O3 warns falsely on "x" + string.
-            rallydisplay->text = std::string(" ")
-                                     .append(menurules::FloatText(save.LoadFloat(savekey::kRallyTime)))
-                                     .append(" Minuits");
+            rallydisplay->text =
+                std::string(" ")
+                    .append(menurules::FloatText(save.LoadFloat(savekey::kRallyTime)))
+                    .append(" Minuits");
         if (rallyobjects) rallyobjects->SetActive(true);
         if (racestart) racestart->SetActive(false);
         if (raceheading) raceheading->text = "Rally";

@@ -22,7 +22,8 @@ int RoundHalfEven(double v) { return static_cast<int>(std::nearbyint(v)); }
 std::string FloatText(float v) {
     if (std::isfinite(v) && v == std::trunc(v) && std::fabs(v) < 1e15f) {
         char buf[32];
-        auto r = std::to_chars(buf, buf + sizeof buf, static_cast<double>(v), std::chars_format::fixed, 0);
+        auto r = std::to_chars(buf, buf + sizeof buf, static_cast<double>(v),
+                               std::chars_format::fixed, 0);
         return std::string(buf, r.ptr);
     }
     char buf[64];

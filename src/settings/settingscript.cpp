@@ -62,7 +62,9 @@ void settingscript::steeringassist(bool tick) {
 void settingscript::reflectionfun(bool tick) {
     engine().save().SaveBool(savekey::kReflection, tick);
 }
-void settingscript::terreflectionfun(bool tick) { engine().save().SaveBool(savekey::kTerRef, tick); }
+void settingscript::terreflectionfun(bool tick) {
+    engine().save().SaveBool(savekey::kTerRef, tick);
+}
 void settingscript::fognfun(bool tick) { engine().save().SaveBool(savekey::kFog, tick); }
 void settingscript::steeringsensi(float val) {
     engine().save().SaveFloat(savekey::kSteeringSens, val);

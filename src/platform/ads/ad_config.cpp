@@ -61,14 +61,16 @@ AdConfig ReadAdConfig(const Json& json) {
     }
     Text(json, "placementGameId", c.placementGameId);
     if (json.contains("testMode")) {
-        if (!json["testMode"].is_boolean()) throw DataError("expected true or false").Within("testMode");
+        if (!json["testMode"].is_boolean())
+            throw DataError("expected true or false").Within("testMode");
         c.testMode = json["testMode"].get<bool>();
     }
     if (json.contains("house")) {
         const Json& h = json["house"];
         try {
             Object(h);
-            OnlyKnown(h, {"loadDelaySeconds", "fillRate", "interstitialSeconds", "rewardedSeconds"});
+            OnlyKnown(h,
+                      {"loadDelaySeconds", "fillRate", "interstitialSeconds", "rewardedSeconds"});
             Number(h, "loadDelaySeconds", 0.0, 3600.0, c.house.loadDelaySeconds);
             Number(h, "fillRate", 0.0, 1.0, c.house.fillRate);
             Number(h, "interstitialSeconds", 0.0, 600.0, c.house.interstitialSeconds);

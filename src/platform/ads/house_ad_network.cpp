@@ -41,13 +41,14 @@ struct HouseCopy {
 // The game's own ads: they point the player at parts of the game.
 constexpr std::array<HouseCopy, 4> kCopies = {{
     {"DRIFT MAP", "Slide sideways and every second of drift pays rupees. Pick Drift in the menu!"},
-    {"CIRCUIT RACE - 3 LAPS", "Beat the whole pack three times round the open map for the big prize."},
+    {"CIRCUIT RACE - 3 LAPS",
+     "Beat the whole pack three times round the open map for the big prize."},
     {"UPGRADE YOUR RIDE", "Engine, gears, brakes and tyres: five steps each in the garage."},
     {"RALLY", "Race the clock across the dunes and beat your best time."},
 }};
-constexpr std::array<const char*, 3> kBannerTexts = {
-    "DUSTRUN  -  free roam the open map", "DUSTRUN  -  drift for rupees",
-    "DUSTRUN  -  daily reward every 24 hours"};
+constexpr std::array<const char*, 3> kBannerTexts = {"DUSTRUN  -  free roam the open map",
+                                                     "DUSTRUN  -  drift for rupees",
+                                                     "DUSTRUN  -  daily reward every 24 hours"};
 
 }  // namespace
 
@@ -203,8 +204,7 @@ void HouseAdNetwork::Impl::ResolveUnit(const std::shared_ptr<UnitSlot>& slot, bo
     }
 }
 
-void HouseAdNetwork::Impl::ResolvePlacement(const std::string& id, PlacementSlot& p,
-                                            bool filled) {
+void HouseAdNetwork::Impl::ResolvePlacement(const std::string& id, PlacementSlot& p, bool filled) {
     p.state = filled ? LoadState::Loaded : LoadState::Failed;
     if (filled)
         NotifyListeners([id](PlacementListener& l) { l.OnPlacementReady(id); });
@@ -264,8 +264,7 @@ void HouseAdNetwork::Impl::FailOpen() {
         return;
     }
     std::string id = o.placement;
-    NotifyListeners(
-        [id](PlacementListener& l) { l.OnPlacementFinished(id, ShowResult::Failed); });
+    NotifyListeners([id](PlacementListener& l) { l.OnPlacementFinished(id, ShowResult::Failed); });
     StartPlacementLoad(id);
 }
 
@@ -352,8 +351,7 @@ class HouseRewarded final : public HouseUnitAd<RewardedAd> {
 
 // ---- the network ----
 
-HouseAdNetwork::HouseAdNetwork(HouseAdSettings settings, std::uint64_t seed)
-    : settings_(settings) {
+HouseAdNetwork::HouseAdNetwork(HouseAdSettings settings, std::uint64_t seed) : settings_(settings) {
     impl_ = std::make_shared<Impl>(*this, seed);
 }
 
@@ -398,12 +396,12 @@ std::vector<HouseBannerStrip> HouseAdNetwork::VisibleBanners() const {
     std::vector<HouseBannerStrip> out;
     std::size_t n = 0;
     for (auto& w : impl_->units)
-        if (auto s = w.lock(); s && s->ad && s->kind == Kind::Banner && s->shown &&
-                               s->state == LoadState::Loaded)
+        if (auto s = w.lock();
+            s && s->ad && s->kind == Kind::Banner && s->shown && s->state == LoadState::Loaded)
             out.push_back({s->position, s->unit, kBannerTexts[n++ % kBannerTexts.size()]});
     if (impl_->banner.shown && impl_->banner.state == LoadState::Loaded)
-        out.push_back({impl_->banner.position, impl_->banner.id,
-                       kBannerTexts[n++ % kBannerTexts.size()]});
+        out.push_back(
+            {impl_->banner.position, impl_->banner.id, kBannerTexts[n++ % kBannerTexts.size()]});
     return out;
 }
 
@@ -450,7 +448,7 @@ AdCallbackHandle HouseAdNetwork::Initialize(InitComplete done) {
 }
 
 std::shared_ptr<UnitSlot> HouseAdNetwork::NewSlot(int kind, const std::string& unitId,
-                                                 AdPosition position) {
+                                                  AdPosition position) {
     auto slot = std::make_shared<UnitSlot>();
     slot->kind = static_cast<Kind>(kind);
     slot->unit = unitId;
@@ -477,8 +475,7 @@ std::unique_ptr<RewardedAd> HouseAdNetwork::CreateRewarded(const std::string& un
 
 ListenerRegistration HouseAdNetwork::AddListener(PlacementListener& listener) {
     auto& list = impl_->listeners;
-    if (std::find(list->begin(), list->end(), &listener) == list->end())
-        list->push_back(&listener);
+    if (std::find(list->begin(), list->end(), &listener) == list->end()) list->push_back(&listener);
     return ListenerRegistration([weak = std::weak_ptr(list), p = &listener] {
         if (auto l = weak.lock()) std::erase(*l, p);
     });
@@ -507,9 +504,8 @@ bool HouseAdNetwork::IsReady(const std::string& placementId) const {
 
 void HouseAdNetwork::Show() {
     if (impl_->open || !IsReady(kDefaultPlacement)) {
-        impl_->NotifyListeners([](PlacementListener& l) {
-            l.OnPlacementError("The default placement is not ready");
-        });
+        impl_->NotifyListeners(
+            [](PlacementListener& l) { l.OnPlacementError("The default placement is not ready"); });
         return;
     }
     impl_->placements[kDefaultPlacement].state = LoadState::Idle;
@@ -529,9 +525,8 @@ void HouseAdNetwork::Show(const std::string& placementId) {
     impl_->placements[placementId].state = LoadState::Idle;
     impl_->OpenOverlay(placementId != kDefaultPlacement, placementId);
     impl_->open->placement = placementId;
-    impl_->NotifyListeners([placementId](PlacementListener& l) {
-        l.OnPlacementStarted(placementId);
-    });
+    impl_->NotifyListeners(
+        [placementId](PlacementListener& l) { l.OnPlacementStarted(placementId); });
 }
 
 void HouseAdNetwork::LoadBanner(const std::string& placementId) {

@@ -34,14 +34,14 @@ struct HouseAdSettings {
 
 // What the overlay shows while an ad is open.
 struct HouseAdOverlay {
-    bool rewarded = false;      // a video that pays when watched to the end
-    std::string source;         // unit identifier or placement name
-    std::string headline;       // the house ad's own text
+    bool rewarded = false;  // a video that pays when watched to the end
+    std::string source;     // unit identifier or placement name
+    std::string headline;   // the house ad's own text
     std::string body;
-    double elapsed = 0.0;       // real seconds shown
-    double length = 0.0;        // countdown length, real seconds
-    bool canClose = false;      // the countdown is over
-    bool canSkip = false;       // a rewarded video not yet watched to the end
+    double elapsed = 0.0;   // real seconds shown
+    double length = 0.0;    // countdown length, real seconds
+    bool canClose = false;  // the countdown is over
+    bool canSkip = false;   // a rewarded video not yet watched to the end
     double remaining() const { return elapsed < length ? length - elapsed : 0.0; }
 };
 

@@ -7,8 +7,8 @@
 #include "platform/core/data_error.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
-#include "platform/system/url_opener.h"
 #include "platform/save/save_store.h"
+#include "platform/system/url_opener.h"
 
 namespace dustrun {
 

@@ -75,8 +75,8 @@ void AddList(LayoutPass& pass, const UiElement& box, Dropdown& d) {
     int count = static_cast<int>(d.options.size());
     for (int i = 0; i < count; ++i) {
         UiElement item = catcher;
-        item.rect = DropdownItemRect(box.rect, d.itemHeight * box.scale, i, count,
-                                     pass.window.height);
+        item.rect =
+            DropdownItemRect(box.rect, d.itemHeight * box.scale, i, count, pass.window.height);
         item.option = i;
         pass.lists.push_back(item);
     }

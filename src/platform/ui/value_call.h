@@ -27,7 +27,9 @@ Json WriteValueCall(const ValueCall& call);
 template <>
 struct Codec<ValueCall> {
     static const char* Name() { return "value call"; }
-    static void Read(const Json& v, ValueCall& out, LoadContext& ctx) { ReadValueCall(v, out, ctx); }
+    static void Read(const Json& v, ValueCall& out, LoadContext& ctx) {
+        ReadValueCall(v, out, ctx);
+    }
     static Json Write(const ValueCall& c) { return WriteValueCall(c); }
 };
 }  // namespace codec

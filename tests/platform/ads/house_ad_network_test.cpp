@@ -192,8 +192,8 @@ TEST(HouseAdNetwork, ScriptedAnswersDecideEveryOutcome) {
     n.Answer("loaded");
     ad->Show();
     EXPECT_EQ(n.Answer("failed"), "");
-    EXPECT_EQ(events, (std::vector<std::string>{"loaded", "earned", "closed", "loaded",
-                                                "failed to show"}));
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"loaded", "earned", "closed", "loaded", "failed to show"}));
     EXPECT_NE(n.Answer("maybe"), "");
 }
 

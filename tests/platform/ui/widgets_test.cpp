@@ -54,14 +54,17 @@ Json Controls(bool navigation = true) {
     Json canvas = CanvasNode(
         "Canvas",
         Json::array({
-            UiNode("Toggle", {RectOf("top-left", 0, 0, 200, 60),
-                              {{"type", "Toggle"},
-                               {"fields", {{"onValueChanged", {Call("OnBool")}}}}}}),
+            UiNode("Toggle",
+                   {RectOf("top-left", 0, 0, 200, 60),
+                    {{"type", "Toggle"}, {"fields", {{"onValueChanged", {Call("OnBool")}}}}}}),
             UiNode("Slider", {RectOf("top-left", 300, 0, 220, 60),
                               {{"type", "Slider"},
                                {"fields",
-                                {{"minValue", 1}, {"maxValue", 2}, {"wholeNumbers", true},
-                                 {"value", 1}, {"onValueChanged", {Call("OnFloat")}}}}}}),
+                                {{"minValue", 1},
+                                 {"maxValue", 2},
+                                 {"wholeNumbers", true},
+                                 {"value", 1},
+                                 {"onValueChanged", {Call("OnFloat")}}}}}}),
             UiNode("Drop", {RectOf("top-left", 600, 0, 200, 60),
                             {{"type", "Dropdown"},
                              {"fields",
@@ -69,8 +72,7 @@ Json Controls(bool navigation = true) {
                                {"itemHeight", 50},
                                {"onValueChanged", {Call("OnInt"), Call("OnClick", Json())}}}}}}),
             UiNode("Button", {RectOf("top-left", 0, 200, 200, 60),
-                              {{"type", "Button"},
-                               {"fields", {{"onClick", {Call("OnClick")}}}}}}),
+                              {{"type", "Button"}, {"fields", {{"onClick", {Call("OnClick")}}}}}}),
         }));
     canvas["components"][0]["fields"]["keyboardNavigation"] = navigation;
     Json rec = {{"id", "rec"}, {"name", "Rec"}, {"components", {{{"type", "TestValueRecorder"}}}}};
@@ -86,9 +88,9 @@ TEST(Widgets, ControlsPassTheirValueOnlyWhenItChanges) {
     auto& drop = s.Get<Dropdown>("Canvas/Drop");
     toggle.SetIsOn(false);
     toggle.SetIsOn(true);
-    slider.SetValue(1.4f);   // rounds to 1: no change
-    slider.SetValue(7.0f);   // clamped to 2
-    drop.SetValue(9);        // clamped to 2
+    slider.SetValue(1.4f);  // rounds to 1: no change
+    slider.SetValue(7.0f);  // clamped to 2
+    drop.SetValue(9);       // clamped to 2
     drop.SetValue(2);
     EXPECT_EQ(Json(rec.got), Json({true, 2.0f, 2, "click"}));
     EXPECT_EQ(drop.caption(), "Tilt");
@@ -126,11 +128,11 @@ TEST(Widgets, PointersWorkTogglesSlidersAndOpenLists) {
 TEST(Widgets, APopupTakesPressesAndFocusFromWhatLiesUnder) {
     RegisterRecorder();
     Json scene = Controls();
-    scene[1]["children"].push_back(UiNode(
-        "Popup", {RectOf("center", 0, 0, 400, 300), {{"type", "Popup"}}},
-        Json::array({UiNode("Ok", {RectOf("center", 0, 0, 200, 60),
-                                   {{"type", "Button"},
-                                    {"fields", {{"onClick", {Call("OnInt", 5)}}}}}})})));
+    scene[1]["children"].push_back(
+        UiNode("Popup", {RectOf("center", 0, 0, 400, 300), {{"type", "Popup"}}},
+               Json::array({UiNode(
+                   "Ok", {RectOf("center", 0, 0, 200, 60),
+                          {{"type", "Button"}, {"fields", {{"onClick", {Call("OnInt", 5)}}}}}})})));
     JsonScene s(scene);
     auto layout = LayoutUi(s.scene(), 1280, 720);
     EXPECT_EQ(ControlAt(layout, {100, 230}).button, nullptr) << "the button under the backdrop";
