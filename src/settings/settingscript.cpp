@@ -1,6 +1,7 @@
 #include "settings/settingscript.h"
 
-#include "menu/menu_rules.h"
+#include <cmath>
+
 #include "platform/engine/engine.h"
 #include "platform/save/save_store.h"
 #include "platform/ui/dropdown.h"
@@ -72,7 +73,9 @@ void settingscript::steeringsensi(float val) {
 void settingscript::sobdetail(float val) { engine().save().SaveFloat(savekey::kObDen, val); }
 void settingscript::treedisval(float val) { engine().save().SaveFloat(savekey::kTreeDis, val); }
 void settingscript::setfps(float val) {
-    engine().save().SaveInt(savekey::kFps, menurules::RoundHalfEven(val * 30.0));
+    // Nearest whole number, halves to even.
+    engine().save().SaveInt(savekey::kFps,
+                            static_cast<int>(std::nearbyint(static_cast<double>(val) * 30.0)));
 }
 void settingscript::setdpi(float val) { engine().save().SaveFloat(savekey::kDpi, val); }
 

@@ -1,4 +1,4 @@
-// The scenario runner on the demo scene and on small scenes of its own.
+// The scenario runner on the demo scene (build index 8) and on small scenes of its own.
 #include "app/scenario_runner.h"
 
 #include <fcntl.h>
@@ -45,17 +45,17 @@ class Scenario : public ::testing::Test {
 
 TEST_F(Scenario, PassesAndFailsWithTheStepAndWhatWasFound) {
     auto ok = Run(
-        R"({"steps": [{"click": "Canvas/Button"}, {"expect": {"text": "Canvas/Label", "equals": "Clicked 1 time"}}]})");
+        R"({"scene": 8, "steps": [{"click": "Canvas/Button"}, {"expect": {"text": "Canvas/Label", "equals": "Clicked 1 time"}}]})");
     EXPECT_EQ(ok.code, 0) << ok.out << ok.err;
     EXPECT_EQ(ok.LastLine(), "scenario passed: 2 steps");
 
-    auto held = Run(R"({"steps": [{"hold": "Canvas/Button", "seconds": 0.5},
+    auto held = Run(R"({"scene": 8, "steps": [{"hold": "Canvas/Button", "seconds": 0.5},
         {"expect": {"field": "Canvas/Button:Button.pressed", "equals": false}},
         {"hold": {"key": "w"}, "seconds": 0.1}]})");
     EXPECT_EQ(held.code, 0) << held.out;
 
     auto bad = Run(
-        R"({"steps": [{"wait": 0.5}, {"expect": {"text": "Canvas/Label", "equals": "Something else"}}, {"wait": 1}]})");
+        R"({"scene": 8, "steps": [{"wait": 0.5}, {"expect": {"text": "Canvas/Label", "equals": "Something else"}}, {"wait": 1}]})");
     EXPECT_EQ(bad.code, 1);
     EXPECT_EQ(bad.LastLine(),
               "scenario failed at step 2: expected text of Canvas/Label = \"Something else\", "
@@ -63,7 +63,7 @@ TEST_F(Scenario, PassesAndFailsWithTheStepAndWhatWasFound) {
 }
 
 TEST_F(Scenario, ObjectsPoseAndActiveFlagAreReachable) {
-    auto r = Run(R"({"steps": [
+    auto r = Run(R"({"scene": 8, "steps": [
         {"set": {"field": "Ball:Transform.position", "value": [1, 2, 3]}},
         {"expect": {"field": "Ball:Transform.position", "equals": [1, 2, 3]}},
         {"expect": {"field": "Ball:Transform.position[2]", "equals": 3}},
@@ -75,8 +75,8 @@ TEST_F(Scenario, ObjectsPoseAndActiveFlagAreReachable) {
         {"expect": {"active": "Canvas/Button", "equals": false}},
         {"expect": {"field": "Canvas/Button/Caption:SceneObject.activeInHierarchy", "equals": false}}]})");
     EXPECT_EQ(r.code, 0) << r.out;
-    auto bad =
-        Run(R"({"steps": [{"set": {"field": "Ball:Transform.forward", "value": [0, 0, 1]}}]})");
+    auto bad = Run(
+        R"({"scene": 8, "steps": [{"set": {"field": "Ball:Transform.forward", "value": [0, 0, 1]}}]})");
     EXPECT_NE(bad.LastLine().find("Transform.forward cannot be set"), std::string::npos)
         << bad.LastLine();
 }
@@ -101,7 +101,7 @@ TEST_F(Scenario, UnknownPathsAndMethodsFailWithAClearMessage) {
          "malformed path segment \"position[x]\""},
     };
     for (auto& c : cases) {
-        auto r = Run(std::string(R"({"steps": [)") + c.step + "]}");
+        auto r = Run(std::string(R"({"scene": 8, "steps": [)") + c.step + "]}");
         EXPECT_EQ(r.code, 1) << c.step;
         EXPECT_NE(r.LastLine().find(c.message), std::string::npos) << r.LastLine();
     }
