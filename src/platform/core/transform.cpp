@@ -34,8 +34,43 @@ Vec3 Transform::position() const {
     return parent_ ? parent_->TransformPoint(localPosition) : localPosition;
 }
 
+namespace {
+// Deeper trees than this (none in the game's data) take the recursive path.
+constexpr int kWalkDepth = 32;
+}  // namespace
+
 Quat Transform::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation : localRotation;
+    if (!parent_) return localRotation;
+    // The product runs from the root down, as parent.rotation() * localRotation does.
+    const Transform* chain[kWalkDepth];
+    int n = 0;
+    for (const Transform* t = this; t; t = t->parent_) {
+        if (n == kWalkDepth) return parent_->rotation() * localRotation;
+        chain[n++] = t;
+    }
+    Quat q = chain[n - 1]->localRotation;
+    for (int i = n - 2; i >= 0; --i) q = q * chain[i]->localRotation;
+    return q;
+}
+
+void Transform::GetWorldPose(Vec3& position, Quat& rotation) const {
+    const Transform* chain[kWalkDepth];
+    int n = 0;
+    for (const Transform* t = this; t; t = t->parent_) {
+        if (n == kWalkDepth) {
+            position = this->position();
+            rotation = this->rotation();
+            return;
+        }
+        chain[n++] = t;
+    }
+    Vec3 p = localPosition;
+    for (int i = 1; i < n; ++i)
+        p = chain[i]->localPosition + chain[i]->localRotation * (chain[i]->localScale * p);
+    Quat q = chain[n - 1]->localRotation;
+    for (int i = n - 2; i >= 0; --i) q = q * chain[i]->localRotation;
+    position = p;
+    rotation = q;
 }
 
 Vec3 Transform::lossyScale() const {

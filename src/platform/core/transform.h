@@ -31,6 +31,8 @@ class Transform {
     Vec3 position() const;
     Quat rotation() const;
     Vec3 lossyScale() const;
+    // position() and rotation() in one walk up the parents, to the same bits.
+    void GetWorldPose(Vec3& position, Quat& rotation) const;
     void SetPosition(const Vec3& world);
     void SetRotation(const Quat& world);
     void SetPositionAndRotation(const Vec3& world, const Quat& rotation);

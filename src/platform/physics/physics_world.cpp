@@ -202,8 +202,9 @@ void PhysicsWorld::FollowTransforms() {
         BodyState& s = *b->state_;
         if (!s.body) continue;
         const Transform& t = b->gameObject().transform();
-        Vec3 p = t.position();
-        Quat q = t.rotation();
+        Vec3 p;
+        Quat q;
+        t.GetWorldPose(p, q);
         if (s.builtKinematic) {
             // Bullet derives the pushing velocity from the move between steps.
             s.body->setWorldTransform(ToBt(p + q * s.com, q));
@@ -214,15 +215,17 @@ void PhysicsWorld::FollowTransforms() {
     // Static colliders rarely move, and a level may hold thousands: each step looks at a share
     // of them in turn, so a moved one follows within a few steps (Refresh() makes it at once).
     std::size_t n = colliders_.size();
-    std::size_t budget = std::min(n, kStaticChecksPerStep);
+    std::size_t budget = std::min(
+        n, std::clamp(n / kStaticShare + 1, kMinStaticChecksPerStep, kStaticChecksPerStep));
     for (std::size_t k = 0; k < budget; ++k) {
         if (staticCursor_ >= n) staticCursor_ = 0;
         Collider* c = colliders_[staticCursor_++];
         ColliderState& s = *c->state_;
         if (s.owner || !s.object || !s.inWorld) continue;
         const Transform& t = c->gameObject().transform();
-        Vec3 p = t.position();
-        Quat q = t.rotation();
+        Vec3 p;
+        Quat q;
+        t.GetWorldPose(p, q);
         if (!Moved(p, q, s.worldPos, s.worldRot)) continue;
         s.worldPos = p;
         s.worldRot = q;

@@ -87,6 +87,11 @@ class PhysicsWorld : public SceneSystem {
     std::vector<Collider*> colliders_;
     std::vector<Wheel*> wheels_;
     std::vector<TerrainCollider*> terrains_;  // also in colliders_; they follow their heights
+    // Each step looks at a quarter of the colliders for moved statics (at least
+    // kMinStaticChecksPerStep, at most kStaticChecksPerStep), so a moved one follows within four
+    // steps in a level of up to 2048 colliders.
+    static constexpr std::size_t kStaticShare = 4;
+    static constexpr std::size_t kMinStaticChecksPerStep = 32;
     static constexpr std::size_t kStaticChecksPerStep = 512;
     std::size_t staticCursor_ = 0;  // where FollowTransforms goes on looking for moved statics
     std::uint64_t nextColliderId_ = 1;

@@ -129,6 +129,27 @@ TEST(PhysicsBody, SettingTheTransformMovesBodies) {
     EXPECT_NEAR(glm::length(dynamic->worldCenterOfMass() - Vec3(20, 1, 7)), 0.0f, 1e-4f);
 }
 
+TEST(PhysicsBody, AMovedStaticColliderFollowsWithinFourSteps) {
+    // Many statics: each step looks at a share of them, never all.
+    for (int count : {10, 400, 2000}) {
+        SCOPED_TRACE(count);
+        PhysicsScene s;
+        for (int i = 0; i < count; ++i)
+            s.StaticBox("Post",
+                        Vec3(static_cast<float>(i % 100) * 3.0f, 0.5f,
+                             100.0f + static_cast<float>(i / 100) * 3.0f),
+                        Vec3(1.0f));
+        SceneObject* gate = &s.StaticBox("Gate", Vec3(0, 0.5f, 0), Vec3(1.0f))->gameObject();
+        s.Step();
+        gate->transform().localPosition = Vec3(0, 0.5f, -50);
+        s.Step(4);
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast(s.scene(), Vec3(0, 5, -50), Vec3(0, -1, 0), 10, hit));
+        EXPECT_EQ(hit.object, gate);
+        EXPECT_FALSE(Physics::Raycast(s.scene(), Vec3(0, 5, 0), Vec3(0, -1, 0), 10, hit));
+    }
+}
+
 TEST(PhysicsBody, KinematicBodyPushesDynamicOnes) {
     PhysicsScene s;
     s.Ground();
