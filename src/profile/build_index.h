@@ -10,6 +10,7 @@ inline constexpr int kCity = 3;  // the generated city to walk and fly through
 inline constexpr int kDriftMap = 4;
 // A level whose tyres get a fixed grip balance and a stronger steer helper (no scene yet).
 inline constexpr int kFixedGripLevel = 5;
+inline constexpr int kDemo = 8;       // the engine's own demo scene
 inline constexpr int kTestTrack = 9;  // the reference car on its pad, for tests and tuning
 
 inline constexpr bool IsMenu(int index) { return index == kMenu || index == kMenuSecond; }
