@@ -21,6 +21,7 @@ import sys
 
 sys.dont_write_bytecode = True  # no __pycache__ left in the tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import openmap_traffic as traffic  # noqa: E402
 import scenejson as sj  # noqa: E402
 import openmap_ui as ui  # noqa: E402
 import quality_panel  # noqa: E402
@@ -887,7 +888,7 @@ def build():
          "endHeight": KNOLL["height"], "blend": KNOLL["blend"]},
         {"x": wx + half, "z": wz + half, "sizeX": 20, "sizeZ": 26, "angle": 0, "height": -1.4,
          "endHeight": -1.4, "blend": 7},
-    ] + water_patches
+    ] + water_patches + [traffic.town_patch(half)]
     objs.append(sj.obj("Terrain", [-half, 0, -half], tag="terrain", id="terrain", components=[
         sj.comp("Terrain", color=[0.66, 0.58, 0.42], sizeX=TERRAIN_SIZE, sizeZ=TERRAIN_SIZE,
                 maxHeight=NOISE_HEIGHT, resolution=TERRAIN_RES, noiseScale=0.006, octaves=4,
@@ -968,6 +969,8 @@ def build():
     props["id"] = "freeroamprops"
     objs.append(props)
     objs.append(coins(route, rroute, gravel_pts))
+    objs += traffic.traffic(route)
+    objs.append(traffic.town())
 
     # A wall the wall scenario raises across the north straight; buried until then.
     x, z, yaw = route.pose(CEDAR_AT + 125)

@@ -181,7 +181,9 @@ void AN_SimpleCityGenerator::Place(const char* what, const std::vector<TemplateR
     const Vec3 position(static_cast<float>(CityCentre[0] + SqareLength * (x - c)),
                         static_cast<float>(CityCentre[1]),
                         static_cast<float>(CityCentre[2] + SqareLength * (y - c)));
-    scene().Instantiate(*list[k], position, EulerDegrees(Vec3(0.0f, turn, 0.0f)));
+    // Copies hang under the generator (at their world pose) so that the city can be hidden
+    // or found as one.
+    scene().Instantiate(*list[k], position, EulerDegrees(Vec3(0.0f, turn, 0.0f)), &transform());
     ++builtCount_;
 }
 

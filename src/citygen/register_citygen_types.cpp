@@ -8,6 +8,7 @@
 #include "citygen/an_video_view.h"
 #include "citygen/an_viewer.h"
 #include "citygen/city_view_switch.h"
+#include "citygen/quality_hide.h"
 #include "platform/core/type_registry.h"
 
 namespace dustrun {
@@ -81,6 +82,8 @@ void RegisterCitygenTypes(TypeRegistry& r) {
         .Field("flyer", &CityViewSwitch::flyer)
         .Field("menuScene", &CityViewSwitch::menuScene)
         .Method("Switch", &CityViewSwitch::Switch);
+
+    r.AddComponent<QualityHide>("QualityHide").Field("hideAtLevel", &QualityHide::hideAtLevel);
 
     r.AddComponent<AN_SimpleTransform>("AN_SimpleTransform")
         .Field("RotateSpeed", &AN_SimpleTransform::RotateSpeed);
