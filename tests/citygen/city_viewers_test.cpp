@@ -111,3 +111,27 @@ TEST(CityWalker, APinnedWalkerIsPutBackEveryStepAndMoveblePutsItFree) {
 
 }  // namespace
 }  // namespace dustrun
+
+namespace dustrun {
+namespace {
+
+TEST(TownHiding, ChildrenHideAtTheirQualityLevelAndComeBackAtAnother) {
+    test::TestEngine t;
+    t.WriteAsset("scenes/q.json", R"({"objects": [{"name": "Town", "components": [
+        {"type": "QualityHide", "fields": {"hideAtLevel": 1}}], "children": [{"name": "A"}, {"name": "B"}]}]})");
+    auto scene = t.LoadScene("scenes/q.json");
+    auto& quality = t.engine->graphics().quality;
+    quality.SetQualityLevel(0);
+    test::TestEngine::Run(*scene, 1);
+    EXPECT_TRUE(scene->Find("Town/A")->activeSelf());
+    quality.SetQualityLevel(1);
+    test::TestEngine::Run(*scene, 1);
+    EXPECT_FALSE(scene->Find("Town/A")->activeSelf());
+    EXPECT_FALSE(scene->Find("Town/B")->activeSelf());
+    quality.SetQualityLevel(2);
+    test::TestEngine::Run(*scene, 1);
+    EXPECT_TRUE(scene->Find("Town/B")->activeSelf());
+}
+
+}  // namespace
+}  // namespace dustrun
