@@ -41,10 +41,11 @@ class CityGenerator : public ::testing::Test {
         scene = t.LoadScene(file);
         return scene->Find("Town")->GetComponent<AN_SimpleCityGenerator>();
     }
+    // Copies of a template hang under the generator's object.
     int Count(const std::string& name) const {
         int n = 0;
-        for (SceneObject* root : scene->roots())
-            if (root->name == name && !root->destroyed()) ++n;
+        for (Transform* child : scene->Find("Town")->transform().children())
+            if (child->gameObject().name == name && !child->gameObject().destroyed()) ++n;
         return n;
     }
     static int Territory(const AN_SimpleCityGenerator& g) {

@@ -38,6 +38,8 @@ Lap LapOf(int index) {
     env.engine->save().SaveString(savekey::kMode, "freeroam");  // the player's car stays parked
     auto scene = SceneLoader::LoadFile(*env.engine, "scenes/openmap.json", 2);
     scene->Activate();
+    // Alone: the trucks that drive the circuit's lane are taken off.
+    for (const char* truck : {"BoxTruck", "Tanker"}) scene->Find(truck)->SetActive(false);
     auto* circuit = scene->Find("Circuit")->GetComponent<WaypointCircuit>();
     const Transform& slot = scene->Find("LapGrid0")->transform();
     char file[64];
