@@ -18,9 +18,10 @@ void engineeffect::Start() {
 }
 
 void engineeffect::Update() {
-    if (!script4car) return;
-    float revs = script4car->Revs();
-    auto now = static_cast<float>(scene().time().Now());
+    if (script4car) Step(static_cast<float>(scene().time().Now()), script4car->Revs());
+}
+
+void engineeffect::Step(float now, float revs) {
     if (engine) engine->pitch = EnginePitch(revs);
     if (now > waittime && revs > 0.2f && revs < temprevs - 0.01f) {
         if (!firing) {

@@ -29,6 +29,8 @@ class engineeffect : public Component {
 
     // Engine pitch for the revs: clamp(revs x 3.5, 0.5, 9).
     static float EnginePitch(float revs);
+    // One frame at game-clock time `now` with these revs (Update feeds the controller's).
+    void Step(float now, float revs);
 
     void Start() override;
     void Update() override;

@@ -1,0 +1,105 @@
+// The renderer's pure parts: terrain level of detail, tree culling, road curves and trails.
+#include <gtest/gtest.h>
+
+#include "desktop/terrain_decoration.h"
+#include "desktop/terrain_lod.h"
+#include "platform/render/road_ribbon.h"
+#include "platform/render/trail_renderer.h"
+#include "platform/ui/json_scene.h"
+
+namespace dustrun {
+namespace {
+
+TEST(TerrainLod, CoarserWithDistanceAndWithMorePixelError) {
+    const std::vector<float> errors = {0.0f, 0.1f, 0.4f, 1.2f, 3.0f};  // m per level
+    // 720 px, 60 degrees: 1 m at 100 m covers about 6.2 px.
+    EXPECT_NEAR(ScreenSpaceError(1.0f, 100.0f, 720.0f, 60.0f), 6.235f, 0.01f);
+    struct Case {
+        float distance, pixelError;
+        int level;
+    } cases[] = {
+        {0.0f, 1000.0f, 0},  // standing in the chunk: finest
+        {5.0f, 4.0f, 0},    {60.0f, 4.0f, 1},  {200.0f, 4.0f, 2},  {600.0f, 4.0f, 3},
+        {5000.0f, 4.0f, 4}, {200.0f, 1.0f, 1}, {200.0f, 40.0f, 4},  // a rough shape quality
+                                                                    // coarsens sooner
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SelectTerrainLod(errors, c.distance, 720.0f, 60.0f, c.pixelError), c.level)
+            << c.distance << " m, " << c.pixelError << " px";
+}
+
+TEST(TerrainDecoration, TreesAreKeptWithinTheDistanceOnlyAndMaskedGroundIsFree) {
+    std::vector<TreeInstance> trees;
+    for (int i = 0; i < 10; ++i) {
+        TreeInstance t;
+        t.position = Vec3(static_cast<float>(i) * 20.0f, 3.0f, 0.0f);
+        t.kind = i % 2 ? TreeKind::Broadleaf : TreeKind::Pine;
+        trees.push_back(t);
+    }
+    std::vector<DecorationInstance> lists[static_cast<int>(TreeKind::Count)];
+    EXPECT_EQ(CullTrees(trees, Vec3(0, 50, 0), 90.0f, lists), 5) << "0, 20, 40, 60 and 80 m";
+    EXPECT_EQ(lists[0].size(), 3u);
+    EXPECT_EQ(lists[1].size(), 2u);
+    EXPECT_EQ(CullTrees(trees, Vec3(0, 0, 0), 0.0f, lists), 1) << "only the one at the camera";
+
+    DecorationMask mask;
+    for (int i = 0; i < 200; ++i)
+        mask.discs.push_back({{static_cast<float>(i) * 2.0f, 0.0f}, 6.0f});
+    mask.boxes.push_back({{-50, -50}, {-40, -40}});
+    mask.Finalize();
+    EXPECT_TRUE(mask.Blocked(101.0f, 5.0f, 0.0f));
+    EXPECT_FALSE(mask.Blocked(101.0f, 7.0f, 0.0f));
+    EXPECT_TRUE(mask.Blocked(101.0f, 7.0f, 2.0f)) << "within the margin";
+    EXPECT_TRUE(mask.Blocked(-45.0f, -45.0f, 0.0f));
+    EXPECT_FALSE(mask.Blocked(-60.0f, 60.0f, 1.0f));
+}
+
+TEST(RoadRibbon, TheCurvePassesThroughItsWaypointsAndCloses) {
+    std::vector<Vec3> square = {{0, 0, 0}, {40, 0, 0}, {40, 0, 40}, {0, 0, 40}};
+    std::vector<Vec3> line = SampleCatmullRom(square, true, 2.0f);
+    ASSERT_GT(line.size(), 60u);
+    EXPECT_EQ(line.front(), square[0]);
+    EXPECT_EQ(line.back(), square[0]) << "closed";
+    for (const Vec3& w : square) {
+        float nearest = 1e9f;
+        for (const Vec3& p : line) nearest = std::min(nearest, glm::distance(p, w));
+        EXPECT_LT(nearest, 1e-3f);
+    }
+    for (std::size_t i = 1; i < line.size(); ++i)
+        EXPECT_LT(glm::distance(line[i], line[i - 1]), 2.5f);
+    EXPECT_EQ(SampleCatmullRom({{1, 2, 3}}, true, 2.0f).size(), 1u);
+}
+
+TEST(TrailRenderer, LaysPointsAsItMovesKeepsThemAndDropsTheOldestWhenFull) {
+    test::JsonScene s(Json::array(
+        {{{"name", "Trail"},
+          {"components",
+           Json::array({{{"type", "TrailRenderer"},
+                         {"fields", {{"maxPoints", 4}, {"minVertexDistance", 1.0}}}}})}}}));
+    TrailRenderer& t = s.Get<TrailRenderer>("Trail");
+    Transform& at = s.Find("Trail").transform();
+    t.Sample();
+    for (float z : {0.4f, 0.8f}) {
+        at.SetPosition(Vec3(0, 0, z));
+        t.Sample();
+    }
+    EXPECT_EQ(t.pointCount(), 2) << "the head follows until a metre is laid";
+    EXPECT_FLOAT_EQ(t.point(1).position.z, 0.8f);
+    for (float z : {1.5f, 3.0f, 4.5f, 6.0f}) {
+        at.SetPosition(Vec3(0, 0, z));
+        t.Sample();
+    }
+    EXPECT_EQ(t.pointCount(), 4);
+    EXPECT_FLOAT_EQ(t.point(3).position.z, 6.0f);
+    EXPECT_GT(t.point(0).position.z, 0.0f) << "the oldest went";
+    auto v = t.version();
+    t.Sample();
+    EXPECT_EQ(t.version(), v) << "standing still lays nothing";
+    t.emitting = false;
+    at.SetPosition(Vec3(0, 0, 9));
+    t.Sample();
+    EXPECT_FLOAT_EQ(t.point(3).position.z, 6.0f) << "a finished trail stays where it was";
+}
+
+}  // namespace
+}  // namespace dustrun
