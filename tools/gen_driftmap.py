@@ -134,7 +134,9 @@ def build():
         sj.obj("Terrain", [-half, 0, -half], tag="terrain", id="terrain", components=[
             sj.comp("Terrain", color=DUST, sizeX=TERRAIN_SIZE, sizeZ=TERRAIN_SIZE, maxHeight=30,
                     resolution=129, noiseScale=0.008, octaves=4, persistence=0.5,
-                    noiseOffsetX=71, noiseOffsetZ=913, patches=[
+                    noiseOffsetX=71, noiseOffsetZ=913,
+                    # No tufts or trees scattered over the pad: the trees round it are placed.
+                    detailObjectDensity=0, treeDensity=0, patches=[
                         {"x": half, "z": half, "sizeX": flat, "sizeZ": flat, "angle": 0,
                          "height": 0, "endHeight": 0, "blend": 80}]),
             sj.comp("TerrainCollider")],

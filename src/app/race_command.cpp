@@ -1,5 +1,6 @@
 #include "app/race_command.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -166,6 +167,7 @@ int RunRace(const RaceOptions& o, std::ostream& out, std::ostream& err) {
 
     const double limit = Ends(o.mode) ? o.maxSeconds : o.roamSeconds;
     double simulated = 0.0;
+    double slowest = 0.0;  // s, the longest frame of the simulation
     const auto wallStart = std::chrono::steady_clock::now();
     if (o.window) {
         // At real speed until the window closes, so the end panel can be used; leaving for the
@@ -188,7 +190,11 @@ int RunRace(const RaceOptions& o, std::ostream& out, std::ostream& err) {
             watch.Poll();
             simulated = level.time().time;
             if (watch.ended() || simulated >= limit) break;
+            const auto t0 = std::chrono::steady_clock::now();
             engine.Tick(FrameClock::kFrameSeconds);
+            slowest = std::max(
+                slowest,
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
         }
     }
     const double wall =
@@ -204,7 +210,8 @@ int RunRace(const RaceOptions& o, std::ostream& out, std::ostream& err) {
     std::snprintf(ratio, sizeof ratio, "%.0f", wall > 0 ? simulated / wall : 0.0);
     watch.Report("time", {{"simulated_s", std::round(simulated * 100) / 100},
                           {"wall_s", std::round(wall * 1000) / 1000},
-                          {"ratio", wall > 0 ? std::round(simulated / wall) : 0.0}});
+                          {"ratio", wall > 0 ? std::round(simulated / wall) : 0.0},
+                          {"slowest_frame_ms", std::round(slowest * 1e5) / 100}});
     if (!o.json) out << "ratio " << ratio << "x real time\n";
     // A window closed (or a screenshot taken) before the end is the person's choice.
     if (Ends(o.mode) && !watch.ended() && !o.window) {
