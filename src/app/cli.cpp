@@ -116,6 +116,8 @@ int RunCommandLine(int argc, char** argv) {
     race->add_flag("--double", raceOptions.doublePrize,
                    "after the race, watch the video that doubles the prize");
     race->add_flag("--exit", raceOptions.exitToMenu, "then press exit and go back to the menu");
+    race->add_option("--set", raceOptions.sets,
+                     "Path:Component.field=JSON written when the level has started (repeatable)");
     race->add_flag("--headless", headless, "frames back to back, without a window");
     race->add_option("--max-seconds", raceOptions.maxSeconds,
                      "game-seconds before a race that has not ended gives up (default 600)");

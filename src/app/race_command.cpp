@@ -8,6 +8,7 @@
 
 #include "ai/waypoint_circuit.h"
 #include "app/autopilot.h"
+#include "app/object_path.h"
 #include "app/race_watch.h"
 #include "desktop/desktop_runner.h"
 #include "level/levelmanagerscript.h"
@@ -150,6 +151,21 @@ int RunRace(const RaceOptions& o, std::ostream& out, std::ostream& err) {
         return 2;
     }
     Scene& level = *engine.scenes().current();
+    for (const std::string& set : o.sets) {
+        const auto eq = set.find('=');
+        Json value;
+        try {
+            if (eq == std::string::npos) throw std::invalid_argument("no =");
+            value = Json::parse(set.substr(eq + 1));
+        } catch (const std::exception&) {
+            err << "dustrun race: --set wants Path:Component.field=JSON, found " << set << "\n";
+            return 2;
+        }
+        if (auto e = WriteValue(level, set.substr(0, eq), value)) {
+            err << "dustrun race: --set " << set << ": " << e.message << "\n";
+            return 2;
+        }
+    }
     RaceWatch watch(level, o.mode, out, o.json);
     watch.Report("start", {{"mode", o.mode},
                            {"car", save.LoadInt(savekey::kCurrentCar)},

@@ -7,6 +7,7 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace dustrun {
 
@@ -24,8 +25,10 @@ struct RaceOptions {
     std::optional<std::filesystem::path> saveFolder;  // a fresh temporary profile when unset
     double maxSeconds = 600.0;  // game-seconds before a race that has not ended gives up
     double roamSeconds = 60.0;  // game-seconds of free roam and drift (they never end)
-    std::string screenshot;     // window only: written after `frames` frames, then exit
-    int frames = 0;             // window only: 0 runs until the window closes
+    // "Path:Component.field=JSON" written once the level has started (a scenario's "set").
+    std::vector<std::string> sets;
+    std::string screenshot;  // window only: written after `frames` frames, then exit
+    int frames = 0;          // window only: 0 runs until the window closes
 };
 
 // 0 when the level ran to its end (or the roam time), 1 when a race did not end in time,
