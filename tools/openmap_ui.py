@@ -84,7 +84,7 @@ def win_canvas():
         panel("Backdrop", "center", 0, 0, 1280, 720, [0, 0, 0], 0.45),
         panel("Panel", "center", 0, 0, 760, 470, children=[
             label("Message", "", "top", 0, 24, 720, 70, 52, GOLD, id="winmessage"),
-            label("PrizeCaption", "Rs", "top", -150, 110, 120, 60, 40, WHITE, "right"),
+            label("PrizeCaption", "Rs", "top", -160, 110, 120, 60, 40, WHITE, "right"),
             label("Prize", "", "top", 40, 110, 260, 60, 48, WHITE, "left", id="winamount"),
             label("Third", "", "top", 0, 182, 720, 40, 28, id="rallytime"),
             label("Reward", "", "top", 0, 226, 720, 36, 24, [0.7, 0.9, 0.7], id="rewardtext"),
