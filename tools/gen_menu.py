@@ -207,6 +207,9 @@ def race_select():
         label("Hint", "bottom", 0, -200, 600, 36, "Choose a mode", 26, SOFT),
         button("GarageButton", "right", -30, -40, 250, 80, "Garage", [call(MENU, "opengarage")],
                ORANGE, 32, icon="cart"),
+        # The generated city to walk and fly through (no race, no car).
+        button("CityButton", "left", 30, -40, 250, 80, "City Walk", [call(OPENER, "openlevel", 3)],
+               STEEL, 30, icon="play"),
     ] + cards, id="raceselect")
 
 

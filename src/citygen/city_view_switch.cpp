@@ -7,6 +7,7 @@ namespace dustrun {
 
 void CityViewSwitch::Update() {
     InputState& input = engine().input();
+    input.escapeClaimed = true;  // Escape belongs to this scene, not to quitting the game
     if (input.GetKeyDown("tab")) Switch();
     if (input.GetKeyDown("escape")) {
         if (input.pointerLocked) {
