@@ -130,7 +130,8 @@ def showroom():
         node("Settings", [{"type": "RenderSettings", "fields": {
             "fog": True, "fogColor": [0.16, 0.12, 0.14], "fogStart": 18, "fogEnd": 70,
             "ambientColor": [0.32, 0.3, 0.34], "skyColor": [0.16, 0.12, 0.15]}}]),
-        node("Main Camera", [{"type": "Camera", "fields": {"fieldOfView": 45, "depth": 0}}],
+        # Above the shown car's own chase cameras.
+        node("Main Camera", [{"type": "Camera", "fields": {"fieldOfView": 45, "depth": 10}}],
              position=[0, 2.6, -9.0], rotation=[11, 0, 0]),
         node("Sun", [{"type": "Light", "fields": {"color": [1, 0.9, 0.78], "intensity": 1.1}}],
              rotation=[42, 35, 0]),
@@ -198,13 +199,13 @@ def race_select():
     for i, (caption, mode, icon, calls) in enumerate(MODES):
         x = left + i * (w + gap)
         cards.append(node(caption.replace(" ", ""), [
-            rect("bottom", x, -36, w, 150), image(ORANGE if mode == "race" else STEEL, rounding=16),
+            rect("bottom", x, -84, w, 140), image(ORANGE if mode == "race" else STEEL, rounding=16),
             {"type": "Button", "fields": {"onClick": calls(mode)}}], [
             node("Icon", [rect("top", 0, 16, 70, 70), image(WHITE, sprite=icon)]),
-            node("Caption", [rect("bottom", 0, -10, w, 44), text(caption, 30)]),
+            node("Caption", [rect("bottom", 0, -8, w, 44), text(caption, 30)]),
         ]))
     return node("RaceSelect", [], [
-        label("Hint", "bottom", 0, -200, 600, 36, "Choose a mode", 26, SOFT),
+        label("Hint", "bottom", 0, -236, 600, 36, "Choose a mode", 26, SOFT),
         button("GarageButton", "right", -30, -40, 250, 80, "Garage", [call(MENU, "opengarage")],
                ORANGE, 32, icon="cart"),
         # The generated city to walk and fly through (no race, no car).
@@ -259,15 +260,17 @@ def garage():
 def race_setup():
     return panel("RaceSet", "right", -30, 20, 470, 520, [
         label("Heading", "top", 0, 18, 440, 52, "Race", 40, ORANGE, id="raceheading"),
-        label("PlayerCaption", "top-left", 30, 100, 260, 36, "Your car level", 26, SOFT, "left"),
-        label("PlayerLevel", "top-right", -30, 100, 140, 36, "1", 30, GOLD, "right", id="playerlevel"),
-        label("OpponentCaption", "top-left", 30, 150, 260, 36, "Opponent level", 26, SOFT, "left"),
-        label("OpponentLevel", "top-right", -30, 150, 140, 36, "1", 30, GOLD, "right",
-              id="oppontntlevel"),
-        label("PrizeCaption", "top-left", 30, 200, 260, 36, "Prize", 26, SOFT, "left"),
-        label("Prize", "top-right", -30, 200, 200, 36, "Rs 0", 30, GOLD, "right", id="winamount"),
-        button("Start", "bottom", 0, -110, 380, 90, "START", [call(MENU, "openrace")], GREEN, 40,
-               id="racestart"),
+        # The race rows and the start button: switched off as one for the rally.
+        node("RaceInfo", [rect("top", 0, 0, 470, 520)], [
+            label("PlayerCaption", "top-left", 30, 100, 260, 36, "Your car level", 26, SOFT, "left"),
+            label("PlayerLevel", "top-right", -30, 100, 140, 36, "1", 30, GOLD, "right", id="playerlevel"),
+            label("OpponentCaption", "top-left", 30, 150, 260, 36, "Opponent level", 26, SOFT, "left"),
+            label("OpponentLevel", "top-right", -30, 150, 140, 36, "1", 30, GOLD, "right",
+                  id="oppontntlevel"),
+            label("PrizeCaption", "top-left", 30, 200, 260, 36, "Prize", 26, SOFT, "left"),
+            label("Prize", "top-right", -30, 200, 200, 36, "Rs 0", 30, GOLD, "right", id="winamount"),
+            button("Start", "bottom", 0, -110, 380, 90, "START", [call(MENU, "openrace")], GREEN, 40),
+        ], id="racestart"),
         node("Rally", [rect("top", 0, 90, 470, 300)], [
             label("BestCaption", "top", 0, 10, 440, 34, "Best time", 26, SOFT),
             label("Best", "top", 0, 50, 440, 56, " 2 Minuits", 42, GOLD, id="rallydisplay"),

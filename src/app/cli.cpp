@@ -91,6 +91,10 @@ int RunCommandLine(int argc, char** argv) {
     app.add_option("--screenshot", screenshot,
                    "render --frames frames, write the window to this PNG, exit");
     app.add_option("--frames", frames, "number of frames to run (0: until quit)");
+    std::string stepsFile;
+    app.add_option("--steps", stepsFile,
+                   "play a scenario file's steps (and clock) first, with ads answered by them, "
+                   "then carry on (for screenshots of a screen deep in the menus)");
     app.add_option("--scene", sceneIndex,
                    "build index of the scene to start in (0 menu, 2 open map, 4 drift map)");
     app.footer(
@@ -183,6 +187,13 @@ int RunCommandLine(int argc, char** argv) {
         if (sceneIndex != buildindex::kMenu)
             engine.save().SaveInt(savekey::kCurrentLevel, sceneIndex);
         engine.scenes().LoadNow(sceneIndex);
+        if (!stepsFile.empty()) {
+            std::string failure = RunScenarioSteps(engine, stepsFile);
+            if (!failure.empty()) {
+                std::cerr << "dustrun: " << stepsFile << ": " << failure << "\n";
+                return 2;
+            }
+        }
         if (window) {
             DesktopOptions options;
             options.screenshotPath = screenshot;

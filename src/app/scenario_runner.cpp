@@ -161,4 +161,22 @@ static int RunScenarioFile(const ScenarioOptions& options, std::ostream& out, st
     return 0;
 }
 
+std::string RunScenarioSteps(Engine& engine, const std::filesystem::path& file) {
+    std::string text;
+    if (!ReadFile(file, text)) return "cannot read the file";
+    Json script = Json::parse(text, nullptr, false);
+    if (script.is_discarded()) return "malformed JSON";
+    if (std::string problem = CheckScenarioShape(script); !problem.empty()) return problem;
+    if (script.contains("clock"))
+        engine.localClock().Set(*DateTime::ParseIso(script["clock"].get<std::string>()));
+    engine.ads().house().SetScripted(true);
+    ScenarioContext ctx{engine, script.value("car", std::string("TestCar")), {}};
+    const Json& list = script["steps"];
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (std::string failure = RunStep(ctx, list[i]); !failure.empty())
+            return "step " + std::to_string(i + 1) + ": " + failure;
+    engine.ads().house().SetScripted(false);  // from here on ads answer as in play
+    return "";
+}
+
 }  // namespace dustrun

@@ -19,4 +19,10 @@ struct ScenarioOptions {
 // (the scenario or its scene could not be read).
 int RunScenario(const ScenarioOptions& options, std::ostream& out, std::ostream& err);
 
+class Engine;
+// Plays the steps of a scenario file on a running engine (its "clock" is set first; "scene",
+// "files" and "seed" are left to the caller; ads wait for the steps' answers): empty text, or
+// what went wrong.
+std::string RunScenarioSteps(Engine& engine, const std::filesystem::path& file);
+
 }  // namespace dustrun
