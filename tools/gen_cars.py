@@ -647,22 +647,7 @@ def main():
         sys.exit("car_catalogue.json:\n  " + "\n  ".join(problems))
     texts = {path: sj.dumps(sj.rounded(data)) + "\n" for path, data in outputs(catalogue).items()}
     texts[TABLE] = markdown(catalogue)
-    stale = []
-    for path, text in texts.items():
-        if args.check:
-            try:
-                with open(path, encoding="utf-8") as f:
-                    if f.read() != text:
-                        stale.append(path)
-            except FileNotFoundError:
-                stale.append(path)
-        else:
-            os.makedirs(os.path.dirname(path), exist_ok=True)
-            with open(path, "w", encoding="utf-8") as f:
-                f.write(text)
-    if stale:
-        sys.exit("out of date, re-run tools/gen_cars.py:\n  " +
-                 "\n  ".join(os.path.relpath(p, ROOT) for p in stale))
+    sj.write_or_check(texts, "tools/gen_cars.py", args.check)
     if not args.check:
         print("wrote %d files" % len(texts))
 

@@ -77,22 +77,7 @@ def main():
     parser.add_argument("--check", action="store_true",
                         help="compare with the checked-in files instead of writing them")
     args = parser.parse_args()
-    stale = []
-    for path, text in outputs().items():
-        if args.check:
-            try:
-                with open(path, encoding="utf-8") as f:
-                    if f.read() != text:
-                        stale.append(path)
-            except FileNotFoundError:
-                stale.append(path)
-            continue
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "w", encoding="utf-8") as f:
-            f.write(text)
-    if stale:
-        sys.exit("out of date, re-run tools/gen_traffic.py: " +
-                 ", ".join(os.path.relpath(p, cars.ROOT) for p in stale))
+    sj.write_or_check(outputs(), "tools/gen_traffic.py", args.check)
 
 
 if __name__ == "__main__":

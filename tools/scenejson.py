@@ -3,6 +3,8 @@ readable in review (short arrays and small records on one line, everything else 
 
 import json
 import math
+import os
+import sys
 
 INLINE_WIDTH = 100  # longest line a record or array is folded onto
 
@@ -109,3 +111,25 @@ def cylinder(name, position, diameter, length, colour, axis="y", **extra):
 def yaw_of(dx, dz):
     """Yaw in degrees that turns +z toward the direction (dx, dz)."""
     return math.degrees(math.atan2(dx, dz))
+
+
+def write_or_check(texts, tool, check):
+    """Writes each generated file of `texts` (path -> text), or with `check` only compares them
+    with the files on disk and exits naming the stale ones and the tool that makes them."""
+    stale = []
+    for path, text in texts.items():
+        if check:
+            try:
+                with open(path, encoding="utf-8") as f:
+                    if f.read() != text:
+                        stale.append(path)
+            except FileNotFoundError:
+                stale.append(path)
+            continue
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(text)
+    if stale:
+        root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+        sys.exit("out of date, re-run %s:\n  " % tool +
+                 "\n  ".join(os.path.relpath(p, root) for p in stale))
