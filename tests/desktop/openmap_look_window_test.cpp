@@ -10,7 +10,9 @@
 
 #include "desktop/desktop_runner.h"
 #include "platform/core/scene.h"
+#include "platform/core/scene_object.h"
 #include "platform/engine/engine.h"
+#include "platform/render/particle_emitter.h"
 #include "platform/render/post_processing.h"
 #include "platform/render/render_world.h"
 #include "support/temp_dir.h"
@@ -119,6 +121,39 @@ TEST(OpenMapLook, Gallery) {
             map.Shoot(2, "q.png"),
             std::filesystem::path(dir) / ("quality_" + std::to_string(level) + ".png"),
             std::filesystem::copy_options::overwrite_existing);
+    }
+    auto keep = [&](const std::string& shot, const std::string& name) {
+        std::filesystem::copy_file(shot, std::filesystem::path(dir) / name,
+                                   std::filesystem::copy_options::overwrite_existing);
+    };
+    Scene& scene = *map.engine->scenes().current();
+    auto* volume = scene.System<RenderWorld>().postProcessVolume();
+    ASSERT_NE(volume, nullptr);
+    for (const PostProcessProfile& p : PostProcessProfiles()) {
+        volume->SetProfile(p.name);
+        keep(map.Shoot(2, "p.png"), "post_" + p.name + ".png");
+    }
+    volume->SetProfile("None");
+    // The car's effects, fired by hand: exhaust flames, dirt, tyre smoke, sparks, a splash.
+    SceneObject* car = scene.Find("PlayerCar");
+    ASSERT_NE(car, nullptr);
+    auto emit = [&](const char* path, int n) {
+        if (SceneObject* o = car->FindChild(path))
+            if (auto* e = o->GetComponent<ParticleEmitter>()) e->Emit(n);
+    };
+    for (int frame = 0; frame < 6; ++frame) {
+        emit("Flame1", 3);
+        emit("Flame2", 3);
+        emit("Ground/DirtThrow", 25);
+        emit("TyreSmoke", 12);
+        emit("SparkVolume/Sparks", 15);
+        map.Shoot(1, "e.png");
+    }
+    keep(map.Shoot(1, "e.png"), "effects.png");
+    if (SceneObject* splash = scene.Find("Water/Splash")) {
+        splash->transform().SetPosition(car->transform().position() + Vec3(2.5f, 0.2f, 1.0f));
+        splash->SetActive(true);
+        keep(map.Shoot(30, "s.png"), "splash.png");
     }
 }
 
