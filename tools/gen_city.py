@@ -59,11 +59,8 @@ def wing(name, i, j, storeys, wall, roof, seed):
     rows = []
     for s in range(storeys):
         y = STOREY * (s + 0.55)
-        rows.append(sj.obj("Row%d" % s, [0, y, 0], children=[
-            sj.box("South", [0, 0, -side / 2 - 0.03], [side * 0.8, 1.2, 0.06], WINDOW),
-            sj.box("North", [0, 0, side / 2 + 0.03], [side * 0.8, 1.2, 0.06], WINDOW),
-            sj.box("West", [-side / 2 - 0.03, 0, 0], [0.06, 1.2, side * 0.8], WINDOW),
-            sj.box("East", [side / 2 + 0.03, 0, 0], [0.06, 1.2, side * 0.8], WINDOW)]))
+        # One band of glass round all four faces: a single box a little wider than the walls.
+        rows.append(sj.box("Row%d" % s, [0, y, 0], [side + 0.06, 1.2, side + 0.06], WINDOW))
     if rows:
         parts.append(sj.obj("WindowRows", components=[sj.comp(
             "AN_SimpleDestroy", DestroyChildrens=True, LeaveCount=max(1, storeys - 1 - seed % 2))],
