@@ -52,9 +52,10 @@ TEST_F(CarAIDrive, GoFalseSendsNothingAndTheCarStandsStill) {
     EXPECT_EQ(controller->BrakeInput(), 0.0f);
 
     ai->go = true;
-    s.Frames(200);
+    s.Frames(20);
+    EXPECT_GT(controller->AccelInput(), 0.0f) << "it pulls away on the throttle";
+    s.Frames(180);
     EXPECT_GT(Position().z - parked.z, 5.0f);
-    EXPECT_GT(controller->AccelInput(), 0.0f);
 }
 
 TEST_F(CarAIDrive, SteersTowardATargetOnTheRight) {

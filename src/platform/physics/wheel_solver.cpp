@@ -42,6 +42,32 @@ void ShareCurves(const FrictionCurve& fc, const FrictionCurve& sc, float nf, flo
 
 }  // namespace
 
+// The forward force the tyre gives is the curve at the slip it is left with once that force has
+// slowed the rim and pushed the car, not at the slip the motor alone would make: a rim the motor
+// spins up hard in one sub-step would otherwise grip only as a sliding tyre.
+float WheelSolver::ForwardGrip(const Contact& c, const FrictionCurve& fc, const FrictionCurve& sc,
+                               float ns, float reference, float h) {
+    const Wheel& wh = *c.wheel;
+    const float R = Radius(wh), I = Inertia(wh), load = c.force;
+    const float nf0 = std::fabs(c.forwardSlip) / std::max(fc.extremumSlip, 1e-3f);
+    // Normalised slip taken away per newton of tyre force.
+    const float perNewton = h * (R * R / I + static_cast<float>(c.invMassForward)) / reference /
+                            std::max(fc.extremumSlip, 1e-3f);
+    auto grip = [&](float force) {
+        float forward, side;
+        ShareCurves(fc, sc, std::max(nf0 - force * perNewton, 0.0f), ns, load, forward, side);
+        return forward;
+    };
+    // The force equals the curve at the slip it leaves; more force leaves less slip.
+    float lo = 0, hi = nf0 / perNewton;
+    if (!(hi > 0)) return 0;
+    for (int i = 0; i < 16; ++i) {
+        float mid = 0.5f * (lo + hi);
+        (grip(mid) >= mid ? lo : hi) = mid;
+    }
+    return lo;
+}
+
 void WheelSolver::ComputeSprungMasses(RigidBody& body, BodyState& state) {
     auto& wheels = state.wheels;
     std::size_t n = wheels.size();
@@ -221,7 +247,7 @@ void WheelSolver::Step(BodyState& state, const btVector3& gravity, float dt) {
             if (moved < kConverged) break;
         }
         for (std::size_t i = 0; i < n; ++i) {
-            EndTyre(contacts_[i]);
+            EndTyre(contacts_[i], m);
             contacts_[i].offset += m.At(contacts_[i].mountLever) * h;
         }
     }
@@ -291,6 +317,7 @@ void WheelSolver::PrepareTyre(Contact& c, const Motion& m, float h) {
     c.peakSide = Peak(sc) * load;
     ShareCurves(fc, sc, c.forwardSlip / std::max(fc.extremumSlip, 1e-3f), ns, load, c.capForward,
                 c.capSide);
+    c.capForward = ForwardGrip(c, fc, sc, ns, reference, h);
     c.capForward += (c.peakForward - c.capForward) * low;
     c.capSide += (c.peakSide - c.capSide) * low;
     c.spinStart = c.spin;
@@ -353,10 +380,16 @@ float WheelSolver::SolveTyre(Contact& c, Motion& m, float h) {
     return (std::fabs(changeF) * invF + std::fabs(changeS) * static_cast<float>(c.invMassSide)) * h;
 }
 
-void WheelSolver::EndTyre(Contact& c) {
+void WheelSolver::EndTyre(Contact& c, const Motion& m) {
     Wheel& wh = *c.wheel;
     // Brakes and rolling resistance never reverse the spin.
     wh.state_.spin = c.locked ? 0.0f : MoveTowards(c.spin, 0.0f, c.hold / Inertia(wh));
+    // What the wheel reports is the slip it has after the tyre's answer: read before it, a wheel
+    // starting from rest would show the motor's own spin-up as wheel spin.
+    c.slipAfter = 0;
+    if (c.lifted) return;
+    float vl = c.ForwardSpeed(m);
+    c.slipAfter = (wh.state_.spin * Radius(wh) - vl) / std::max(std::fabs(vl), kLowSpeed);
 }
 
 void WheelSolver::Finish(Contact& c, float dt) {
@@ -375,7 +408,7 @@ void WheelSolver::Finish(Contact& c, float dt) {
         hit.forwardDir = FromBt(c.groundForward);
         hit.sidewaysDir = FromBt(c.groundRight);
         hit.force = c.force;
-        hit.forwardSlip = c.forwardSlip;
+        hit.forwardSlip = c.slipAfter;
         hit.sidewaysSlip = c.sidewaysSlip;
         hit.collider = c.collider;
         w.state_.lastHit = hit;

@@ -14,6 +14,7 @@ class Collider;
 class RigidBody;
 class Wheel;
 struct BodyState;
+struct FrictionCurve;
 
 class WheelSolver {
   public:
@@ -61,6 +62,7 @@ class WheelSolver {
         float extension = 0;   // centre below the mount, m
         float force = 0;       // suspension, N
         float forwardSlip = 0, sidewaysSlip = 0;
+        float slipAfter = 0;  // the forward slip left once the tyre has answered the motor
         // Tyre state within one sub-step.
         float spin = 0;                             // rad/s
         float spinStart = 0;                        // rad/s, after the motor, before the tyre
@@ -96,9 +98,11 @@ class WheelSolver {
     void Cast(Contact& c);
     static void Suspend(Contact& c, Motion& m, btScalar gravity, float h);
     static void PrepareTyre(Contact& c, const Motion& m, float h);
+    static float ForwardGrip(const Contact& c, const FrictionCurve& fc, const FrictionCurve& sc,
+                             float ns, float reference, float h);
     // Returns how much the pass changed the contact's velocity, m/s.
     static float SolveTyre(Contact& c, Motion& m, float h);
-    static void EndTyre(Contact& c);
+    static void EndTyre(Contact& c, const Motion& m);
     static void Finish(Contact& c, float dt);
 
     btCollisionWorld& world_;

@@ -114,6 +114,24 @@ TEST_F(WheelCar, MotorTorqueDrivesTheCarAlongItsHeading) {
     }
 }
 
+// The slip a wheel reports is what is left once the tyre has answered the motor. A pull well
+// within the grip, from rest, must not read as wheel spin: read before the tyre's answer, the
+// motor's spin-up of one sub-step alone shows about 0.32 here.
+TEST_F(WheelCar, APullWithinTheGripReadsLowSlipFromRest) {
+    PhysicsScene scene;
+    scene.Ground();
+    TestCar c = scene.Car(Vec3(0, PhysicsScene::kCarRestHeight, 0));
+    scene.Run(0.5f);
+    c.ForEach([](Wheel& w) { w.motorTorque = 300.0f; });
+    for (int step = 0; step < 50; ++step) {
+        scene.Step();
+        c.ForEach([&](Wheel& w) {
+            EXPECT_LT(std::fabs(w.lastHit().forwardSlip), 0.1f) << "step " << step;
+        });
+    }
+    EXPECT_GT(glm::dot(c.body->velocity(), Vec3(0, 0, 1)), 1.0f);
+}
+
 TEST_F(WheelCar, BrakesStopTheSpinWithoutEverReversingIt) {
     Place();
     s.Run(0.5f);
