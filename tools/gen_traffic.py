@@ -32,6 +32,15 @@ TRUCK_DRIVER = dict(cars.AI_DRIVER, m_CautiousSpeedFactor=0.6, m_CautiousMaxAngl
                     m_LateralWanderDistance=0.2, m_AccelSensitivity=0.03)
 
 
+def truck_collider(ch):
+    """The body's box reaching down to axle height: a truck's chassis and wheels fill the space
+    under its body, so a car's rays and bumpers meet it there."""
+    bottom = ch.radius * 0.5
+    top = ch.body_top + ch.cabin[1] * 0.4
+    return sj.comp("BoxCollider", size=[ch.width, top - bottom, ch.length],
+                   center=[0, (top + bottom) * 0.5, 0])
+
+
 def truck(name, tag, paint, accent, mass, torque, topspeed, length, width, height):
     row = {"name": name, "style": "truck", "drive": "RWD", "torque": torque,
            "topspeed": topspeed, "brakes": 4000, "mass": mass, "grip": 1.1, "length": length,
@@ -54,7 +63,7 @@ def truck(name, tag, paint, accent, mass, torque, topspeed, length, width, heigh
     controller["fields"]["drivable"] = True
     root = sj.obj(name, id="car", tag=tag, components=[
         sj.comp("Rigidbody", mass=mass, drag=0.1, angularDrag=0.3),
-        cars.collider(ch),
+        truck_collider(ch),
         controller,
         sj.comp("WaypointProgressTracker", target="#target", **cars.AI_TRACKER),
         sj.comp("CarAIControl", m_CarController="#car/CarController", m_Target="#target",

@@ -53,7 +53,10 @@ void rayvision::FixedUpdate() {
         return;
     }
     const Transform& me = transform();
-    bool seen = Cast(me.position(), me.forward(), raylength, Vision);
+    // Our cars stand with their origin on the ground, so the rays leave from the body's centre
+    // of mass: from the origin they would graze the ground and pass under a truck's body.
+    const Vec3 eye = car->worldCenterOfMass();
+    bool seen = Cast(eye, me.forward(), raylength, Vision);
     if (!seen && left)
         seen = Cast(left->transform().position(), left->transform().forward(), 10.0f, Vision);
     if (!seen && right)
@@ -71,8 +74,8 @@ void rayvision::FixedUpdate() {
         car->SetVelocity(car->velocity() + rightAxis * (-6.0f * 80.0f * dt));
         return;
     }
-    rdistance = Cast(me.position(), rightAxis, 50.0f, Visionr) ? Visionr.distance : 20.0f;
-    ldistance = Cast(me.position(), -rightAxis, 50.0f, Visionl) ? Visionl.distance : 20.0f;
+    rdistance = Cast(eye, rightAxis, 50.0f, Visionr) ? Visionr.distance : 20.0f;
+    ldistance = Cast(eye, -rightAxis, 50.0f, Visionl) ? Visionl.distance : 20.0f;
 
     car->drag = mph * 0.01f - 0.015f;
     waittime = t + u / 20.0f;
