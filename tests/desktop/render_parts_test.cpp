@@ -19,13 +19,9 @@ TEST(TerrainLod, CoarserWithDistanceAndWithMorePixelError) {
         int level;
     } cases[] = {
         {0.0f, 1000.0f, 0},  // standing in the chunk: finest
-        {5.0f, 4.0f, 0},
-        {60.0f, 4.0f, 1},
-        {100.0f, 4.0f, 2},
-        {200.0f, 4.0f, 3},
-        {600.0f, 4.0f, 4},
-        {200.0f, 1.0f, 1},
-        {100.0f, 40.0f, 4},  // a rough shape quality coarsens sooner
+        {5.0f, 4.0f, 0},    {60.0f, 4.0f, 1},  {100.0f, 4.0f, 2},  {200.0f, 4.0f, 3},
+        {600.0f, 4.0f, 4},  {200.0f, 1.0f, 1}, {100.0f, 40.0f, 4},  // a rough shape quality
+                                                                    // coarsens sooner
     };
     for (const Case& c : cases)
         EXPECT_EQ(SelectTerrainLod(errors, c.distance, 720.0f, 60.0f, c.pixelError), c.level)

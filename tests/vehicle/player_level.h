@@ -17,9 +17,9 @@
 #include "profile/car_record.h"
 #include "profile/save_keys.h"
 #include "support/test_engine.h"
-#include "vehicle/helpscript.h"
 #include "vehicle/car_controller.h"
 #include "vehicle/car_user_control.h"
+#include "vehicle/helpscript.h"
 #include "vehicle/spawnscript.h"
 
 namespace dustrun::test {
