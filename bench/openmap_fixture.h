@@ -1,6 +1,7 @@
 #pragma once
 // The real open map (scene 2) loaded headless, with the player's car holding the throttle and
 // AI opponents driving the circuit, or with no car at all.
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -83,6 +84,42 @@ struct OpenMap {
     ~OpenMap() {
         engine.reset();
         std::filesystem::remove_all(saves);
+    }
+};
+
+// One physics step of the map run by hand, part by part in the frame's order, with the time of
+// each part added up in microseconds.
+struct StepSplit {
+    double trackers = 0, drivers = 0, supervisors = 0, player = 0, physics = 0;
+    long steps = 0;
+
+    double total() const { return trackers + drivers + supervisors + player + physics; }
+
+    void Measure(OpenMap& map) {
+        using Clock = std::chrono::steady_clock;
+        auto us = [](Clock::time_point a, Clock::time_point b) {
+            return std::chrono::duration<double, std::micro>(b - a).count();
+        };
+        GameTime& time = map.engine->time();
+        auto t0 = Clock::now();
+        for (auto* t : map.trackers) t->Update();
+        auto t1 = Clock::now();
+        time.inFixedStep = true;
+        for (auto* d : map.drivers) d->FixedUpdate();
+        auto t2 = Clock::now();
+        for (auto* s : map.supervisors) s->FixedUpdate();
+        auto t3 = Clock::now();
+        if (map.player) map.player->FixedUpdate();
+        auto t4 = Clock::now();
+        map.scene->System<PhysicsWorld>().PhysicsStep(0.02f);
+        time.inFixedStep = false;
+        auto t5 = Clock::now();
+        trackers += us(t0, t1);
+        drivers += us(t1, t2);
+        supervisors += us(t2, t3);
+        player += us(t3, t4);
+        physics += us(t4, t5);
+        ++steps;
     }
 };
 

@@ -25,10 +25,9 @@ void BM_Race(benchmark::State& state) {
     auto us = [](Clock::time_point a, Clock::time_point b) {
         return std::chrono::duration<double, std::micro>(b - a).count();
     };
-    PhysicsWorld& world = map.scene->System<PhysicsWorld>();
-    GameTime& time = map.engine->time();
-    double frames = 0, trackers = 0, drivers = 0, supervisors = 0, player = 0, physics = 0;
-    long frameCount = 0, partCount = 0;
+    bench::StepSplit split;
+    double frames = 0;
+    long frameCount = 0;
     bool whole = true;
     for (auto _ : state) {
         if (whole) {
@@ -37,41 +36,23 @@ void BM_Race(benchmark::State& state) {
             frames += us(t0, Clock::now());
             ++frameCount;
         } else {
-            auto t0 = Clock::now();
-            for (auto* t : map.trackers) t->Update();
-            auto t1 = Clock::now();
-            time.inFixedStep = true;
-            for (auto* d : map.drivers) d->FixedUpdate();
-            auto t2 = Clock::now();
-            for (auto* s : map.supervisors) s->FixedUpdate();
-            auto t3 = Clock::now();
-            if (map.player) map.player->FixedUpdate();
-            auto t4 = Clock::now();
-            world.PhysicsStep(0.02f);
-            time.inFixedStep = false;
-            auto t5 = Clock::now();
-            trackers += us(t0, t1);
-            drivers += us(t1, t2);
-            supervisors += us(t2, t3);
-            player += us(t3, t4);
-            physics += us(t4, t5);
-            ++partCount;
+            split.Measure(map);
         }
         whole = !whole;
     }
     const double step = frames / static_cast<double>(frameCount);
-    const double n = static_cast<double>(partCount);
-    const double named = (trackers + drivers + supervisors + player + physics) / n;
+    const double n = static_cast<double>(split.steps);
+    const double named = split.total() / n;
     auto share = [&](double total) { return 100.0 * total / n / step; };
     state.counters["step_us"] = step;
     state.counters["realtime_x"] = 0.02e6 / step;
     state.counters["goal_x"] = 1000;
     state.counters["frame_loop_and_rest_%"] = 100.0 * (step - named) / step;
-    state.counters["physics_and_wheels_%"] = share(physics);
-    state.counters["drivers_%"] = share(drivers);
-    state.counters["trackers_%"] = share(trackers);
-    state.counters["supervisors_%"] = share(supervisors);
-    state.counters["player_%"] = share(player);
+    state.counters["physics_and_wheels_%"] = share(split.physics);
+    state.counters["drivers_%"] = share(split.drivers);
+    state.counters["trackers_%"] = share(split.trackers);
+    state.counters["supervisors_%"] = share(split.supervisors);
+    state.counters["player_%"] = share(split.player);
 }
 BENCHMARK(BM_Race)->Iterations(2 * kSteps)->Unit(benchmark::kMicrosecond);
 

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages the build, the tests and the desktop window need.
+# Installs the Debian 12 packages the build, the tests and the desktop window need, or the
+# packages named as arguments instead (scripts/install-fuzz-deps.sh uses that).
 # Idempotent: quiet and quick when everything is already there.
 set -euo pipefail
 
@@ -11,6 +12,7 @@ packages=(
   fonts-dejavu-core python3
   xvfb xauth libgl1-mesa-dri mesa-utils
 )
+[ $# -gt 0 ] && packages=("$@")
 
 missing=()
 for p in "${packages[@]}"; do
@@ -21,7 +23,7 @@ done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi
-echo "install-deps: installing ${missing[*]}" >&2
+echo "$(basename "$0" .sh): installing ${missing[*]}" >&2
 export DEBIAN_FRONTEND=noninteractive
 "${sudo[@]}" apt-get update -qq
 "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

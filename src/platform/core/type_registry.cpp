@@ -140,25 +140,27 @@ Component* ReadComponentRef(const Json& v, LoadContext& ctx, const TypeInfo& wan
     return ctx.ResolveComponent(v.get<std::string>(), wanted);
 }
 
-void ReadBoundCall(const Json& v, BoundCall& call, LoadContext& ctx) {
-    if (!v.is_object() || !v.contains("target") || !v.contains("method"))
-        Fail("expected {\"target\": \"#id/Type\", \"method\": \"name\", \"arg\": value}");
+std::string ReadCallTarget(const Json& v, Component*& target, const MethodInfo*& method,
+                           LoadContext& ctx) {
     if (!v["method"].is_string()) throw DataError("expected a method name").Within("method");
-    if (!v["target"].is_string())
-        throw DataError("expected a component reference \"#id/Type\"").Within("target");
     try {
         // Any component type: the method is looked up on what the reference names.
-        call.target =
-            ctx.ResolveComponent(v["target"].get<std::string>(), RequireType(typeid(Component)));
+        target = ReadComponentRef(v["target"], ctx, RequireType(typeid(Component)));
     } catch (DataError& e) {
         throw e.Within("target");
     }
-    if (!call.target) throw DataError("the call needs a target").Within("target");
+    if (!target) throw DataError("the call needs a target").Within("target");
     std::string name = v["method"].get<std::string>();
-    call.method = call.target->type().FindMethod(name);
-    if (!call.method)
-        throw DataError(call.target->type().name + " has no method \"" + name + "\"")
-            .Within("method");
+    method = target->type().FindMethod(name);
+    if (!method)
+        throw DataError(target->type().name + " has no method \"" + name + "\"").Within("method");
+    return name;
+}
+
+void ReadBoundCall(const Json& v, BoundCall& call, LoadContext& ctx) {
+    if (!v.is_object() || !v.contains("target") || !v.contains("method"))
+        Fail("expected {\"target\": \"#id/Type\", \"method\": \"name\", \"arg\": value}");
+    const std::string name = ReadCallTarget(v, call.target, call.method, ctx);
     call.arg = v.value("arg", Json());
     ArgKind k = call.method->arg;
     bool ok = k == ArgKind::None || (k == ArgKind::Bool && call.arg.is_boolean()) ||

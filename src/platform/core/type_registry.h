@@ -154,6 +154,10 @@ std::string ObjectRefText(const SceneObject* o);
 std::string ComponentRefText(const Component* c);
 SceneObject* ReadObjectRef(const Json& v, LoadContext& ctx);
 Component* ReadComponentRef(const Json& v, LoadContext& ctx, const TypeInfo& wanted);
+// The target and method of a call written {"target": "#id/Type", "method": "name", ...}, as
+// buttons and value controls hold them; returns the method's name.
+std::string ReadCallTarget(const Json& v, Component*& target, const MethodInfo*& method,
+                           LoadContext& ctx);
 void ReadBoundCall(const Json& v, BoundCall& call, LoadContext& ctx);
 Json WriteBoundCall(const BoundCall& call);
 const TypeInfo& RequireType(std::type_index t);

@@ -41,18 +41,7 @@ namespace codec {
 void ReadValueCall(const Json& v, ValueCall& out, LoadContext& ctx) {
     if (!v.is_object() || !v.contains("target") || !v.contains("method"))
         Fail("expected {\"target\": \"#id/Type\", \"method\": \"name\"} (\"arg\" optional)");
-    if (!v["method"].is_string()) throw DataError("expected a method name").Within("method");
-    try {
-        out.target = ReadComponentRef(v["target"], ctx, RequireType(typeid(Component)));
-    } catch (DataError& e) {
-        throw e.Within("target");
-    }
-    if (!out.target) throw DataError("the call needs a target").Within("target");
-    std::string name = v["method"].get<std::string>();
-    out.method = out.target->type().FindMethod(name);
-    if (!out.method)
-        throw DataError(out.target->type().name + " has no method \"" + name + "\"")
-            .Within("method");
+    const std::string name = ReadCallTarget(v, out.target, out.method, ctx);
     out.arg = v.value("arg", Json());
     ArgKind k = out.method->arg;
     bool ok = out.arg.is_null() || k == ArgKind::None ||
