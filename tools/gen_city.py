@@ -148,7 +148,7 @@ def city_scene():
         generator("City", 600, centre),
         # The walker: a capsule body with a foot trigger that tells when it may jump.
         sj.obj("Walker", [0, 1.2, 0], components=[
-            sj.comp("Rigidbody", mass=70, angularDrag=10),
+            sj.comp("Rigidbody", mass=70, freezeRotation=True),
             sj.comp("CapsuleCollider", radius=0.4, height=1.8),
             sj.comp("AN_HeroController", MoveSpeed=8, JumpForce=18000, Sensitivity=70)],
             children=[

@@ -1,7 +1,5 @@
 #include "citygen/an_hero_controller.h"
 
-#include <cmath>
-
 #include "citygen/mouse_look.h"
 #include "platform/core/scene_object.h"
 #include "platform/engine/engine.h"
@@ -28,14 +26,9 @@ void AN_HeroController::Jump() {
 
 void AN_HeroController::FixedUpdate() {
     if (!rb) return;
-    // The walker never tips over: contacts may lean the capsule, so keep only its heading.
-    const Vec3 f = transform().forward();
-    const Quat upright = AngleAxis(glm::degrees(std::atan2(f.x, f.z)), Vec3(0.0f, 1.0f, 0.0f));
     if (Immoveble) {
-        rb->Teleport(startVector, upright);
+        rb->Teleport(startVector, transform().rotation());
         rb->SetVelocity(Vec3(0.0f));
-    } else if (glm::dot(transform().up(), Vec3(0.0f, 1.0f, 0.0f)) < 0.9999f) {
-        rb->Teleport(transform().position(), upright);
     }
     const InputState& input = engine().input();
     const float v = input.GetAxis("Vertical");
@@ -45,7 +38,6 @@ void AN_HeroController::FixedUpdate() {
     moveVector =
         t.forward() * MoveSpeed * v + t.right() * MoveSpeed * h + up * glm::dot(rb->velocity(), up);
     rb->SetVelocity(moveVector);
-    rb->SetAngularVelocity(Vec3(0.0f));
 }
 
 void AN_HeroController::JumpForAndroid() {

@@ -95,7 +95,7 @@ TEST(CityWalker, APinnedWalkerIsPutBackEveryStepAndMoveblePutsItFree) {
     t.WriteAsset("scenes/w.json", R"({"objects": [
         {"name": "Floor", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "fields": {"size": [100, 1, 100]}}]},
         {"name": "Walker", "position": [0, 1, 0], "components": [
-          {"type": "Rigidbody", "fields": {"mass": 70}}, {"type": "CapsuleCollider", "fields": {"radius": 0.4, "height": 1.8}},
+          {"type": "Rigidbody", "fields": {"mass": 70, "freezeRotation": true}}, {"type": "CapsuleCollider", "fields": {"radius": 0.4, "height": 1.8}},
           {"type": "AN_HeroController", "fields": {"MoveSpeed": 5, "Immoveble": true, "HideCursor": false}}]}]})");
     auto scene = t.LoadScene("scenes/w.json");
     auto* hero = scene->Find("Walker")->GetComponent<AN_HeroController>();

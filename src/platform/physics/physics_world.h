@@ -68,6 +68,8 @@ class PhysicsWorld : public SceneSystem {
     void RebuildLoose(Collider& collider);  // static collider or trigger of its own
     void DetachCollider(Collider& collider);
     void RefreshBodySettings(RigidBody& body);
+    // A body whose rotation is frozen turns only when it is teleported.
+    void ApplyRotationFreedom(RigidBody& body);
     void FollowTransforms();
     void ApplyDrag(float dt);
     void PlaceBodyTriggers();

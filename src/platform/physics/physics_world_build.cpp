@@ -227,6 +227,7 @@ void PhysicsWorld::AddBodyToWorld(RigidBody& b, bool shapeless) {
                : kinematic ? (group::kDynamic | group::kBodyTrigger | group::kStaticTrigger)
                            : group::kAll;
     world_->addRigidBody(s.body.get(), grp, mask);
+    ApplyRotationFreedom(b);
     s.inWorld = true;
     s.builtMass = b.mass;
     s.builtKinematic = kinematic;
@@ -289,9 +290,16 @@ void PhysicsWorld::RebuildLoose(Collider& c) {
     s.inWorld = true;
 }
 
+void PhysicsWorld::ApplyRotationFreedom(RigidBody& b) {
+    const btScalar free = b.freezeRotation ? 0.0f : 1.0f;
+    btRigidBody& body = *b.state_->body;
+    if (body.getAngularFactor().x() != free) body.setAngularFactor(btVector3(free, free, free));
+}
+
 void PhysicsWorld::RefreshBodySettings(RigidBody& b) {
     BodyState& s = *b.state_;
     if (!s.body) return;
+    ApplyRotationFreedom(b);
     if (b.isKinematic != s.builtKinematic) {
         s.dirty = true;
         structureDirty_ = true;

@@ -24,6 +24,7 @@ void RegisterPhysicsTypes(TypeRegistry& r) {
         .Field("angularDrag", &RigidBody::angularDrag, {0, 1e4})  // 1/s
         .Field("useGravity", &RigidBody::useGravity)
         .Field("isKinematic", &RigidBody::isKinematic)
+        .Field("freezeRotation", &RigidBody::freezeRotation)
         .Property("speed", &RigidBody::speed)
         .Property("velocity", &RigidBody::velocity)
         .Property("angularVelocity", &RigidBody::angularVelocity)

@@ -26,7 +26,8 @@ class RigidBody : public Component {
     float drag = 0.0f;  // linear drag, 1/s: v *= 1/(1 + drag*dt) each step; negative counts as 0
     float angularDrag = 0.05f;  // angular drag, 1/s, same rule as drag
     bool useGravity = true;
-    bool isKinematic = false;  // moved by its transform, pushes dynamic bodies
+    bool isKinematic = false;     // moved by its transform, pushes dynamic bodies
+    bool freezeRotation = false;  // contacts and forces never turn it (a walker, a crate on rails)
 
     // ---- run time ----
     Vec3 velocity() const;  // m/s, world
