@@ -129,6 +129,12 @@ void CarController::ApplyDrive(float accel, float footbrake) {
         for (Wheel* w : m_Wheels)
             if (w) w->brakeTorque = 0.0f;
         setDrivenMotors(-m_ReverseTorque * footbrake);
+    } else if (accel > 0.0f && CurrentSpeed() <= kReverseBelowMph) {
+        // A released handbrake stays on (below), except on a wheel the engine drives: a rear-
+        // or four-wheel-drive car would otherwise push its own locked rear axle and, short of
+        // the torque to drag it, never get past the 5 mph that lets the lock go.
+        for (int i = driven.first; i <= driven.last; ++i)
+            if (m_Wheels[i]) m_Wheels[i]->brakeTorque = 0.0f;
     }
     // Otherwise the wheels keep their brake torque: a released handbrake stays on.
 }

@@ -123,11 +123,22 @@ TEST(CarControllerMove, HandbrakeLocksTheRearWheelsUntilDrivingOnOrBraking) {
     EXPECT_EQ(rig.wheel(3).brakeTorque, locked);
     EXPECT_EQ(rig.wheel(0).brakeTorque, 0);
 
-    // Released below 5 mph with no foot brake: the rear wheels stay locked.
+    // Released below 5 mph with no foot brake: the rear wheels stay locked, under the throttle
+    // too while the engine does not drive them.
     SetMotion(rig, 3, 0);
+    c.Move(0, 0, 0, 0);
+    EXPECT_EQ(rig.wheel(2).brakeTorque, locked);
+    c.m_CarDriveType = CarDriveType::FrontWheelDrive;
     c.Move(0, 0.5f, 0, 0);
     EXPECT_EQ(rig.wheel(2).brakeTorque, locked);
     EXPECT_EQ(rig.wheel(3).brakeTorque, locked);
+
+    // The throttle frees a locked wheel that the engine drives.
+    c.m_CarDriveType = CarDriveType::FourWheelDrive;
+    c.Move(0, 0.5f, 0, 0);
+    EXPECT_EQ(rig.wheel(2).brakeTorque, 0);
+    EXPECT_EQ(rig.wheel(3).brakeTorque, 0);
+    c.Move(0, 0, 0, 1);
 
     // Faster than 5 mph moving forward: the unpressed foot brake sets them to 0.
     SetMotion(rig, 8, 0);

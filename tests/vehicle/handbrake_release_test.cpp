@@ -1,6 +1,9 @@
 // Driving out of a handbrake stop: the rear wheels stay locked after the handbrake is let go, and
-// the throttle alone must still pull a front- or four-wheel-drive car past 5 mph, which lets the
-// lock go. Catalogue cars on flat ground, driven only through Move.
+// the throttle alone must still pull every car past 5 mph. A front-wheel-drive car drags its
+// locked rear until 5 mph lets it go; on a car whose engine drives the rear wheels the throttle
+// frees them (cars 3 and 7 cannot drag a locked rear axle with half their torque, and a
+// rear-drive car cannot move at all against it). Catalogue cars on flat ground, driven only
+// through Move.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -21,9 +24,8 @@ namespace {
 constexpr float kStep = 0.02f;  // s, one physics step per frame
 
 TEST(HandbrakeRelease, ThrottleDrivesOutOfAHandbrakeStop) {
-    // The front-wheel-drive cars and the four-wheel-drive cars whose front half of the torque
-    // beats the locked rear's sliding grip (cars 3 and 7 have too little torque for that).
-    const int cars[] = {0, 6, 12, 17};
+    // Front drive (0, 6), four-wheel drive (3, 7, 12, 17), rear drive (2, 14).
+    const int cars[] = {0, 6, 3, 7, 12, 17, 2, 14};
     for (int index : cars) {
         SCOPED_TRACE("car " + std::to_string(index));
         TestEngine env{DUSTRUN_DEFAULT_ASSETS};
@@ -38,7 +40,6 @@ TEST(HandbrakeRelease, ThrottleDrivesOutOfAHandbrakeStop) {
         // The test is the car's only driver.
         if (auto* user = root->GetComponent<CarUserControl>()) user->SetEnabled(false);
         CarController& car = *root->GetComponent<CarController>();
-        ASSERT_NE(car.m_CarDriveType, CarDriveType::RearWheelDrive);
         scene->RunFrame(kStep);  // starts the car
         car.drivable = true;     // as the level's start would
         auto drive = [&](float accel, float handbrake, float seconds, auto until) {
@@ -57,6 +58,13 @@ TEST(HandbrakeRelease, ThrottleDrivesOutOfAHandbrakeStop) {
         drive(0.0f, 1.0f, 0.5f, never);
         Wheel& rear = *car.m_Wheels[2];
         EXPECT_GT(rear.brakeTorque, 1e30f) << "released below 5 mph, the rear stays locked";
+        drive(1.0f, 0.0f, 0.2f, never);
+        if (car.m_CarDriveType == CarDriveType::FrontWheelDrive) {
+            EXPECT_LT(car.CurrentSpeed(), 5.0f);
+            EXPECT_GT(rear.brakeTorque, 1e30f) << "the front wheels drag the locked rear";
+        } else {
+            EXPECT_EQ(rear.brakeTorque, 0.0f) << "the throttle frees a driven rear wheel";
+        }
         EXPECT_TRUE(drive(1.0f, 0.0f, 10.0f, [&] { return car.CurrentSpeed() > 6.0f; }))
             << "stuck at " << car.CurrentSpeed() << " mph";
         drive(1.0f, 0.0f, 0.5f, never);
