@@ -66,6 +66,7 @@ HEADLIGHT = [1.0, 0.97, 0.82]
 TAILLIGHT = [0.5, 0.04, 0.04]
 BRAKELIGHT = [1.0, 0.08, 0.06]
 WHEEL_NAMES = ("FL", "FR", "RL", "RR")
+GROUND_PATCH = 0.5  # m across the car's ground trigger, twice that along
 
 
 class Chassis:
@@ -442,9 +443,11 @@ def player_car(index, row):
                [ch.width * 0.5, 0.06, 0.03],
                [sj.comp("MeshRenderer", mesh="box", color=list(BRAKELIGHT), emission=1)],
                id="brakelight"),
+        # A patch under the middle of the car: wide enough to span seams, small enough that a
+        # slide's roll and pitch keep it off the grass beside a road 4 cm up.
         sj.obj("Ground", components=[
             sj.comp("BoxCollider", isTrigger=True,
-                    size=[ch.track, ch.body_bottom + 0.02, ch.wheelbase + ch.radius * 2],
+                    size=[GROUND_PATCH, ch.body_bottom + 0.02, GROUND_PATCH * 2],
                     center=[0, (ch.body_bottom - 0.02) * 0.5, 0]),
             sj.comp("effectsscript", dirtthrow="#dirt/ParticleEmitter",
                     CONTROLLER="#car/CarController", nonbrake="#nonbrake", car="#car/Rigidbody"),

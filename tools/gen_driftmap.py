@@ -39,10 +39,11 @@ def pad():
     for i in range(tiles):
         for j in range(tiles):
             shade = 1.0 if (i + j) % 2 else 0.93
-            parts.append(sj.box("Tile", [(i + 0.5) * size - PAD / 2, 0.01, (j + 0.5) * size - PAD / 2],
-                                [size, 0.04, size], sj.shade(CONCRETE, shade)))
+            x, z = (i + 0.5) * size - PAD / 2, (j + 0.5) * size - PAD / 2
+            parts.append(sj.paving("Tile", [x, 0.02, z], [size, 0.04, size],
+                                   sj.shade(CONCRETE, shade)))
     return sj.obj("Pad", children=parts,
-                  comment="Drawn only: the flat terrain under it is what the wheels touch.")
+                  comment="Paved tiles 4 cm over the flat terrain: the cars stand on them.")
 
 
 def walls():

@@ -246,8 +246,8 @@ def road(route, line, name="Road", surface=ASPHALT, width=ROAD_WIDTH, edges=True
         turn = abs(math.radians(turn_between(y0, y1)))
         # Long enough that the outside edge meets the next piece.
         length = seg + ROAD_WIDTH * math.tan(turn / 2) + 0.3
-        parts.append(sj.box("Surface", [mx, ROAD_TOP - 0.03, mz], [ROAD_WIDTH, 0.06, length],
-                            surface, rotation=[0, yaw, 0]))
+        parts.append(sj.paving("Surface", [mx, ROAD_TOP - 0.03, mz], [ROAD_WIDTH, 0.06, length],
+                               surface, rotation=[0, yaw, 0]))
         rx, rz = heading_vector(yaw + 90)
         for side in ((-1, 1) if edges else ()):
             off = side * (ROAD_WIDTH * 0.5 - LINE_WIDTH * 0.5 - 0.1)
@@ -277,7 +277,8 @@ def road(route, line, name="Road", surface=ASPHALT, width=ROAD_WIDTH, edges=True
                                 [ROAD_WIDTH / n, 0.02, ROAD_WIDTH / n], colour,
                                 rotation=[0, yaw, 0]))
     return sj.obj(name, children=parts,
-                  comment="Drawn only: the flat terrain under it is what the wheels touch.")
+                  comment="The surface pieces are what the wheels stand on, 4 cm over the flat "
+                          "terrain; the lines and kerbs are drawn only.")
 
 
 def trigger(name, tag, x, z, yaw, size, centre_y, components=(), children=None, comment=None):
@@ -762,9 +763,9 @@ def gravel_road(route):
     parts = []
     for k in range(0, len(pts) - 1, 6):
         (ax, az), (bx, bz) = pts[k], pts[min(k + 6, len(pts) - 1)]
-        parts.append(sj.box("Surface", [(ax + bx) / 2, ROAD_TOP - 0.035, (az + bz) / 2],
-                            [8, 0.05, math.hypot(bx - ax, bz - az) + 0.2], GRAVEL,
-                            rotation=[0, sj.yaw_of(bx - ax, bz - az), 0]))
+        parts.append(sj.paving("Surface", [(ax + bx) / 2, ROAD_TOP - 0.03, (az + bz) / 2],
+                               [8, 0.06, math.hypot(bx - ax, bz - az) + 0.2], GRAVEL,
+                               rotation=[0, sj.yaw_of(bx - ax, bz - az), 0]))
     return sj.obj("GravelRoad", children=parts), pts
 
 

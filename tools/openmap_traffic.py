@@ -58,14 +58,18 @@ def truck_stop(route, dist):
             sj.box("Load", [0, 1.9, -1.2], [2.5, 2.9, 6.0], sj.hex_colour(colour)),
             sj.cylinder("WheelF", [0, 0.5, 2.8], 1.0, 2.5, [0.07, 0.07, 0.07], axis="x"),
             sj.cylinder("WheelR", [0, 0.5, -2.6], 1.0, 2.5, [0.07, 0.07, 0.07], axis="x")]))
-    parked.append(sj.box("Apron", [0, 0.03, 0], [24, 0.06, 14], [0.34, 0.33, 0.31]))
     group = sj.obj("TruckStop", [x, 0, z], [0, yaw, 0], id="truckstop", active=False,
                    children=parked)
-    volume = sj.obj("TruckStopNear", [x, 3, z], [0, yaw, 0], tag="nulltag", components=[
-        sj.comp("BoxCollider", isTrigger=True, size=[90, 8, 120]),
+    # The apron stays when the trucks go: it is ground, and nothing grows on it.
+    apron = sj.paving("TruckStopApron", [x, 0.01, z], [24, 0.06, 14], [0.34, 0.33, 0.31],
+                      rotation=[0, yaw, 0])
+    # Its floor is a metre up: the player's body reaches it, the car's ground trigger (which
+    # takes anything but terrain for road) does not.
+    volume = sj.obj("TruckStopNear", [x, 4.5, z], [0, yaw, 0], tag="nulltag", components=[
+        sj.comp("BoxCollider", isTrigger=True, size=[90, 7, 120]),
         sj.comp("truckdisable", showobject=["#truckstop"])],
         comment="The truck stop shows while the player is inside and two seconds after.")
-    return [group, volume]
+    return [group, volume, apron]
 
 
 def traffic(route):

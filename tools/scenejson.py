@@ -108,6 +108,14 @@ def cylinder(name, position, diameter, length, colour, axis="y", **extra):
                **extra)
 
 
+def paving(name, position, size, colour, rotation=None, **extra):
+    """A drawn box of road or pad that the cars stand on: solid, tagged "road" (anything but
+    "terrain" gives tyre smoke and skid marks instead of dirt), and kept free of grass and
+    stones (RoadPiece). Its top is the driving surface, so keep it a few cm above the ground."""
+    return obj(name, position, rotation, size, [mesh("box", colour), comp("BoxCollider"),
+                                                comp("RoadPiece")], tag="road", **extra)
+
+
 def yaw_of(dx, dz):
     """Yaw in degrees that turns +z toward the direction (dx, dz)."""
     return math.degrees(math.atan2(dx, dz))

@@ -174,6 +174,7 @@ struct SceneRenderer::TerrainCache {
     std::vector<std::array<GpuMesh, kLodLevels>> meshes;  // built when first needed
     std::vector<std::pair<int, int>> visible;             // chunk, level
     DecorationMask mask;
+    std::size_t maskPieces = 0;  // road pieces the mask was built with
     std::vector<TreeInstance> trees;
     std::vector<DecorationInstance> treeLists[static_cast<int>(TreeKind::Count)];
     std::vector<DecorationInstance> tufts, stones;
@@ -542,18 +543,10 @@ void SceneRenderer::Cull(Scene& scene, FrameState& f) {
         tc.decorationVersion = ~0ull;
     }
     if (tc.decorationVersion != terrain->decorationVersion() ||
-        (!roadsBuilt_ && !world.roads().empty())) {
+        (!roadsBuilt_ && !world.roads().empty()) || tc.maskPieces != world.roadPieces().size()) {
         tc.decorationVersion = terrain->decorationVersion();
-        tc.mask = DecorationMask();
-        for (const RoadRibbon* road : world.roads())
-            for (const Vec3& p : road->Centreline())
-                tc.mask.discs.push_back({{p.x, p.z}, road->width * 0.5f + road->vergeWidth});
-        for (const WaterSurface* w : world.waters()) {
-            Vec3 c = w->transform().position();
-            tc.mask.boxes.push_back({{c.x - w->sizeX * 0.5f, c.z - w->sizeZ * 0.5f},
-                                     {c.x + w->sizeX * 0.5f, c.z + w->sizeZ * 0.5f}});
-        }
-        tc.mask.Finalize();
+        tc.maskPieces = world.roadPieces().size();
+        tc.mask = BuildDecorationMask(world);
         tc.trees = ScatterTrees(*terrain, tc.mask);
         tc.treeDistance = -1.0f;
         tc.detailKey = -1.0f;

@@ -4,7 +4,11 @@
 #include <cmath>
 
 #include "platform/core/scene_object.h"
+#include "platform/render/render_world.h"
+#include "platform/render/road_piece.h"
+#include "platform/render/road_ribbon.h"
 #include "platform/render/terrain.h"
+#include "platform/render/water_surface.h"
 
 namespace dustrun {
 namespace {
@@ -43,6 +47,45 @@ bool Growable(const Terrain& t, const DecorationMask& mask, float x, float z, fl
 }
 
 }  // namespace
+
+void DecorationMask::AddRectangle(Vec2 center, Vec2 along, float sizeX, float sizeZ) {
+    constexpr float kRowWidth = 12.0f;  // m: discs stay well inside a bucket
+    constexpr float kStep = 2.0f;       // m between discs along a row at most
+    if (sizeX <= 0.0f || sizeZ <= 0.0f) return;
+    Vec2 across(along.y, -along.x);
+    int rows = std::max(1, static_cast<int>(std::ceil(sizeX / kRowWidth)));
+    float width = sizeX / static_cast<float>(rows), radius = width * 0.5f;
+    int steps = std::max(1, static_cast<int>(std::ceil(sizeZ / std::min(kStep, radius))));
+    for (int i = 0; i < rows; ++i) {
+        Vec2 row = center + across * (-sizeX * 0.5f + width * (static_cast<float>(i) + 0.5f));
+        for (int k = 0; k <= steps; ++k) {
+            float t = sizeZ * (static_cast<float>(k) / static_cast<float>(steps) - 0.5f);
+            discs.push_back({row + along * t, radius});
+        }
+    }
+}
+
+DecorationMask BuildDecorationMask(const RenderWorld& world) {
+    DecorationMask mask;
+    for (const RoadRibbon* road : world.roads())
+        for (const Vec3& p : road->Centreline())
+            mask.discs.push_back({{p.x, p.z}, road->width * 0.5f + road->vergeWidth});
+    for (const RoadPiece* piece : world.roadPieces()) {
+        const Transform& t = piece->transform();
+        Vec3 c = t.position(), f = t.forward(), scale = glm::abs(t.lossyScale());
+        Vec2 along(f.x, f.z);
+        if (glm::dot(along, along) < 1e-8f) continue;  // stood on end: covers no ground
+        mask.AddRectangle({c.x, c.z}, glm::normalize(along), piece->sizeX * scale.x,
+                          piece->sizeZ * scale.z);
+    }
+    for (const WaterSurface* w : world.waters()) {
+        Vec3 c = w->transform().position();
+        mask.boxes.push_back({{c.x - w->sizeX * 0.5f, c.z - w->sizeZ * 0.5f},
+                              {c.x + w->sizeX * 0.5f, c.z + w->sizeZ * 0.5f}});
+    }
+    mask.Finalize();
+    return mask;
+}
 
 void DecorationMask::Finalize() {
     buckets_.clear();

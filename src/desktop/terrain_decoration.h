@@ -9,6 +9,7 @@
 
 namespace dustrun {
 
+class RenderWorld;
 class Terrain;
 
 // The layout the instanced shaders read: place = position and scale, tint = colour and yaw.
@@ -38,6 +39,9 @@ struct DecorationMask {
     };
     std::vector<Disc> discs;
     std::vector<Box> boxes;
+    // A turned rectangle (a road piece) as rows of discs along `along` (unit, x-z), `sizeX`
+    // across and `sizeZ` along it; the discs may reach half a row's width past its ends.
+    void AddRectangle(Vec2 center, Vec2 along, float sizeX, float sizeZ);
     // Sorts the discs into buckets for quick look-ups; call after filling, before Blocked.
     void Finalize();
     // Inside a shape or within `margin` m of one (margins up to 8 m).
@@ -48,6 +52,9 @@ struct DecorationMask {
     std::vector<std::vector<int>> buckets_;
     int bx0_ = 0, bz0_ = 0, bw_ = 0, bh_ = 0;
 };
+
+// The mask of a scene: its road ribbons with their verges, road pieces and water surfaces.
+DecorationMask BuildDecorationMask(const RenderWorld& world);
 
 // Every tree of the terrain: treeDensity per m^2 on gentle ground above the shore, off the mask.
 std::vector<TreeInstance> ScatterTrees(const Terrain& terrain, const DecorationMask& mask);

@@ -1,8 +1,13 @@
-// The renderer's pure parts: terrain level of detail, tree culling, road curves and trails.
+// The renderer's pure parts: terrain level of detail, tree culling and the ground kept free of
+// decoration, road curves and trails.
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <utility>
 
 #include "desktop/terrain_decoration.h"
 #include "desktop/terrain_lod.h"
+#include "platform/render/render_world.h"
 #include "platform/render/road_ribbon.h"
 #include "platform/render/trail_renderer.h"
 #include "platform/ui/json_scene.h"
@@ -52,6 +57,44 @@ TEST(TerrainDecoration, TreesAreKeptWithinTheDistanceOnlyAndMaskedGroundIsFree) 
     EXPECT_TRUE(mask.Blocked(101.0f, 7.0f, 2.0f)) << "within the margin";
     EXPECT_TRUE(mask.Blocked(-45.0f, -45.0f, 0.0f));
     EXPECT_FALSE(mask.Blocked(-60.0f, 60.0f, 1.0f));
+}
+
+TEST(TerrainDecoration, RoadPiecesKeepTheirTurnedScaledRectangleFree) {
+    // A road piece as the open map lays it (a unit box scaled to 12 m by 20 m, turned 30
+    // degrees), a 60 m pad wider than one row of discs, and one switched off.
+    test::JsonScene s(Json::array({
+        {{"name", "Road"},
+         {"position", {10, 0, 0}},
+         {"rotation", {0, 30, 0}},
+         {"scale", {12, 0.06, 20}},
+         {"components", Json::array({{{"type", "RoadPiece"}}})}},
+        {{"name", "Pad"},
+         {"position", {200, 0, 0}},
+         {"components",
+          Json::array({{{"type", "RoadPiece"}, {"fields", {{"sizeX", 60}, {"sizeZ", 60}}}}})}},
+        {{"name", "Off"},
+         {"position", {-200, 0, 0}},
+         {"active", false},
+         {"components", Json::array({{{"type", "RoadPiece"}}})}},
+    }));
+    DecorationMask mask = BuildDecorationMask(s.scene().System<RenderWorld>());
+    const float c = std::cos(glm::radians(30.0f)), sn = std::sin(glm::radians(30.0f));
+    auto road = [&](float across, float along) {  // a point in the road's own frame
+        return Vec2(10.0f + across * c + along * sn, -across * sn + along * c);
+    };
+    for (auto [across, along] : {std::pair{0.0f, 0.0f}, {5.5f, 9.0f}, {-5.5f, -9.0f}}) {
+        Vec2 p = road(across, along);
+        EXPECT_TRUE(mask.Blocked(p.x, p.y, 0.0f)) << across << " across, " << along << " along";
+    }
+    for (auto [across, along] : {std::pair{6.6f, 0.0f}, {-6.6f, 5.0f}, {0.0f, 17.0f}}) {
+        Vec2 p = road(across, along);
+        EXPECT_FALSE(mask.Blocked(p.x, p.y, 0.0f)) << across << " across, " << along << " along";
+    }
+    for (float x : {171.0f, 200.0f, 229.0f})
+        for (float z : {-29.0f, 0.0f, 29.0f})
+            EXPECT_TRUE(mask.Blocked(x, z, 0.0f)) << x << ", " << z;
+    EXPECT_FALSE(mask.Blocked(200.0f, 40.0f, 0.0f));
+    EXPECT_FALSE(mask.Blocked(-200.0f, 0.0f, 0.0f)) << "an inactive piece keeps nothing free";
 }
 
 TEST(RoadRibbon, TheCurvePassesThroughItsWaypointsAndCloses) {

@@ -15,6 +15,7 @@ class MeshRenderer;
 class ParticleEmitter;
 class PostProcessVolume;
 class ReflectionProbe;
+class RoadPiece;
 class RoadRibbon;
 class Terrain;
 class TrailRenderer;
@@ -34,6 +35,7 @@ class RenderWorld : public SceneSystem {
     const std::vector<ParticleEmitter*>& emitters() const { return emitters_; }
     const std::vector<TrailRenderer*>& trails() const { return trails_; }
     const std::vector<RoadRibbon*>& roads() const { return roads_; }
+    const std::vector<RoadPiece*>& roadPieces() const { return roadPieces_; }
     const std::vector<WaterSurface*>& waters() const { return waters_; }
 
     // The camera of highest depth; of equal depths the one that joined first. Null when none.
@@ -66,6 +68,8 @@ class RenderWorld : public SceneSystem {
     void Remove(TrailRenderer* t) { Leave(trails_, t); }
     void Add(RoadRibbon* r) { Join(roads_, r); }
     void Remove(RoadRibbon* r) { Leave(roads_, r); }
+    void Add(RoadPiece* r) { Join(roadPieces_, r); }
+    void Remove(RoadPiece* r) { Leave(roadPieces_, r); }
     void Add(WaterSurface* w) { Join(waters_, w); }
     void Remove(WaterSurface* w) { Leave(waters_, w); }
 
@@ -89,6 +93,7 @@ class RenderWorld : public SceneSystem {
     std::vector<ParticleEmitter*> emitters_;
     std::vector<TrailRenderer*> trails_;
     std::vector<RoadRibbon*> roads_;
+    std::vector<RoadPiece*> roadPieces_;
     std::vector<WaterSurface*> waters_;
     RenderSettings defaults_;  // never attached to an object
 };

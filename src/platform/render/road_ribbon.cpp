@@ -7,6 +7,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/core/type_registry.h"
 #include "platform/render/render_world.h"
+#include "platform/render/road_piece.h"
 
 namespace dustrun {
 
@@ -57,6 +58,9 @@ void RegisterRoadTypes(TypeRegistry& r) {
         .Field("surface", &RoadRibbon::surface)
         .Field("lift", &RoadRibbon::lift)
         .Field("spacing", &RoadRibbon::spacing);
+    r.AddComponent<RoadPiece>("RoadPiece")
+        .Field("sizeX", &RoadPiece::sizeX, {0, 1e4})   // object units
+        .Field("sizeZ", &RoadPiece::sizeZ, {0, 1e4});  // object units
 }
 
 }  // namespace dustrun

@@ -36,6 +36,7 @@ class RoadRibbon : public Component {
 // to its start (the first point is repeated at the end). Fewer than two points give them back.
 std::vector<Vec3> SampleCatmullRom(const std::vector<Vec3>& points, bool closed, float spacing);
 
+// RoadRibbon, RoadPiece and the RoadSurface names.
 void RegisterRoadTypes(TypeRegistry& registry);
 
 }  // namespace dustrun

@@ -1,0 +1,11 @@
+#include "platform/render/road_piece.h"
+
+#include "platform/core/scene.h"
+#include "platform/render/render_world.h"
+
+namespace dustrun {
+
+void RoadPiece::OnEnable() { scene().System<RenderWorld>().Add(this); }
+void RoadPiece::OnDisable() { scene().System<RenderWorld>().Remove(this); }
+
+}  // namespace dustrun

@@ -1,0 +1,19 @@
+#pragma once
+// A piece of road or pad laid as a box: a rectangle centred on its object, sizeX by sizeZ in the
+// object's space (scaled with it, so the default covers a unit box mesh), turned with it. Grass
+// tufts, stones and trees do not grow on it.
+#include "platform/core/component.h"
+
+namespace dustrun {
+
+class RoadPiece : public Component {
+  public:
+    // ---- designer ----
+    float sizeX = 1.0f;  // along the object's x, object units (m before scaling)
+    float sizeZ = 1.0f;  // along the object's z, object units
+
+    void OnEnable() override;
+    void OnDisable() override;
+};
+
+}  // namespace dustrun

@@ -1,0 +1,159 @@
+// The player's car on the open map and the drift map, driven with the keyboard: sliding on the
+// asphalt circuit, the dirt loop, the gravel track and the drift pad smokes, screeches and lays
+// skid marks without throwing dirt; the same slide on the grass throws dirt and does none of
+// that. The car stands on the roads, 4 cm over the grass.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/audio/audio_source.h"
+#include "platform/core/scene_loader.h"
+#include "platform/core/scene_object.h"
+#include "platform/engine/engine.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/render/particle_emitter.h"
+#include "platform/save/save_store.h"
+#include "profile/save_keys.h"
+#include "support/test_engine.h"
+#include "vehicle/car_controller.h"
+#include "vehicle/wheel_effects.h"
+
+namespace dustrun {
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;  // s
+
+struct Slide {
+    bool roadeffect = false;  // at the end of the run-up
+    int smoke = 0;            // tyre-smoke particles during the slide
+    int dirt = 0;             // dirt particles during the slide
+    bool screeched = false;   // a wheel's skid sound played
+    bool trail = false;       // a skid mark was being laid
+    float restHeight = 0.0f;  // m, the car's height standing before the run-up
+};
+
+struct Level {
+    test::TestEngine env{DUSTRUN_DEFAULT_ASSETS};
+    std::unique_ptr<Scene> scene;
+    SceneObject* car = nullptr;
+
+    Level(int index, const char* file, const char* mode, int carIndex) {
+        SaveStore& save = env.engine->save();
+        save.SaveInt(savekey::kCurrentLevel, index);
+        save.SaveString(savekey::kMode, mode);
+        save.SaveInt(savekey::kCurrentCar, carIndex);
+        save.SaveString(savekey::kConMode, "Touch");
+        save.SaveFloat(savekey::kSteeringSens, 3.0f);
+        scene = SceneLoader::LoadFile(*env.engine, file, index);
+        scene->Activate();
+        Run(120);  // free roam's car is released a moment after the start
+        car = scene->Find("PlayerCar");
+    }
+    void Run(int frames) {
+        for (int f = 0; f < frames; ++f) scene->RunFrame(kFrame);
+    }
+    void Keys(bool throttle, bool handbrake, bool right) {
+        env.engine->input().SetKey("w", throttle);
+        env.engine->input().SetKey("space", handbrake);
+        env.engine->input().SetKey("d", right);
+    }
+
+    // Stands the car at (x, z) heading `yaw`, runs up for 5 s, then slides with the handbrake
+    // on and full right lock for 1.5 s.
+    Slide SlideAt(float x, float z, float yaw) {
+        Keys(false, false, false);
+        auto* body = car->GetComponent<RigidBody>();
+        body->Teleport(Vec3(x, 0.4f, z), glm::angleAxis(glm::radians(yaw), Vec3(0, 1, 0)));
+        body->SetVelocity(Vec3(0.0f));
+        body->SetAngularVelocity(Vec3(0.0f));
+        Run(60);
+        Slide s;
+        s.restHeight = car->transform().position().y;
+        auto* smoke = scene->Find("PlayerCar/TyreSmoke")->GetComponent<ParticleEmitter>();
+        auto* dirt = scene->Find("PlayerCar/Ground/DirtThrow")->GetComponent<ParticleEmitter>();
+        Keys(true, false, false);
+        Run(300);
+        s.roadeffect = car->GetComponent<CarController>()->roadeffect;
+        int smoke0 = smoke->emittedCount(), dirt0 = dirt->emittedCount();
+        Keys(true, true, true);
+        for (int f = 0; f < 90; ++f) {
+            Run(1);
+            for (const char* w : {"WheelFL", "WheelFR", "WheelRL", "WheelRR"}) {
+                SceneObject* wheel = scene->Find(std::string("PlayerCar/") + w);
+                auto* fx = wheel->GetComponent<WheelEffects>();
+                s.screeched |=
+                    fx->PlayingAudio() && wheel->GetComponent<AudioSource>()->isPlaying();
+                s.trail |= fx->skidTrail() != nullptr;
+            }
+        }
+        s.smoke = smoke->emittedCount() - smoke0;
+        s.dirt = dirt->emittedCount() - dirt0;
+        Keys(false, false, false);
+        Run(2);  // the releases reach the shared inputs, which outlive the scene
+        return s;
+    }
+};
+
+void ExpectRoad(const Slide& s) {
+    EXPECT_TRUE(s.roadeffect);
+    EXPECT_GT(s.smoke, 20);
+    EXPECT_TRUE(s.screeched);
+    EXPECT_TRUE(s.trail);
+    EXPECT_EQ(s.dirt, 0);
+}
+
+void ExpectTerrain(const Slide& s) {
+    EXPECT_FALSE(s.roadeffect);
+    EXPECT_EQ(s.smoke, 0);
+    EXPECT_FALSE(s.screeched);
+    EXPECT_FALSE(s.trail);
+    EXPECT_GT(s.dirt, 40);
+}
+
+// The big truck and a low sports car, which roll and pitch differently in a slide.
+class OpenMapSurface : public testing::TestWithParam<int> {};
+
+TEST_P(OpenMapSurface, RoadsSmokeAndGrassThrowsDirt) {
+    Level level(2, "scenes/openmap.json", "freeroam", GetParam());
+    ASSERT_NE(level.car, nullptr);
+    struct Place {
+        const char* name;
+        float x, z, yaw;
+        bool road;
+    } places[] = {
+        {"asphalt circuit, start straight", -190.0f, -20.0f, 0.0f, true},
+        {"dirt loop, west side", -305.0f, -120.0f, 0.0f, true},
+        {"grass in the infield", -150.0f, -20.0f, 0.0f, false},
+        {"gravel track", -225.0f, -81.0f, -90.0f, true},
+    };
+    float roadHeight = 0.0f, grassHeight = 0.0f;
+    for (const Place& p : places) {
+        SCOPED_TRACE(p.name);
+        Slide s = level.SlideAt(p.x, p.z, p.yaw);
+        if (p.road) {
+            ExpectRoad(s);
+            roadHeight = s.restHeight;
+        } else {
+            ExpectTerrain(s);
+            grassHeight = s.restHeight;
+        }
+    }
+    EXPECT_NEAR(roadHeight - grassHeight, 0.04f, 0.005f);
+}
+
+TEST_P(OpenMapSurface, DriftPadSmokesAndTheApronThrowsDirt) {
+    Level level(4, "scenes/driftmap.json", "drift", GetParam());
+    ASSERT_NE(level.car, nullptr);
+    {
+        SCOPED_TRACE("pad");
+        ExpectRoad(level.SlideAt(-40.0f, 40.0f, 90.0f));
+    }
+    SCOPED_TRACE("apron");
+    ExpectTerrain(level.SlideAt(-95.0f, -60.0f, 0.0f));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cars, OpenMapSurface, testing::Values(9, 14));
+
+}  // namespace
+}  // namespace dustrun
