@@ -131,7 +131,15 @@ void BM_OpenMapFrame(benchmark::State& state) {
     state.counters["submit_ms"] = 1000.0 * submission / n;
     state.counters["gpu_ms"] = 1000.0 * finish / n;
     state.counters["fps"] = n / total;
-    state.counters["draws"] = map.renderer.stats().drawCalls;
+    const RenderStats& st = map.renderer.stats();
+    state.counters["draws"] = st.drawCalls;
+    state.counters["tri_terrain"] = st.terrainTriangles;
+    state.counters["tri_obj"] = st.objectTriangles;
+    state.counters["tri_decor"] = st.decorationTriangles;
+    state.counters["tri_shadow"] = st.shadowTriangles;
+    state.counters["trees"] = st.trees;
+    state.counters["details"] = st.details;
+    state.counters["meshes"] = st.meshes;
     state.SetLabel(map.engine->graphics().quality.current().name);
 }
 BENCHMARK(BM_OpenMapFrame)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->MinTime(2.0);

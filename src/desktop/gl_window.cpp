@@ -33,20 +33,13 @@ bool GlWindow::Open(int width, int height, bool vsync, std::string& error) {
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    // 4x multisampling smooths thin poles and edges; without it the game still runs.
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 4);
+    // No multisampling in the window itself: the scene renderer multisamples off screen at the
+    // quality levels that ask for it, so the cheapest level pays nothing for it.
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
     window_ = SDL_CreateWindow("Dustrun", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                                height, flags);
     if (window_) context_ = SDL_GL_CreateContext(window_);
-    if (!context_) {
-        if (window_) SDL_DestroyWindow(window_);
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
-        window_ = SDL_CreateWindow("Dustrun", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                   height, flags);
-        if (window_) context_ = SDL_GL_CreateContext(window_);
-    }
     if (!window_) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return false;

@@ -81,4 +81,22 @@ void GpuMesh::DrawInstanced(int count) const {
     glDrawElementsInstanced(GL_TRIANGLES, indexCount_, GL_UNSIGNED_INT, nullptr, count);
 }
 
+void GpuMesh::DrawInstancedFrom(GLuint buffer, int vec4s, int first, int count) const {
+    if (!indexCount_ || count <= 0) return;
+    glBindVertexArray(vertexArray_);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    // Without a base-instance draw in GL 3.3 / ES 3.0, the attributes start at `first` instead.
+    const auto stride = static_cast<GLsizei>(vec4s * 4 * sizeof(float));
+    for (int k = 0; k < vec4s; ++k) {
+        auto location = static_cast<GLuint>(2 + k);
+        glEnableVertexAttribArray(location);
+        glVertexAttribPointer(
+            location, 4, GL_FLOAT, GL_FALSE, stride,
+            reinterpret_cast<const void*>(static_cast<std::size_t>(first) * stride +
+                                          static_cast<std::size_t>(k) * 4 * sizeof(float)));
+        glVertexAttribDivisor(location, 1);
+    }
+    glDrawElementsInstanced(GL_TRIANGLES, indexCount_, GL_UNSIGNED_INT, nullptr, count);
+}
+
 }  // namespace dustrun

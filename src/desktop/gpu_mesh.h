@@ -21,6 +21,9 @@ class GpuMesh {
     // Reads per-instance data (locations 2 and 3: two vec4 per instance) from `buffer`.
     void AttachInstances(GLuint buffer);
     void DrawInstanced(int count) const;
+    // Draws `count` instances whose data are `vec4s` consecutive vec4s each (locations 2 on),
+    // read from `buffer` starting at instance `first`.
+    void DrawInstancedFrom(GLuint buffer, int vec4s, int first, int count) const;
     bool empty() const { return indexCount_ == 0; }
     GLsizei indexCount() const { return indexCount_; }
 

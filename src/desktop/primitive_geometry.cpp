@@ -1,12 +1,12 @@
 #include "desktop/primitive_geometry.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
 namespace dustrun {
 namespace {
 
-constexpr int kSlices = 32;  // around +y
 constexpr float kPi = std::numbers::pi_v<float>;
 
 // A square face of half-size 0.5 centred at `center`, spanned by u and v with cross(u, v) = normal.
@@ -40,18 +40,18 @@ struct ProfilePoint {
 };
 
 // Revolves a profile listed from bottom to top into a closed ring of quads.
-void AddLathe(MeshData& m, const std::vector<ProfilePoint>& profile) {
+void AddLathe(MeshData& m, const std::vector<ProfilePoint>& profile, int slices) {
     auto base = static_cast<std::uint32_t>(m.vertices.size());
-    const std::uint32_t ring = kSlices + 1;  // the seam is duplicated for clean normals
+    const auto ring = static_cast<std::uint32_t>(slices + 1);  // the seam is duplicated
     for (const ProfilePoint& p : profile)
-        for (int j = 0; j <= kSlices; ++j) {
-            float phi = 2.0f * kPi * static_cast<float>(j) / kSlices;
+        for (int j = 0; j <= slices; ++j) {
+            float phi = 2.0f * kPi * static_cast<float>(j) / static_cast<float>(slices);
             float c = std::cos(phi), s = std::sin(phi);
             m.vertices.push_back(
                 {{p.radius * c, p.y, p.radius * s}, {p.normalR * c, p.normalY, p.normalR * s}});
         }
     for (std::uint32_t i = 0; i + 1 < profile.size(); ++i)
-        for (std::uint32_t j = 0; j < kSlices; ++j) {
+        for (std::uint32_t j = 0; j + 1 < ring; ++j) {
             std::uint32_t a = base + i * ring + j, b = a + ring, c = b + 1, d = a + 1;
             // Skip the triangle that collapses at a pole.
             if (profile[i + 1].radius > 0.0f) m.indices.insert(m.indices.end(), {a, b, c});
@@ -60,15 +60,15 @@ void AddLathe(MeshData& m, const std::vector<ProfilePoint>& profile) {
 }
 
 // A flat disc of radius 0.5 at height y facing up (+1) or down (-1).
-void AddDisc(MeshData& m, float y, float facing) {
+void AddDisc(MeshData& m, float y, float facing, int slices) {
     auto center = static_cast<std::uint32_t>(m.vertices.size());
     Vec3 normal(0, facing, 0);
     m.vertices.push_back({{0, y, 0}, normal});
-    for (int j = 0; j <= kSlices; ++j) {
-        float phi = 2.0f * kPi * static_cast<float>(j) / kSlices;
+    for (int j = 0; j <= slices; ++j) {
+        float phi = 2.0f * kPi * static_cast<float>(j) / static_cast<float>(slices);
         m.vertices.push_back({{0.5f * std::cos(phi), y, 0.5f * std::sin(phi)}, normal});
     }
-    for (std::uint32_t j = 0; j < kSlices; ++j) {
+    for (std::uint32_t j = 0; j < static_cast<std::uint32_t>(slices); ++j) {
         std::uint32_t p = center + 1 + j, q = p + 1;
         if (facing > 0)
             m.indices.insert(m.indices.end(), {center, q, p});
@@ -90,28 +90,28 @@ void AddArc(std::vector<ProfilePoint>& out, float cy, float t0, float t1, int st
     }
 }
 
-MeshData Sphere() {
+MeshData Sphere(int slices) {
     MeshData m;
     std::vector<ProfilePoint> profile;
-    AddArc(profile, 0.0f, 0.0f, kPi, 16);
-    AddLathe(m, profile);
+    AddArc(profile, 0.0f, 0.0f, kPi, slices / 2);
+    AddLathe(m, profile, slices);
     return m;
 }
 
-MeshData Cylinder() {
+MeshData Cylinder(int slices) {
     MeshData m;
-    AddLathe(m, {{0.5f, -0.5f, 1, 0}, {0.5f, 0.5f, 1, 0}});
-    AddDisc(m, 0.5f, 1.0f);
-    AddDisc(m, -0.5f, -1.0f);
+    AddLathe(m, {{0.5f, -0.5f, 1, 0}, {0.5f, 0.5f, 1, 0}}, slices);
+    AddDisc(m, 0.5f, 1.0f, slices);
+    AddDisc(m, -0.5f, -1.0f, slices);
     return m;
 }
 
-MeshData Capsule() {
+MeshData Capsule(int slices) {
     MeshData m;
     std::vector<ProfilePoint> profile;
-    AddArc(profile, -0.5f, 0.0f, 0.5f * kPi, 8);
-    AddArc(profile, 0.5f, 0.5f * kPi, kPi, 8);
-    AddLathe(m, profile);
+    AddArc(profile, -0.5f, 0.0f, 0.5f * kPi, slices / 4);
+    AddArc(profile, 0.5f, 0.5f * kPi, kPi, slices / 4);
+    AddLathe(m, profile, slices);
     return m;
 }
 
@@ -135,7 +135,7 @@ void AddBox(MeshData& m, Vec3 center, Vec3 size, float yaw) {
     AddQuad(m, center - 0.5f * z, y, x, -nz);
 }
 
-MeshData Tyre() {
+MeshData Tyre(int slices) {
     MeshData m;
     // Inner sidewall to tread to inner sidewall, rounded at the shoulders.
     const float in = 0.33f;
@@ -145,14 +145,14 @@ MeshData Tyre() {
         {0.5f, -0.38f, 1, 0},         {0.5f, 0.38f, 1, 0},
         {0.485f, 0.46f, 0.7f, 0.7f},  {0.44f, 0.5f, 0.3f, 0.95f},
         {0.44f, 0.5f, 0, 1},          {in, 0.5f, 0, 1}};
-    AddLathe(m, profile);
+    AddLathe(m, profile, slices);
     return m;
 }
 
-MeshData Rim() {
+MeshData Rim(int slices) {
     MeshData m;
     // The barrel, then on each face a hub and five spokes out to the barrel.
-    AddLathe(m, {{0.35f, -0.4f, 1, 0}, {0.35f, 0.4f, 1, 0}});
+    AddLathe(m, {{0.35f, -0.4f, 1, 0}, {0.35f, 0.4f, 1, 0}}, slices);
     for (float face : {-1.0f, 1.0f}) {
         float y = face * 0.32f;
         AddBox(m, Vec3(0, y, 0), Vec3(0.16f, 0.1f, 0.16f), 0.0f);
@@ -165,34 +165,35 @@ MeshData Rim() {
     return m;
 }
 
-MeshData Cone() {
+MeshData Cone(int slices) {
     MeshData m;
     const float n = 1.0f / std::sqrt(1.25f);  // slope normal of a 0.5 radius, 1 tall cone
-    AddLathe(m, {{0.5f, -0.5f, n, 0.5f * n}, {0.0f, 0.5f, n, 0.5f * n}});
-    AddDisc(m, -0.5f, -1.0f);
+    AddLathe(m, {{0.5f, -0.5f, n, 0.5f * n}, {0.0f, 0.5f, n, 0.5f * n}}, slices);
+    AddDisc(m, -0.5f, -1.0f, slices);
     return m;
 }
 
 }  // namespace
 
-MeshData BuildPrimitive(PrimitiveMesh mesh) {
+MeshData BuildPrimitive(PrimitiveMesh mesh, int detail) {
+    const int slices = kPrimitiveSlices[std::clamp(detail, 0, kPrimitiveDetailLevels - 1)];
     switch (mesh) {
         case PrimitiveMesh::Box:
             return Box();
         case PrimitiveMesh::Sphere:
-            return Sphere();
+            return Sphere(slices);
         case PrimitiveMesh::Cylinder:
-            return Cylinder();
+            return Cylinder(slices);
         case PrimitiveMesh::Plane:
             return Plane();
         case PrimitiveMesh::Capsule:
-            return Capsule();
+            return Capsule(slices);
         case PrimitiveMesh::Tyre:
-            return Tyre();
+            return Tyre(slices);
         case PrimitiveMesh::Rim:
-            return Rim();
+            return Rim(slices);
         case PrimitiveMesh::Cone:
-            return Cone();
+            return Cone(slices);
     }
     return Box();
 }

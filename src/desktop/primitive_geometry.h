@@ -20,6 +20,11 @@ struct MeshData {
     std::vector<std::uint32_t> indices;
 };
 
-MeshData BuildPrimitive(PrimitiveMesh mesh);
+// Round shapes come in levels of detail, 0 finest, for drawing small on screen: kPrimitiveSlices
+// segments around their axis (multiples of four, so the documented size holds at every level).
+inline constexpr int kPrimitiveDetailLevels = 3;
+inline constexpr int kPrimitiveSlices[kPrimitiveDetailLevels] = {32, 12, 8};
+
+MeshData BuildPrimitive(PrimitiveMesh mesh, int detail = 0);
 
 }  // namespace dustrun

@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 #include "desktop/frustum.h"
+#include "desktop/object_batches.h"
 #include "desktop/primitive_geometry.h"
 #include "desktop/procedural_textures.h"
 #include "desktop/scene_shaders.h"
@@ -172,7 +173,11 @@ struct SceneRenderer::TerrainCache {
     std::uint64_t decorationVersion = ~0ull;
     std::vector<TerrainChunk> chunks;
     std::vector<std::array<GpuMesh, kLodLevels>> meshes;  // built when first needed
-    std::vector<std::pair<int, int>> visible;             // chunk, level
+    struct VisibleChunk {
+        int chunk, level;
+        float distance;  // m from the camera to the chunk's bounds
+    };
+    std::vector<VisibleChunk> visible;  // nearest first
     DecorationMask mask;
     std::size_t maskPieces = 0;  // road pieces the mask was built with
     std::vector<TreeInstance> trees;
@@ -186,11 +191,6 @@ struct SceneRenderer::TerrainCache {
 };
 
 struct SceneRenderer::FrameState {
-    struct Item {
-        const MeshRenderer* renderer;
-        Mat4 model;
-        float reflection;
-    };
     Scene* scene = nullptr;
     RenderWorld* world = nullptr;
     const RenderSettings* settings = nullptr;
@@ -208,8 +208,10 @@ struct SceneRenderer::FrameState {
     float time = 0.0f;
     float treeDistance = 0.0f;
     float detailDistance = 0.0f;
-    std::vector<Item> items;    // visible meshes
-    std::vector<Item> casters;  // meshes in the shadow's reach
+    std::vector<ObjectDraw> items;          // visible meshes
+    std::vector<ObjectDraw> casters;        // meshes in the shadow's reach
+    std::vector<ObjectInstance> instances;  // the items' then the casters'
+    std::vector<ObjectBatch> itemBatches, casterBatches;
     std::unordered_map<const SceneObject*, float> probeRoots;
 };
 
@@ -218,7 +220,7 @@ SceneRenderer::SceneRenderer()
 
 SceneRenderer::~SceneRenderer() {
     glDeleteBuffers(4, instanceBuffers_);
-    for (GLuint* b : {&ribbonBuffer_, &particleBuffer_, &roadBuffer_})
+    for (GLuint* b : {&ribbonBuffer_, &particleBuffer_, &roadBuffer_, &objectBuffer_})
         if (*b) glDeleteBuffers(1, b);
     for (GLuint* a : {&ribbonArray_, &particleArray_, &emptyArray_, &roadArray_})
         if (*a) glDeleteVertexArrays(1, a);
@@ -243,8 +245,15 @@ bool SceneRenderer::Init(GlslDialect dialect, std::string& error) {
         return false;
 
     primitives_.clear();
+    primitives_.resize(kPrimitiveCount);
     for (int i = 0; i < kPrimitiveCount; ++i)
-        primitives_.emplace_back(BuildPrimitive(static_cast<PrimitiveMesh>(i)));
+        for (int d = 0; d < kPrimitiveDetailLevels; ++d) {
+            auto mesh = static_cast<PrimitiveMesh>(i);
+            if (d == 0 || PrimitiveDetail(mesh, 1.0f, 1e6f, 1.0f) != 0)
+                primitives_[static_cast<std::size_t>(i)][static_cast<std::size_t>(d)] =
+                    GpuMesh(BuildPrimitive(mesh, d));
+        }
+    glGenBuffers(1, &objectBuffer_);
 
     // Trees are 10 m tall at scale 1.
     MeshData crown, trunk;
@@ -412,6 +421,7 @@ void SceneRenderer::Draw(Scene* scene, int width, int height, const GraphicsSett
     if (profile && (!profile->enabled || !f.quality->postProcessing)) profile = nullptr;
     bool offscreen = profile || f.width != width || f.height != height;
 
+    UploadObjects(f);
     DrawShadows(f);
     if (offscreen && sceneTarget_.Ensure(f.width, f.height, true)) {
         sceneTarget_.Bind();
@@ -428,11 +438,13 @@ void SceneRenderer::Draw(Scene* scene, int width, int height, const GraphicsSett
     glDisable(GL_BLEND);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
-    DrawSky(f);
+    // Opaque things first, nearest first where it is cheap to sort, then the sky into what is
+    // left (a full-screen pass that the depth test confines to the open sky), then the blended.
     DrawTerrain(f);
     DrawRoads(f);
     DrawObjects(f);
     DrawDecoration(f);
+    DrawSky(f);
     DrawWater(f);
     DrawTrails(f);
     DrawParticles(f);
@@ -505,6 +517,9 @@ void SceneRenderer::Cull(Scene& scene, FrameState& f) {
 
     f.items.clear();
     f.casters.clear();
+    const float pixelsPerRadian =
+        static_cast<float>(f.height) /
+        (2.0f * std::tan(glm::radians(std::max(f.camera->fieldOfView, 1.0f)) * 0.5f));
     for (const MeshRenderer* r : world.renderers()) {
         if (!r->visible) continue;
         const Transform& t = r->transform();
@@ -517,12 +532,23 @@ void SceneRenderer::Cull(Scene& scene, FrameState& f) {
             auto own = f.probeRoots.find(RootOf(r->gameObject()));
             reflection = own != f.probeRoots.end() ? own->second : f.environmentReflection;
         }
-        if (f.frustum.SphereVisible(centre, radius)) f.items.push_back({r, model, reflection});
+        float distance = glm::distance(centre, f.eye);
+        if (f.frustum.SphereVisible(centre, radius))
+            f.items.push_back({r, model, reflection, distance,
+                               PrimitiveDetail(r->mesh, radius, distance, pixelsPerRadian)});
+        // The shadow map's texels are coarser than the screen's pixels: casters a level coarser.
         if (f.shadows && r->castShadows &&
             glm::distance(centre, shadowCentre) < shadowRadius + radius)
-            f.casters.push_back({r, model, 0.0f});
+            f.casters.push_back(
+                {r, model, 0.0f, distance,
+                 PrimitiveDetail(r->mesh, radius, distance, pixelsPerRadian * 0.4f)});
     }
     stats_.meshes = static_cast<int>(f.items.size());
+    f.instances.clear();
+    f.itemBatches.clear();
+    f.casterBatches.clear();
+    BuildObjectBatches(f.items, f.instances, f.itemBatches);
+    BuildObjectBatches(f.casters, f.instances, f.casterBatches);
 
     // Terrain: chunks in view at the level their distance allows; trees and detail objects.
     Terrain* terrain = world.terrains().empty() ? nullptr : world.terrains().front();
@@ -561,12 +587,14 @@ void SceneRenderer::Cull(Scene& scene, FrameState& f) {
         Vec3 hi(terrainModel * glm::vec4(c.boundsMax, 1.0f));
         Vec3 mn = glm::min(lo, hi), mx = glm::max(lo, hi);
         if (!f.frustum.BoxVisible(mn - Vec3(0, 2, 0), mx)) continue;
-        Vec3 nearest = glm::clamp(f.eye, mn, mx);
-        int level =
-            SelectTerrainLod(c.lodErrors, glm::distance(nearest, f.eye),
-                             static_cast<float>(f.height), f.camera->fieldOfView, pixelError);
-        tc.visible.emplace_back(i, level);
+        float distance = glm::distance(glm::clamp(f.eye, mn, mx), f.eye);
+        int level = SelectTerrainLod(c.lodErrors, distance, static_cast<float>(f.height),
+                                     f.camera->fieldOfView, pixelError);
+        tc.visible.push_back({i, level, distance});
     }
+    // Nearest first, so the depth test spares the shading of hills hidden behind others.
+    std::sort(tc.visible.begin(), tc.visible.end(),
+              [](const auto& a, const auto& b) { return a.distance < b.distance; });
 
     f.treeDistance = std::max(terrain->treeDistance, 0.0f) * q.treeDistanceScale;
     if (glm::distance(tc.treeCamera, f.eye) > 2.0f || tc.treeDistance != f.treeDistance) {
@@ -634,11 +662,7 @@ void SceneRenderer::DrawShadows(FrameState& f) {
     Programs& p = *programs_;
     glUseProgram(p.shadow.id());
     SetMat4(p.shadow, "uLightViewProjection", f.lightViewProjection);
-    for (const FrameState::Item& item : f.casters) {
-        SetMat4(p.shadow, "uModel", item.model);
-        primitives_[static_cast<std::size_t>(item.renderer->mesh)].Draw();
-        ++stats_.drawCalls;
-    }
+    DrawBatches(f.casterBatches, false, stats_.shadowTriangles);
     if (terrain_) {
         TerrainCache& tc = *terrain_;
         if (tc.uploadTrees) {
@@ -655,6 +679,8 @@ void SceneRenderer::DrawShadows(FrameState& f) {
         SetMat4(p.shadowInstanced, "uLightViewProjection", f.lightViewProjection);
         for (int k = 0; k < 4; ++k) {
             treeParts_[k].DrawInstanced(static_cast<int>(tc.treeLists[k / 2].size()));
+            stats_.shadowTriangles +=
+                treeParts_[k].indexCount() / 3 * static_cast<int>(tc.treeLists[k / 2].size());
             ++stats_.drawCalls;
         }
     }
@@ -671,12 +697,14 @@ void SceneRenderer::DrawSky(FrameState& f) {
     view[3] = glm::vec4(0, 0, 0, 1);
     SetMat4(p, "uInverseViewProjection", glm::inverse(f.projection * view));
     glUniform1f(p.U("uSunSize"), f.settings->sunSize);
+    // At the far plane: only where nothing opaque was drawn.
     glDepthMask(GL_FALSE);
-    glDisable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_CULL_FACE);
     glBindVertexArray(emptyArray_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++stats_.drawCalls;
-    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
     glDepthMask(GL_TRUE);
 }
 
@@ -693,12 +721,14 @@ void SceneRenderer::DrawTerrain(FrameState& f) {
     glUniform1f(p.U("uReflection"), f.environmentReflection);
     glFrontFace(GL_CW);
     float skirt = std::max(1.0f, t.maxHeight * 0.05f);
-    for (auto [chunk, level] : tc.visible) {
+    for (const TerrainCache::VisibleChunk& v : tc.visible) {
+        auto chunk = v.chunk, level = v.level;
         GpuMesh& mesh = tc.meshes[static_cast<std::size_t>(chunk)][static_cast<std::size_t>(level)];
         if (mesh.empty())
             mesh = GpuMesh(
                 BuildTerrainChunkMesh(t, tc.chunks[static_cast<std::size_t>(chunk)], level, skirt));
         mesh.Draw();
+        stats_.terrainTriangles += mesh.indexCount() / 3;
         ++stats_.drawCalls;
     }
 }
@@ -782,29 +812,33 @@ void SceneRenderer::DrawRoads(FrameState& f) {
     glEnable(GL_CULL_FACE);
 }
 
+void SceneRenderer::UploadObjects(const FrameState& f) {
+    glBindBuffer(GL_ARRAY_BUFFER, objectBuffer_);
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(f.instances.size() * sizeof(ObjectInstance)),
+                 f.instances.data(), GL_STREAM_DRAW);
+}
+
+void SceneRenderer::DrawBatches(const std::vector<ObjectBatch>& batches, bool winding,
+                                int& triangles) {
+    for (const ObjectBatch& b : batches) {
+        const GpuMesh& mesh =
+            primitives_[static_cast<std::size_t>(b.mesh)][static_cast<std::size_t>(b.detail)];
+        // Our triangles face out counter-clockwise in right-handed terms; the world is
+        // left-handed, so on screen front faces turn clockwise, and a mirroring scale flips them
+        // once more.
+        if (winding) glFrontFace(b.mirrored ? GL_CCW : GL_CW);
+        mesh.DrawInstancedFrom(objectBuffer_, kObjectInstanceVec4s, b.first, b.count);
+        triangles += mesh.indexCount() / 3 * b.count;
+        ++stats_.drawCalls;
+    }
+}
+
 void SceneRenderer::DrawObjects(FrameState& f) {
     Program& p = programs_->object;
     glUseProgram(p.id());
     SetFrameUniforms(p.id(), f);
-    GLint model = p.U("uModel"), normalMatrix = p.U("uNormalMatrix"), color = p.U("uColor"),
-          smooth = p.U("uSmoothness"), emission = p.U("uEmission"), reflection = p.U("uReflection");
-    for (const FrameState::Item& item : f.items) {
-        const MeshRenderer& r = *item.renderer;
-        glm::mat3 n = glm::inverseTranspose(glm::mat3(item.model));
-        // Our triangles face out counter-clockwise in right-handed terms; the world is
-        // left-handed, so on screen front faces turn clockwise, and a mirroring scale flips them
-        // once more.
-        bool mirrored = glm::determinant(glm::mat3(item.model)) < 0.0f;
-        glFrontFace(mirrored ? GL_CCW : GL_CW);
-        glUniformMatrix4fv(model, 1, GL_FALSE, glm::value_ptr(item.model));
-        glUniformMatrix3fv(normalMatrix, 1, GL_FALSE, glm::value_ptr(n));
-        glUniform3fv(color, 1, glm::value_ptr(r.color));
-        glUniform1f(smooth, r.smoothness);
-        glUniform1f(emission, r.emission);
-        glUniform1f(reflection, item.reflection);
-        primitives_[static_cast<std::size_t>(r.mesh)].Draw();
-        ++stats_.drawCalls;
-    }
+    DrawBatches(f.itemBatches, true, stats_.objectTriangles);
 }
 
 void SceneRenderer::DrawDecoration(FrameState& f) {
@@ -844,14 +878,18 @@ void SceneRenderer::DrawDecoration(FrameState& f) {
     for (int k = 0; k < 4; ++k) {
         glUniform4fv(override, 1, glm::value_ptr(k % 2 ? bark : glm::vec4(0.0f)));
         treeParts_[k].DrawInstanced(static_cast<int>(tc.treeLists[k / 2].size()));
+        stats_.decorationTriangles +=
+            treeParts_[k].indexCount() / 3 * static_cast<int>(tc.treeLists[k / 2].size());
         ++stats_.drawCalls;
     }
-    glDisable(GL_CULL_FACE);  // blades are seen from both sides
+    // Blades carry both windings, so culling leaves one face of each to shade.
     glUniform4fv(override, 1, glm::value_ptr(glm::vec4(0.0f)));
     glUniform1f(p.U("uFadeEnd"), f.detailDistance);
     glUniform1f(p.U("uFadeWidth"), f.detailDistance / 4.0f);
     tuft_.DrawInstanced(static_cast<int>(tc.tufts.size()));
     stone_.DrawInstanced(static_cast<int>(tc.stones.size()));
+    stats_.decorationTriangles += tuft_.indexCount() / 3 * static_cast<int>(tc.tufts.size()) +
+                                  stone_.indexCount() / 3 * static_cast<int>(tc.stones.size());
     stats_.drawCalls += 2;
     glEnable(GL_CULL_FACE);
 }

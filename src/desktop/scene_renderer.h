@@ -14,6 +14,8 @@
 #include "desktop/gl_shader.h"
 #include "desktop/gl_targets.h"
 #include "desktop/gpu_mesh.h"
+#include "desktop/object_batches.h"
+#include "desktop/primitive_geometry.h"
 #include "desktop/terrain_decoration.h"
 #include "desktop/terrain_lod.h"
 #include "platform/core/math.h"
@@ -31,6 +33,7 @@ struct RenderStats {
     double cullSeconds = 0.0;    // choosing what to draw: culling, LOD, scatter, instance lists
     double submitSeconds = 0.0;  // issuing GL calls (the driver may still be drawing after)
     int drawCalls = 0;
+    int terrainTriangles = 0, objectTriangles = 0, decorationTriangles = 0, shadowTriangles = 0;
     int meshes = 0;                         // MeshRenderers drawn
     int trees = 0;                          // trees drawn
     int details = 0;                        // detail objects drawn
@@ -58,6 +61,8 @@ class SceneRenderer {
     void DrawSky(FrameState& f);
     void DrawTerrain(FrameState& f);
     void DrawRoads(FrameState& f);
+    void UploadObjects(const FrameState& f);
+    void DrawBatches(const std::vector<ObjectBatch>& batches, bool winding, int& triangles);
     void DrawObjects(FrameState& f);
     void DrawDecoration(FrameState& f);
     void DrawWater(FrameState& f);
@@ -71,8 +76,9 @@ class SceneRenderer {
 
     std::unique_ptr<Programs> programs_;
     std::unique_ptr<FrameState> frame_;  // reused every frame, so lists keep their capacity
-    std::vector<GpuMesh> primitives_;    // by PrimitiveMesh
-    GpuMesh treeParts_[4];               // pine crown, pine trunk, broadleaf crown, broadleaf trunk
+    std::vector<std::array<GpuMesh, kPrimitiveDetailLevels>> primitives_;  // by PrimitiveMesh
+    GLuint objectBuffer_ = 0;  // this frame's ObjectInstances
+    GpuMesh treeParts_[4];     // pine crown, pine trunk, broadleaf crown, broadleaf trunk
     GpuMesh tuft_, stone_, waterGrid_;
     GLuint instanceBuffers_[4] = {};  // pines, broadleaves, tufts, stones
     GLuint ribbonArray_ = 0, ribbonBuffer_ = 0;

@@ -81,18 +81,30 @@ float Dither(vec2 fragCoord) {
 }
 )";
 
+// Scene meshes, instanced: each instance's pose, normal matrix, colour and surface (the
+// layout of ObjectInstance).
 const char* const kObjectVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
+layout(location = 2) in vec4 aModel0;
+layout(location = 3) in vec4 aModel1;
+layout(location = 4) in vec4 aModel2;
+layout(location = 5) in vec4 aModel3;
+layout(location = 6) in vec4 aNormal0;  // w: red
+layout(location = 7) in vec4 aNormal1;  // w: green
+layout(location = 8) in vec4 aNormal2;  // w: blue
+layout(location = 9) in vec4 aSurface;  // smoothness, emission, reflection
 uniform mat4 uViewProjection;
 out vec3 vWorldPosition;
 out vec3 vNormal;
+flat out vec3 vColor;
+flat out vec3 vSurface;
 void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
+    vec4 world = mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
     vWorldPosition = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
+    vNormal = mat3(aNormal0.xyz, aNormal1.xyz, aNormal2.xyz) * aNormal;
+    vColor = vec3(aNormal0.w, aNormal1.w, aNormal2.w);
+    vSurface = aSurface.xyz;
     gl_Position = uViewProjection * world;
 }
 )";
@@ -100,27 +112,26 @@ void main() {
 const char* const kObjectFragment = R"(
 in vec3 vWorldPosition;
 in vec3 vNormal;
-uniform vec3 uColor;
-uniform float uSmoothness;
-uniform float uEmission;
-uniform float uReflection;  // 0 none .. 1 full, from the probe that covers it
+flat in vec3 vColor;
+flat in vec3 vSurface;  // smoothness, emission, reflection (0 none .. 1 full, from a probe)
 out vec4 fragColor;
 void main() {
+    float smoothness = vSurface.x, emission = vSurface.y, reflection = vSurface.z;
     vec3 n = normalize(vNormal);
     vec3 v = normalize(uCameraPosition - vWorldPosition);
     if (dot(n, v) < 0.0) n = -n;  // thin or open shapes seen from behind
     float shadow = SunShadow(vWorldPosition, n);
-    vec3 color = Lit(uColor, vWorldPosition, n, shadow);
-    if (uSmoothness > 0.0) {
+    vec3 color = Lit(vColor, vWorldPosition, n, shadow);
+    if (smoothness > 0.0) {
         vec3 h = normalize(v - uSunDirection);
-        float power = mix(8.0, 160.0, uSmoothness);
-        float spec = pow(max(dot(n, h), 0.0), power) * uSmoothness * (power + 8.0) / 40.0;
+        float power = mix(8.0, 160.0, smoothness);
+        float spec = pow(max(dot(n, h), 0.0), power) * smoothness * (power + 8.0) / 40.0;
         color += uSunColor * spec * shadow;
         float fresnel = 0.06 + 0.94 * pow(1.0 - max(dot(n, v), 0.0), 5.0);
         vec3 sky = SkyAt(reflect(-v, n));
-        color = mix(color, sky, clamp(uReflection * uSmoothness * (0.25 + fresnel), 0.0, 0.9));
+        color = mix(color, sky, clamp(reflection * smoothness * (0.25 + fresnel), 0.0, 0.9));
     }
-    color = mix(color, uColor * 1.4, clamp(uEmission, 0.0, 1.0));
+    color = mix(color, vColor * 1.4, clamp(emission, 0.0, 1.0));
     fragColor = vec4(Fogged(color, vWorldPosition), 1.0);
 }
 )";
@@ -439,9 +450,15 @@ void main() {
 
 const char* const kShadowVertex = R"(
 layout(location = 0) in vec3 aPosition;
-uniform mat4 uModel;
+layout(location = 2) in vec4 aModel0;
+layout(location = 3) in vec4 aModel1;
+layout(location = 4) in vec4 aModel2;
+layout(location = 5) in vec4 aModel3;
 uniform mat4 uLightViewProjection;
-void main() { gl_Position = uLightViewProjection * (uModel * vec4(aPosition, 1.0)); }
+void main() {
+    gl_Position = uLightViewProjection * (mat4(aModel0, aModel1, aModel2, aModel3) *
+                                          vec4(aPosition, 1.0));
+}
 )";
 
 const char* const kShadowInstancedVertex = R"(

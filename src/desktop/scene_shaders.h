@@ -6,7 +6,7 @@ namespace dustrun::shaders {
 
 extern const char* const kLightingChunk;
 
-extern const char* const kObjectVertex;     // MeshRenderers: position, normal
+extern const char* const kObjectVertex;     // MeshRenderers, instanced: pose and surface
 extern const char* const kObjectFragment;   // paint, highlight, reflection, glow
 extern const char* const kInstancedVertex;  // trees and detail objects, one instance each
 extern const char* const kInstancedFragment;
@@ -20,7 +20,7 @@ extern const char* const kSkyVertex;  // a full-screen triangle at the far plane
 extern const char* const kSkyFragment;
 extern const char* const kParticleVertex;  // camera-facing quads from per-particle data
 extern const char* const kParticleFragment;
-extern const char* const kShadowVertex;  // depth only, objects and instances
+extern const char* const kShadowVertex;  // depth only, instanced MeshRenderers
 extern const char* const kShadowInstancedVertex;
 extern const char* const kShadowFragment;
 extern const char* const kScreenVertex;  // full-screen passes
