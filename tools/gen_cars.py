@@ -187,10 +187,13 @@ def effects(ch):
         sj.comp("BoxCollider", isTrigger=True, size=size,
                 center=[0, ch.body_bottom + 0.05 + size[1] * 0.5, 0]),
         sj.comp("spark", sparks="#sparks/ParticleEmitter"),
-    ], children=[sj.obj("Sparks", [0, ch.body_bottom + 0.3, 0], components=[
-        sj.comp("ParticleEmitter", preset="sparks", playOnAwake=False, maxParticles=120)],
-        id="sparks")], comment="Sparks while the body scrapes scenery; above the ground it "
-                               "stands on."))
+    # The sparks stream out from under the tail, back and up (the emitter throws along its
+    # +y): from the middle of the body they would be hidden inside it.
+    ], children=[sj.obj("Sparks", [0, ch.body_bottom + 0.08, -L * 0.5 + 0.15], [-60, 0, 0],
+                        components=[sj.comp("ParticleEmitter", preset="sparks",
+                                            playOnAwake=False, maxParticles=120)],
+                        id="sparks")],
+        comment="Sparks while the body scrapes scenery; above the ground it stands on."))
     light_y = ch.body_top - min(0.12, ch.height * 0.25)
     light_w = 0.28 if ch.style not in ("sport", "gt", "hyper") else 0.42
     light_x = W * 0.5 - light_w * 0.5 - 0.08

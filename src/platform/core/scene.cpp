@@ -26,7 +26,9 @@ Scene::~Scene() {
         c->destroyed_ = true;
         if (c->awoken_) c->OnDestroy();
     }
-    for (auto& r : routines_) r.handle.destroy();
+    // A routine stopped since the last routine phase keeps an empty slot until then.
+    for (auto& r : routines_)
+        if (r.handle) r.handle.destroy();
     routines_.clear();
     for (HookList& l : hookLists_) l.items.clear();
     objects_.clear();

@@ -7,7 +7,11 @@
 namespace dustrun {
 
 bool spark::MakesSparks(std::string_view tag) {
-    return tag != "nulltag" && tag != "checkpoint" && tag != "stopdrag";
+    // The lap gate and water volumes need their own tags for the race rules, so they cannot
+    // carry "nulltag"; they are no more scenery than a checkpoint is.
+    for (std::string_view none : {"nulltag", "checkpoint", "stopdrag", "racecheck", "water"})
+        if (tag == none) return false;
+    return true;
 }
 
 void spark::OnTriggerStay(Collider& other) {

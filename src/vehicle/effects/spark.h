@@ -1,6 +1,7 @@
 #pragma once
 // Sparks while the car's body scrapes scenery: a particle every physics step that its trigger
-// volume touches anything but volumes that make none ("nulltag", "checkpoint", "stopdrag").
+// volume touches anything but volumes that make none ("nulltag", "checkpoint", "stopdrag", and
+// the lap gate's "racecheck" and "water", which cannot be retagged).
 #include <string_view>
 
 #include "platform/core/component.h"

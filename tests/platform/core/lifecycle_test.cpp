@@ -234,6 +234,14 @@ TEST_F(Lifecycle, RoutinesWaitForFramesAndGameSecondsAndEndWithTheirOwner) {
     c->gameObject().SetActive(false);
     test::TestEngine::Run(*scene, 10, 0.1f);
     EXPECT_EQ(c->resumedAt.size(), 1u) << "a routine stops with its object";
+
+    // Destroyed at the end of a frame, after that frame's routines ran, and the scene torn down
+    // before another frame sweeps up the stopped routine.
+    auto* d = scene->CreateObject("d")->AddComponent<Blinker>();
+    scene->StartRoutine(*d, d->Run());
+    scene->Destroy(&d->gameObject());
+    scene->RunFrame(0.1f);
+    scene.reset();
 }
 
 }  // namespace

@@ -33,9 +33,9 @@ TEST(VehicleEffects, EnginePitchAndSparkTags) {
     EXPECT_FLOAT_EQ(engineeffect::EnginePitch(1.0f / 7.0f), 0.5f);
     EXPECT_FLOAT_EQ(engineeffect::EnginePitch(1.0f), 3.5f);
     EXPECT_FLOAT_EQ(engineeffect::EnginePitch(4.0f), 9.0f);
-    for (const char* none : {"nulltag", "checkpoint", "stopdrag"})
+    for (const char* none : {"nulltag", "checkpoint", "stopdrag", "racecheck", "water"})
         EXPECT_FALSE(spark::MakesSparks(none)) << none;
-    for (const char* some : {"", "terrain", "aicar", "Untagged", "water"})
+    for (const char* some : {"", "terrain", "road", "aicar", "Player", "Untagged"})
         EXPECT_TRUE(spark::MakesSparks(some)) << some;
 }
 

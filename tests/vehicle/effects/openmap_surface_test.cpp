@@ -28,6 +28,7 @@ struct Slide {
     bool roadeffect = false;  // at the end of the run-up
     int smoke = 0;            // tyre-smoke particles during the slide
     int dirt = 0;             // dirt particles during the slide
+    int sparks = 0;           // during the whole run: the body never touches the road
     bool screeched = false;   // a wheel's skid sound played
     bool trail = false;       // a skid mark was being laid
     float restHeight = 0.0f;  // m, the car's height standing before the run-up
@@ -72,6 +73,8 @@ struct Level {
         s.restHeight = car->transform().position().y;
         auto* smoke = scene->Find("PlayerCar/TyreSmoke")->GetComponent<ParticleEmitter>();
         auto* dirt = scene->Find("PlayerCar/Ground/DirtThrow")->GetComponent<ParticleEmitter>();
+        auto* sparks = scene->Find("PlayerCar/SparkVolume/Sparks")->GetComponent<ParticleEmitter>();
+        int sparks0 = sparks->emittedCount();
         Keys(true, false, false);
         Run(300);
         s.roadeffect = car->GetComponent<CarController>()->roadeffect;
@@ -89,6 +92,7 @@ struct Level {
         }
         s.smoke = smoke->emittedCount() - smoke0;
         s.dirt = dirt->emittedCount() - dirt0;
+        s.sparks = sparks->emittedCount() - sparks0;
         Keys(false, false, false);
         Run(2);  // the releases reach the shared inputs, which outlive the scene
         return s;
@@ -96,6 +100,7 @@ struct Level {
 };
 
 void ExpectRoad(const Slide& s) {
+    EXPECT_EQ(s.sparks, 0);
     EXPECT_TRUE(s.roadeffect);
     EXPECT_GT(s.smoke, 20);
     EXPECT_TRUE(s.screeched);
@@ -104,6 +109,7 @@ void ExpectRoad(const Slide& s) {
 }
 
 void ExpectTerrain(const Slide& s) {
+    EXPECT_EQ(s.sparks, 0);
     EXPECT_FALSE(s.roadeffect);
     EXPECT_EQ(s.smoke, 0);
     EXPECT_FALSE(s.screeched);
