@@ -40,10 +40,11 @@ def pad():
         for j in range(tiles):
             shade = 1.0 if (i + j) % 2 else 0.93
             x, z = (i + 0.5) * size - PAD / 2, (j + 0.5) * size - PAD / 2
-            parts.append(sj.paving("Tile", [x, 0.02, z], [size, 0.04, size],
-                                   sj.shade(CONCRETE, shade)))
+            parts.append(sj.box("Tile", [x, 0.02, z], [size, 0.04, size],
+                                sj.shade(CONCRETE, shade)))
+    parts.append(sj.road_bed(0, 0, 0, PAD, PAD, 0.04))
     return sj.obj("Pad", children=parts,
-                  comment="Paved tiles 4 cm over the flat terrain: the cars stand on them.")
+                  comment="Drawn tiles over one solid bed 4 cm over the flat terrain.")
 
 
 def walls():

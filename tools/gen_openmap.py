@@ -56,7 +56,8 @@ EAST_STRAIGHT = 100.0      # metres; "south" and "west" are solved from it
 
 ROAD_WIDTH = 12.0          # m
 LINE_WIDTH = 0.3           # m, painted edges
-ROAD_TOP = 0.04            # m above the ground
+ROAD_TOP = 0.04            # m above the ground: the cars stand this much higher on a road
+BED_SAG = 0.15             # m the road's solid beds may stray from its curve
 START_LINE = 45.0          # m along the route from its start
 WAYPOINT_GAP = (12.0, 55.0)  # m between waypoints: tightest and widest
 GAP_GROWTH = 0.3           # m of extra gap per m along the route, out of a bend
@@ -223,6 +224,30 @@ PAINT = [0.92, 0.92, 0.88]
 KERB_RED = [0.78, 0.12, 0.1]
 
 
+def road_beds(route, width, end):
+    """The solid beds under a drawn road (scenejson.road_bed): chords of the route as long as
+    the bend allows with the curve at most BED_SAG m off their middle, widened and moved out by
+    that much so they cover the curve, overlapping at the joints like the drawn pieces. Fewer
+    pieces than the drawing needs: every collider costs the physics a little each step."""
+    beds = []
+    dist = 0.0
+    while dist < end - 1e-6:
+        x0, z0, y0 = route.pose(dist)
+        bend = abs(turn_between(y0, route.pose(dist + 4.0)[2])) / 4.0  # degrees per metre
+        radius = 57.2958 / bend if bend > 1e-6 else 1e9
+        step = min(48.0, max(3.0, math.sqrt(8.0 * radius * BED_SAG)), end - dist)
+        x1, z1, y1 = route.pose(dist + step)
+        cx, cz, _ = route.pose(dist + step / 2)
+        sag_x, sag_z = cx - (x0 + x1) / 2, cz - (z0 + z1) / 2
+        sag = math.hypot(sag_x, sag_z)
+        turn = abs(math.radians(turn_between(y0, y1)))
+        length = math.hypot(x1 - x0, z1 - z0) + width * math.tan(turn / 2) + 0.3
+        beds.append(sj.road_bed((x0 + x1) / 2 + sag_x / 2, (z0 + z1) / 2 + sag_z / 2,
+                                sj.yaw_of(x1 - x0, z1 - z0), width + sag, length, ROAD_TOP))
+        dist += step
+    return beds
+
+
 def road(route, line, name="Road", surface=ASPHALT, width=ROAD_WIDTH, edges=True,
          start_line=START_LINE, upto=None):
     """Thin boxes along the route: the surface, painted edges and kerbs where it bends hard
@@ -246,8 +271,8 @@ def road(route, line, name="Road", surface=ASPHALT, width=ROAD_WIDTH, edges=True
         turn = abs(math.radians(turn_between(y0, y1)))
         # Long enough that the outside edge meets the next piece.
         length = seg + ROAD_WIDTH * math.tan(turn / 2) + 0.3
-        parts.append(sj.paving("Surface", [mx, ROAD_TOP - 0.03, mz], [ROAD_WIDTH, 0.06, length],
-                               surface, rotation=[0, yaw, 0]))
+        parts.append(sj.box("Surface", [mx, ROAD_TOP - 0.03, mz], [ROAD_WIDTH, 0.06, length],
+                            surface, rotation=[0, yaw, 0]))
         rx, rz = heading_vector(yaw + 90)
         for side in ((-1, 1) if edges else ()):
             off = side * (ROAD_WIDTH * 0.5 - LINE_WIDTH * 0.5 - 0.1)
@@ -260,6 +285,7 @@ def road(route, line, name="Road", surface=ASPHALT, width=ROAD_WIDTH, edges=True
                                 [width, 0.02, length], colour, rotation=[0, yaw, 0]))
         dist += step
         k += 1
+    parts += road_beds(route, ROAD_WIDTH, end)
     if start_line is None:
         return sj.obj(name, children=parts)
     # The start line, chequered across the road.
@@ -277,8 +303,8 @@ def road(route, line, name="Road", surface=ASPHALT, width=ROAD_WIDTH, edges=True
                                 [ROAD_WIDTH / n, 0.02, ROAD_WIDTH / n], colour,
                                 rotation=[0, yaw, 0]))
     return sj.obj(name, children=parts,
-                  comment="The surface pieces are what the wheels stand on, 4 cm over the flat "
-                          "terrain; the lines and kerbs are drawn only.")
+                  comment="Drawn boxes over solid beds that the wheels stand on, 4 cm over the "
+                          "flat terrain.")
 
 
 def trigger(name, tag, x, z, yaw, size, centre_y, components=(), children=None, comment=None):
@@ -763,9 +789,12 @@ def gravel_road(route):
     parts = []
     for k in range(0, len(pts) - 1, 6):
         (ax, az), (bx, bz) = pts[k], pts[min(k + 6, len(pts) - 1)]
-        parts.append(sj.paving("Surface", [(ax + bx) / 2, ROAD_TOP - 0.03, (az + bz) / 2],
-                               [8, 0.06, math.hypot(bx - ax, bz - az) + 0.2], GRAVEL,
-                               rotation=[0, sj.yaw_of(bx - ax, bz - az), 0]))
+        parts.append(sj.box("Surface", [(ax + bx) / 2, ROAD_TOP - 0.03, (az + bz) / 2],
+                            [8, 0.06, math.hypot(bx - ax, bz - az) + 0.2], GRAVEL,
+                            rotation=[0, sj.yaw_of(bx - ax, bz - az), 0]))
+    (ax, az), (bx, bz) = pts[0], pts[-1]
+    parts.append(sj.road_bed((ax + bx) / 2, (az + bz) / 2, sj.yaw_of(bx - ax, bz - az), 8,
+                             math.hypot(bx - ax, bz - az) + 0.2, ROAD_TOP))
     return sj.obj("GravelRoad", children=parts), pts
 
 

@@ -111,9 +111,19 @@ def cylinder(name, position, diameter, length, colour, axis="y", **extra):
 def paving(name, position, size, colour, rotation=None, **extra):
     """A drawn box of road or pad that the cars stand on: solid, tagged "road" (anything but
     "terrain" gives tyre smoke and skid marks instead of dirt), and kept free of grass and
-    stones (RoadPiece). Its top is the driving surface, so keep it a few cm above the ground."""
+    stones (RoadPiece). Its top is the driving surface, so keep it a few cm above the ground.
+    Made after the terrain, its contacts are reported after the terrain's, so where a car's
+    ground trigger touches both (at the road's edge) the road decides."""
     return obj(name, position, rotation, size, [mesh("box", colour), comp("BoxCollider"),
                                                 comp("RoadPiece")], tag="road", **extra)
+
+
+def road_bed(x, z, yaw, width, length, top, thickness=0.06, name="Bed"):
+    """What a stretch of drawn road is for the cars: like paving() but not drawn, so one bed can
+    lie under many drawn pieces."""
+    return obj(name, [x, top - thickness / 2, z], [0, yaw, 0], components=[
+        comp("BoxCollider", size=[width, thickness, length]),
+        comp("RoadPiece", sizeX=width, sizeZ=length)], tag="road")
 
 
 def yaw_of(dx, dz):

@@ -132,6 +132,8 @@ TEST_P(OpenMapSurface, RoadsSmokeAndGrassThrowsDirt) {
         {"dirt loop, west side", -305.0f, -120.0f, 0.0f, true},
         {"grass in the infield", -150.0f, -20.0f, 0.0f, false},
         {"gravel track", -225.0f, -81.0f, -90.0f, true},
+        // Inside the big volume that shows the truck stop: it stands clear of the ground.
+        {"grass by the truck stop", -245.0f, 55.0f, 0.0f, false},
     };
     float roadHeight = 0.0f, grassHeight = 0.0f;
     for (const Place& p : places) {
