@@ -68,7 +68,9 @@ MeshData LowSphere(int slices, int stacks) {
     for (int j = 0; j < stacks; ++j)
         for (int i = 0; i < slices; ++i) {
             auto a = static_cast<std::uint32_t>(j * (slices + 1) + i), b = a + slices + 1;
-            m.indices.insert(m.indices.end(), {a, b, b + 1, a, b + 1, a + 1});
+            // The quads at the poles have one triangle each; the other has no area.
+            if (j + 1 < stacks) m.indices.insert(m.indices.end(), {a, b, b + 1});
+            if (j > 0) m.indices.insert(m.indices.end(), {a, b + 1, a + 1});
         }
     return m;
 }
@@ -107,7 +109,8 @@ MeshData LowCylinder(int slices) {
 
 Mat4 Place(Vec3 at, Vec3 scale) { return glm::scale(glm::translate(Mat4(1.0f), at), scale); }
 
-// A tuft of grass: blades fanned round a point, 1 m wide at scale 1 and about 0.4 m tall.
+// A tuft of grass: blades fanned round a point, 1 m wide at scale 1 and about 0.4 m tall. One
+// triangle per blade, drawn without culling and shaded from the side it is seen from.
 MeshData Tuft() {
     MeshData m;
     for (int k = 0; k < 6; ++k) {
@@ -120,7 +123,7 @@ MeshData Tuft() {
         m.vertices.push_back({out * 0.04f - side * 0.035f, up});
         m.vertices.push_back({out * 0.04f + side * 0.035f, up});
         m.vertices.push_back({out * lean + Vec3(0, h, 0), up});
-        m.indices.insert(m.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 1});
+        m.indices.insert(m.indices.end(), {base, base + 1, base + 2});
     }
     return m;
 }
@@ -163,8 +166,8 @@ const SceneObject* RootOf(const SceneObject& o) {
 }  // namespace
 
 struct SceneRenderer::Programs {
-    Program object, instanced, terrain, ribbon, water, sky, particle, shadow, shadowInstanced,
-        bright, blur, composite;
+    Program object, instanced, terrain, simpleTerrain, ribbon, water, sky, particle, shadow,
+        shadowInstanced, bright, blur, composite;
 };
 
 struct SceneRenderer::TerrainCache {
@@ -233,6 +236,9 @@ bool SceneRenderer::Init(GlslDialect dialect, std::string& error) {
     if (!BuildLit(p.object, kObjectVertex, kObjectFragment, dialect, error) ||
         !BuildLit(p.instanced, kInstancedVertex, kInstancedFragment, dialect, error) ||
         !BuildLit(p.terrain, kTerrainVertex, kTerrainFragment, dialect, error) ||
+        !BuildLit(p.simpleTerrain, kTerrainVertex,
+                  (std::string("#define TERRAIN_SIMPLE\n") + kTerrainFragment).c_str(), dialect,
+                  error) ||
         !BuildLit(p.ribbon, kRibbonVertex, kRibbonFragment, dialect, error) ||
         !BuildLit(p.water, kWaterVertex, kWaterFragment, dialect, error) ||
         !BuildLit(p.sky, kSkyVertex, kSkyFragment, dialect, error) ||
@@ -274,7 +280,7 @@ bool SceneRenderer::Init(GlslDialect dialect, std::string& error) {
     treeParts_[3] = GpuMesh(trunk);
     tuft_ = GpuMesh(Tuft());
     MeshData stone;
-    Append(stone, LowSphere(6, 4), Place({0, 0.15f, 0}, {1.0f, 0.55f, 0.8f}));
+    Append(stone, LowSphere(6, 3), Place({0, 0.15f, 0}, {1.0f, 0.55f, 0.8f}));
     stone_ = GpuMesh(stone);
     MeshData grid;
     const int cells = 24;
@@ -712,7 +718,7 @@ void SceneRenderer::DrawTerrain(FrameState& f) {
     if (!terrain_) return;
     TerrainCache& tc = *terrain_;
     const Terrain& t = *tc.terrain;
-    Program& p = programs_->terrain;
+    Program& p = f.quality->detailedTerrain ? programs_->terrain : programs_->simpleTerrain;
     glUseProgram(p.id());
     SetFrameUniforms(p.id(), f);
     SetMat4(p, "uModel", t.transform().LocalToWorld());
@@ -882,16 +888,16 @@ void SceneRenderer::DrawDecoration(FrameState& f) {
             treeParts_[k].indexCount() / 3 * static_cast<int>(tc.treeLists[k / 2].size());
         ++stats_.drawCalls;
     }
-    // Blades carry both windings, so culling leaves one face of each to shade.
     glUniform4fv(override, 1, glm::value_ptr(glm::vec4(0.0f)));
     glUniform1f(p.U("uFadeEnd"), f.detailDistance);
     glUniform1f(p.U("uFadeWidth"), f.detailDistance / 4.0f);
-    tuft_.DrawInstanced(static_cast<int>(tc.tufts.size()));
     stone_.DrawInstanced(static_cast<int>(tc.stones.size()));
+    glDisable(GL_CULL_FACE);  // blades are seen from both sides
+    tuft_.DrawInstanced(static_cast<int>(tc.tufts.size()));
+    glEnable(GL_CULL_FACE);
     stats_.decorationTriangles += tuft_.indexCount() / 3 * static_cast<int>(tc.tufts.size()) +
                                   stone_.indexCount() / 3 * static_cast<int>(tc.stones.size());
     stats_.drawCalls += 2;
-    glEnable(GL_CULL_FACE);
 }
 
 void SceneRenderer::DrawWater(FrameState& f) {

@@ -18,7 +18,7 @@ uniform vec3 uFogColor;
 uniform float uFogStart;
 uniform float uFogEnd;
 uniform int uShadows;      // 0 none
-uniform int uShadowTaps;   // 4, 9 or 16
+uniform int uShadowTaps;   // 1, 4, 9 or 16
 uniform float uShadowTexel;
 uniform mat4 uShadowMatrix;  // world to shadow-map texture space
 uniform sampler2DShadow uShadowMap;
@@ -30,7 +30,7 @@ float SunShadow(vec3 worldPos, vec3 n) {
     vec3 s = p.xyz / p.w;
     if (s.x <= 0.0 || s.x >= 1.0 || s.y <= 0.0 || s.y >= 1.0 || s.z >= 1.0) return 1.0;
     s.z -= 0.0015;
-    int side = uShadowTaps >= 16 ? 4 : (uShadowTaps >= 9 ? 3 : 2);
+    int side = uShadowTaps >= 16 ? 4 : (uShadowTaps >= 9 ? 3 : (uShadowTaps >= 4 ? 2 : 1));
     float offset = 0.5 * float(side - 1);
     float sum = 0.0;
     for (int y = 0; y < 4; ++y) {
@@ -204,6 +204,8 @@ void main() {
 )";
 
 // Texture layers: 0 grass, 1 dirt, 2 rock, 3 sand, 4 wet shore, 5 asphalt, 6 detail, 7 noise.
+// With TERRAIN_SIMPLE defined, three taps instead of eight: one scale of patches, grass and dirt
+// sampled, rock, sand and mud tinted from the dirt's grain, no near detail grain and no sheen.
 const char* const kTerrainFragment = R"(
 in vec3 vWorldPosition;
 in vec3 vNormal;
@@ -218,13 +220,28 @@ void main() {
     vec3 n = normalize(vNormal);
     vec2 uv = vWorldPosition.xz / 9.0;
     float patchy = texture(uGround, vec3(vWorldPosition.xz / 140.0, 7.0)).r;
+#ifdef TERRAIN_SIMPLE
+    float patchy2 = 0.5;
+#else
     float patchy2 = texture(uGround, vec3(vWorldPosition.xz / 37.0 + 0.37, 7.0)).r;
+#endif
     float slope = 1.0 - n.y;                       // 0 flat .. 1 vertical
     float wGrass = smoothstep(0.35, 0.65, patchy + 0.25 * patchy2) * (1.0 - smoothstep(0.12, 0.22, slope));
     float wRock = smoothstep(0.2, 0.34, slope + 0.1 * (patchy2 - 0.5));
     float above = vHeight - uShore;
     float wSand = 1.0 - smoothstep(0.05, 0.45, above + 0.25 * (patchy2 - 0.5));
     float wWet = 1.0 - smoothstep(-0.15, 0.1, above);
+#ifdef TERRAIN_SIMPLE
+    vec3 dirt = Layer(1.0, uv);
+    float grain = dirt.g / 0.57;  // about 1 on average
+    vec3 c = dirt * uDirtTint * 1.45;
+    c = mix(c, Layer(0.0, uv * 1.3), wGrass);
+    c = mix(c, vec3(0.8, 0.72, 0.55) * (0.85 + 0.15 * grain), wSand);
+    c = mix(c, vec3(0.28, 0.24, 0.19) * grain, wWet);
+    c = mix(c, vec3(0.5, 0.48, 0.45) * (0.4 + 0.45 * grain), wRock);
+    float shadow = SunShadow(vWorldPosition, n);
+    vec3 color = Lit(c, vWorldPosition, n, shadow);
+#else
     vec3 c = Layer(1.0, uv) * uDirtTint * 1.45;
     c = mix(c, Layer(0.0, uv * 1.3), wGrass);
     c = mix(c, Layer(3.0, uv), wSand);
@@ -241,6 +258,7 @@ void main() {
         float fresnel = pow(1.0 - max(dot(n, v), 0.0), 4.0);
         color = mix(color, SkyAt(reflect(-v, n)), wWet * fresnel * 0.6 * uReflection);
     }
+#endif
     fragColor = vec4(Fogged(color, vWorldPosition), 1.0);
 }
 )";

@@ -10,7 +10,8 @@ std::vector<QualityLevel> BuiltInLevels() {
     low.name = "Low";
     low.shadowMapSize = 1024;
     low.shadowDistance = 45.0f;
-    low.shadowFilterTaps = 4;
+    low.shadowFilterTaps = 1;
+    low.detailedTerrain = false;
     low.detailDensityScale = 0.5f;
     low.treeDistanceScale = 0.7f;
     low.filtering = TextureFiltering::Bilinear;

@@ -26,6 +26,8 @@ struct QualityLevel {
     int shadowFilterTaps = 4;         // depth samples per pixel; more gives softer edges
     float detailDensityScale = 1.0f;  // multiplies the terrain's detail-object density
     float treeDistanceScale = 1.0f;   // multiplies the terrain's tree distance
+    bool detailedTerrain = true;      // every ground layer and the near grain; else grass and
+                                      // dirt only, the rest tinted from them
     TextureFiltering filtering = TextureFiltering::Trilinear;
     int anisotropy = 1;           // anisotropic filtering samples, 1 = off
     bool postProcessing = false;  // the post-processing volume's passes run
