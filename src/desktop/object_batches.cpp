@@ -26,18 +26,19 @@ int PrimitiveDetail(PrimitiveMesh mesh, float radius, float distance, float pixe
 void BuildObjectBatches(std::vector<ObjectDraw>& draws, std::vector<ObjectInstance>& instances,
                         std::vector<ObjectBatch>& batches) {
     auto key = [](const ObjectDraw& d) {
-        return std::make_tuple(static_cast<int>(d.renderer->mesh), d.detail, Mirrored(d.model),
-                               d.distance);
+        return std::make_tuple(d.renderer->smoothness > 0.0f, static_cast<int>(d.renderer->mesh),
+                               d.detail, Mirrored(d.model), d.distance);
     };
     std::sort(draws.begin(), draws.end(),
               [&](const ObjectDraw& a, const ObjectDraw& b) { return key(a) < key(b); });
     for (const ObjectDraw& d : draws) {
         const MeshRenderer& r = *d.renderer;
-        bool mirrored = Mirrored(d.model);
+        bool mirrored = Mirrored(d.model), shiny = r.smoothness > 0.0f;
         if (batches.empty() || batches.back().mesh != r.mesh || batches.back().detail != d.detail ||
-            batches.back().mirrored != mirrored ||
+            batches.back().mirrored != mirrored || batches.back().shiny != shiny ||
             batches.back().first + batches.back().count != static_cast<int>(instances.size()))
-            batches.push_back({r.mesh, d.detail, mirrored, static_cast<int>(instances.size()), 0});
+            batches.push_back(
+                {r.mesh, d.detail, mirrored, shiny, static_cast<int>(instances.size()), 0});
         ++batches.back().count;
         glm::mat3 n = glm::inverseTranspose(glm::mat3(d.model));
         ObjectInstance& o = instances.emplace_back();

@@ -1,7 +1,7 @@
 #pragma once
-// Scene meshes grouped for instanced drawing: one draw per primitive mesh, level of detail and
-// winding, nearest first inside each, with every instance's pose and surface in one array that
-// the object shaders read per instance.
+// Scene meshes grouped for instanced drawing: one draw per finish (matte ones first, then those
+// with a highlight), primitive mesh, level of detail and winding, nearest first inside each, with
+// every instance's pose and surface in one array that the object shaders read per instance.
 #include <vector>
 
 #include "platform/core/math.h"
@@ -29,6 +29,7 @@ struct ObjectBatch {
     PrimitiveMesh mesh = PrimitiveMesh::Box;
     int detail = 0;
     bool mirrored = false;     // a mirroring scale: front faces wind the other way
+    bool shiny = false;        // smoothness above 0: highlight and reflection
     int first = 0, count = 0;  // instances
 };
 

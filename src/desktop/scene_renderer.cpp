@@ -166,8 +166,8 @@ const SceneObject* RootOf(const SceneObject& o) {
 }  // namespace
 
 struct SceneRenderer::Programs {
-    Program object, instanced, terrain, simpleTerrain, ribbon, water, sky, particle, shadow,
-        shadowInstanced, bright, blur, composite;
+    Program object, shinyObject, instanced, terrain, simpleTerrain, ribbon, water, sky, particle,
+        shadow, shadowInstanced, bright, blur, composite;
 };
 
 struct SceneRenderer::TerrainCache {
@@ -234,6 +234,8 @@ bool SceneRenderer::Init(GlslDialect dialect, std::string& error) {
     Programs& p = *programs_;
     using namespace shaders;
     if (!BuildLit(p.object, kObjectVertex, kObjectFragment, dialect, error) ||
+        !BuildLit(p.shinyObject, kObjectVertex,
+                  (std::string("#define SHINY\n") + kObjectFragment).c_str(), dialect, error) ||
         !BuildLit(p.instanced, kInstancedVertex, kInstancedFragment, dialect, error) ||
         !BuildLit(p.terrain, kTerrainVertex, kTerrainFragment, dialect, error) ||
         !BuildLit(p.simpleTerrain, kTerrainVertex,
@@ -353,7 +355,16 @@ bool SceneRenderer::Init(GlslDialect dialect, std::string& error) {
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     filteringVersion_ = ~0ull;
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    software_ =
+        renderer && (std::strstr(renderer, "llvmpipe") || std::strstr(renderer, "softpipe"));
     return true;
+}
+
+void SceneRenderer::FlushSoftware() {
+    // A software rasteriser bins the whole frame on this thread before its workers shade any of
+    // it: handing over each finished pass lets them shade while the next one is binned.
+    if (software_) glFlush();
 }
 
 void SceneRenderer::ApplyFiltering(const GraphicsSettings& graphics) {
@@ -366,11 +377,8 @@ void SceneRenderer::ApplyFiltering(const GraphicsSettings& graphics) {
                                                               : GL_LINEAR_MIPMAP_LINEAR);
     // Software rasterisers filter anisotropically at a crippling cost (seconds per frame with
     // llvmpipe): there the levels keep plain trilinear filtering.
-    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    bool software =
-        renderer && (std::strstr(renderer, "llvmpipe") || std::strstr(renderer, "softpipe"));
-    if (!software && (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
-                      epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic"))) {
+    if (!software_ && (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
+                       epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic"))) {
         float most = 1.0f;
         glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &most);
         glTexParameterf(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAX_ANISOTROPY_EXT,
@@ -429,6 +437,7 @@ void SceneRenderer::Draw(Scene* scene, int width, int height, const GraphicsSett
 
     UploadObjects(f);
     DrawShadows(f);
+    FlushSoftware();
     if (offscreen && sceneTarget_.Ensure(f.width, f.height, true)) {
         sceneTarget_.Bind();
     } else {
@@ -448,7 +457,9 @@ void SceneRenderer::Draw(Scene* scene, int width, int height, const GraphicsSett
     // left (a full-screen pass that the depth test confines to the open sky), then the blended.
     DrawTerrain(f);
     DrawRoads(f);
+    FlushSoftware();
     DrawObjects(f);
+    FlushSoftware();
     DrawDecoration(f);
     DrawSky(f);
     DrawWater(f);
@@ -539,7 +550,9 @@ void SceneRenderer::Cull(Scene& scene, FrameState& f) {
             reflection = own != f.probeRoots.end() ? own->second : f.environmentReflection;
         }
         float distance = glm::distance(centre, f.eye);
-        if (f.frustum.SphereVisible(centre, radius))
+        // Under a pixel across on screen: not worth its triangles.
+        bool speck = radius / std::max(distance, 0.01f) * pixelsPerRadian < 0.5f;
+        if (!speck && f.frustum.SphereVisible(centre, radius))
             f.items.push_back({r, model, reflection, distance,
                                PrimitiveDetail(r->mesh, radius, distance, pixelsPerRadian)});
         // The shadow map's texels are coarser than the screen's pixels: casters a level coarser.
@@ -584,7 +597,7 @@ void SceneRenderer::Cull(Scene& scene, FrameState& f) {
         tc.detailKey = -1.0f;
     }
     Mat4 terrainModel = terrain->transform().LocalToWorld();
-    float pixelError = std::max(terrain->heightmapPixelError, 0.1f) *
+    float pixelError = std::max(terrain->heightmapPixelError, 0.1f) * q.terrainErrorScale *
                        (static_cast<float>(f.height) / 720.0f);  // in 720p pixels
     tc.visible.clear();
     for (int i = 0; i < static_cast<int>(tc.chunks.size()); ++i) {
@@ -668,7 +681,7 @@ void SceneRenderer::DrawShadows(FrameState& f) {
     Programs& p = *programs_;
     glUseProgram(p.shadow.id());
     SetMat4(p.shadow, "uLightViewProjection", f.lightViewProjection);
-    DrawBatches(f.casterBatches, false, stats_.shadowTriangles);
+    DrawBatches(f.casterBatches.begin(), f.casterBatches.end(), false, stats_.shadowTriangles);
     if (terrain_) {
         TerrainCache& tc = *terrain_;
         if (tc.uploadTrees) {
@@ -825,9 +838,11 @@ void SceneRenderer::UploadObjects(const FrameState& f) {
                  f.instances.data(), GL_STREAM_DRAW);
 }
 
-void SceneRenderer::DrawBatches(const std::vector<ObjectBatch>& batches, bool winding,
+void SceneRenderer::DrawBatches(std::vector<ObjectBatch>::const_iterator from,
+                                std::vector<ObjectBatch>::const_iterator to, bool winding,
                                 int& triangles) {
-    for (const ObjectBatch& b : batches) {
+    for (auto it = from; it != to; ++it) {
+        const ObjectBatch& b = *it;
         const GpuMesh& mesh =
             primitives_[static_cast<std::size_t>(b.mesh)][static_cast<std::size_t>(b.detail)];
         // Our triangles face out counter-clockwise in right-handed terms; the world is
@@ -841,10 +856,18 @@ void SceneRenderer::DrawBatches(const std::vector<ObjectBatch>& batches, bool wi
 }
 
 void SceneRenderer::DrawObjects(FrameState& f) {
-    Program& p = programs_->object;
-    glUseProgram(p.id());
-    SetFrameUniforms(p.id(), f);
-    DrawBatches(f.itemBatches, true, stats_.objectTriangles);
+    // Matte batches come first in the list, then the shiny ones with their own program.
+    auto shiny = std::find_if(f.itemBatches.begin(), f.itemBatches.end(),
+                              [](const ObjectBatch& b) { return b.shiny; });
+    for (bool pass : {false, true}) {
+        auto from = pass ? shiny : f.itemBatches.begin();
+        auto to = pass ? f.itemBatches.end() : shiny;
+        if (from == to) continue;
+        Program& p = pass ? programs_->shinyObject : programs_->object;
+        glUseProgram(p.id());
+        SetFrameUniforms(p.id(), f);
+        DrawBatches(from, to, true, stats_.objectTriangles);
+    }
 }
 
 void SceneRenderer::DrawDecoration(FrameState& f) {

@@ -62,7 +62,9 @@ class SceneRenderer {
     void DrawTerrain(FrameState& f);
     void DrawRoads(FrameState& f);
     void UploadObjects(const FrameState& f);
-    void DrawBatches(const std::vector<ObjectBatch>& batches, bool winding, int& triangles);
+    void DrawBatches(std::vector<ObjectBatch>::const_iterator from,
+                     std::vector<ObjectBatch>::const_iterator to, bool winding, int& triangles);
+    void FlushSoftware();
     void DrawObjects(FrameState& f);
     void DrawDecoration(FrameState& f);
     void DrawWater(FrameState& f);
@@ -88,6 +90,7 @@ class SceneRenderer {
     ShadowTarget shadow_;
     ColorTarget sceneTarget_, bloomA_, bloomB_;
     std::uint64_t filteringVersion_ = ~0ull;
+    bool software_ = false;  // llvmpipe or softpipe
 
     const Scene* scene_ = nullptr;  // the scene the caches below belong to
     std::unique_ptr<TerrainCache> terrain_;

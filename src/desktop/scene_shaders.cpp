@@ -109,6 +109,8 @@ void main() {
 }
 )";
 
+// With SHINY defined, the sun's highlight and the sky's reflection too (smooth surfaces only:
+// a software rasteriser pays for a branch's both sides).
 const char* const kObjectFragment = R"(
 in vec3 vWorldPosition;
 in vec3 vNormal;
@@ -122,7 +124,8 @@ void main() {
     if (dot(n, v) < 0.0) n = -n;  // thin or open shapes seen from behind
     float shadow = SunShadow(vWorldPosition, n);
     vec3 color = Lit(vColor, vWorldPosition, n, shadow);
-    if (smoothness > 0.0) {
+#ifdef SHINY
+    {
         vec3 h = normalize(v - uSunDirection);
         float power = mix(8.0, 160.0, smoothness);
         float spec = pow(max(dot(n, h), 0.0), power) * smoothness * (power + 8.0) / 40.0;
@@ -131,6 +134,7 @@ void main() {
         vec3 sky = SkyAt(reflect(-v, n));
         color = mix(color, sky, clamp(reflection * smoothness * (0.25 + fresnel), 0.0, 0.9));
     }
+#endif
     color = mix(color, vColor * 1.4, clamp(emission, 0.0, 1.0));
     fragColor = vec4(Fogged(color, vWorldPosition), 1.0);
 }

@@ -12,6 +12,7 @@ std::vector<QualityLevel> BuiltInLevels() {
     low.shadowDistance = 45.0f;
     low.shadowFilterTaps = 1;
     low.detailedTerrain = false;
+    low.terrainErrorScale = 2.0f;
     low.detailDensityScale = 0.5f;
     low.treeDistanceScale = 0.7f;
     low.filtering = TextureFiltering::Bilinear;

@@ -26,6 +26,7 @@ struct QualityLevel {
     int shadowFilterTaps = 4;         // depth samples per pixel; more gives softer edges
     float detailDensityScale = 1.0f;  // multiplies the terrain's detail-object density
     float treeDistanceScale = 1.0f;   // multiplies the terrain's tree distance
+    float terrainErrorScale = 1.0f;   // multiplies the terrain's heightmap pixel error
     bool detailedTerrain = true;      // every ground layer and the near grain; else grass and
                                       // dirt only, the rest tinted from them
     TextureFiltering filtering = TextureFiltering::Trilinear;
