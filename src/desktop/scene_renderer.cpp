@@ -110,18 +110,20 @@ MeshData LowCylinder(int slices) {
 Mat4 Place(Vec3 at, Vec3 scale) { return glm::scale(glm::translate(Mat4(1.0f), at), scale); }
 
 // A tuft of grass: blades fanned round a point, 1 m wide at scale 1 and about 0.4 m tall. One
-// triangle per blade, drawn without culling and shaded from the side it is seen from.
-MeshData Tuft() {
+// triangle per blade, drawn without culling and shaded from the side it is seen from. The far
+// version has every other blade, wider.
+MeshData Tuft(bool far) {
     MeshData m;
-    for (int k = 0; k < 6; ++k) {
+    const float halfWidth = far ? 0.06f : 0.035f;
+    for (int k = 0; k < 6; k += far ? 2 : 1) {
         float a = 6.2831853f * static_cast<float>(k) / 6.0f + 0.4f * static_cast<float>(k % 2);
         Vec3 out(std::cos(a), 0, std::sin(a)), side(-out.z, 0, out.x);
         float lean = 0.12f + 0.05f * static_cast<float>(k % 3);
         float h = 0.3f + 0.06f * static_cast<float>(k % 3);
         auto base = static_cast<std::uint32_t>(m.vertices.size());
         Vec3 up(0, 1, 0);
-        m.vertices.push_back({out * 0.04f - side * 0.035f, up});
-        m.vertices.push_back({out * 0.04f + side * 0.035f, up});
+        m.vertices.push_back({out * 0.04f - side * halfWidth, up});
+        m.vertices.push_back({out * 0.04f + side * halfWidth, up});
         m.vertices.push_back({out * lean + Vec3(0, h, 0), up});
         m.indices.insert(m.indices.end(), {base, base + 1, base + 2});
     }
@@ -185,7 +187,8 @@ struct SceneRenderer::TerrainCache {
     std::size_t maskPieces = 0;  // road pieces the mask was built with
     std::vector<TreeInstance> trees;
     std::vector<DecorationInstance> treeLists[static_cast<int>(TreeKind::Count)];
-    std::vector<DecorationInstance> tufts, stones;
+    std::vector<DecorationInstance> tufts, stones;  // near ones first
+    int nearTufts = 0, nearStones = 0;
     Vec3 treeCamera{1e9f};
     float treeDistance = -1.0f;
     Vec3 detailCamera{1e9f};
@@ -280,10 +283,14 @@ bool SceneRenderer::Init(GlslDialect dialect, std::string& error) {
     Append(trunk, cylinder, Place({0, 2.6f, 0}, {0.5f, 5.2f, 0.5f}));
     treeParts_[2] = GpuMesh(crown);
     treeParts_[3] = GpuMesh(trunk);
-    tuft_ = GpuMesh(Tuft());
+    tuft_ = GpuMesh(Tuft(false));
+    farTuft_ = GpuMesh(Tuft(true));
     MeshData stone;
     Append(stone, LowSphere(6, 3), Place({0, 0.15f, 0}, {1.0f, 0.55f, 0.8f}));
     stone_ = GpuMesh(stone);
+    stone = MeshData();
+    Append(stone, LowSphere(4, 2), Place({0, 0.15f, 0}, {1.0f, 0.55f, 0.8f}));
+    farStone_ = GpuMesh(stone);
     MeshData grid;
     const int cells = 24;
     for (int j = 0; j <= cells; ++j)
@@ -304,8 +311,6 @@ bool SceneRenderer::Init(GlslDialect dialect, std::string& error) {
     treeParts_[1].AttachInstances(instanceBuffers_[0]);
     treeParts_[2].AttachInstances(instanceBuffers_[1]);
     treeParts_[3].AttachInstances(instanceBuffers_[1]);
-    tuft_.AttachInstances(instanceBuffers_[2]);
-    stone_.AttachInstances(instanceBuffers_[3]);
 
     // Ribbons: position, normal, surface (across, along, alpha, unused).
     auto ribbonLayout = [](GLuint& array, GLuint& buffer) {
@@ -632,6 +637,17 @@ void SceneRenderer::Cull(Scene& scene, FrameState& f) {
         tc.detailKey = key;
         ScatterDetail(*terrain, tc.mask, f.eye, perSquareMetre, f.detailDistance, tc.tufts,
                       tc.stones);
+        // Three quarters of them lie in the outer half of the distance, where they are a few
+        // pixels tall: those get the coarse meshes.
+        float nearSquared = 0.25f * f.detailDistance * f.detailDistance;
+        auto near = [&](const DecorationInstance& d) {
+            float dx = d.place.x - f.eye.x, dz = d.place.z - f.eye.z;
+            return dx * dx + dz * dz < nearSquared;
+        };
+        tc.nearTufts = static_cast<int>(std::partition(tc.tufts.begin(), tc.tufts.end(), near) -
+                                        tc.tufts.begin());
+        tc.nearStones = static_cast<int>(std::partition(tc.stones.begin(), tc.stones.end(), near) -
+                                         tc.stones.begin());
         tc.uploadDetail = true;
     }
     stats_.trees = static_cast<int>(tc.treeLists[0].size() + tc.treeLists[1].size());
@@ -914,13 +930,18 @@ void SceneRenderer::DrawDecoration(FrameState& f) {
     glUniform4fv(override, 1, glm::value_ptr(glm::vec4(0.0f)));
     glUniform1f(p.U("uFadeEnd"), f.detailDistance);
     glUniform1f(p.U("uFadeWidth"), f.detailDistance / 4.0f);
-    stone_.DrawInstanced(static_cast<int>(tc.stones.size()));
+    auto draw = [&](const GpuMesh& nearMesh, const GpuMesh& farMesh, GLuint buffer, int near,
+                    int all) {
+        nearMesh.DrawInstancedFrom(buffer, 2, 0, near);
+        farMesh.DrawInstancedFrom(buffer, 2, near, all - near);
+        stats_.decorationTriangles +=
+            nearMesh.indexCount() / 3 * near + farMesh.indexCount() / 3 * (all - near);
+        stats_.drawCalls += 2;
+    };
+    draw(stone_, farStone_, instanceBuffers_[3], tc.nearStones, static_cast<int>(tc.stones.size()));
     glDisable(GL_CULL_FACE);  // blades are seen from both sides
-    tuft_.DrawInstanced(static_cast<int>(tc.tufts.size()));
+    draw(tuft_, farTuft_, instanceBuffers_[2], tc.nearTufts, static_cast<int>(tc.tufts.size()));
     glEnable(GL_CULL_FACE);
-    stats_.decorationTriangles += tuft_.indexCount() / 3 * static_cast<int>(tc.tufts.size()) +
-                                  stone_.indexCount() / 3 * static_cast<int>(tc.stones.size());
-    stats_.drawCalls += 2;
 }
 
 void SceneRenderer::DrawWater(FrameState& f) {

@@ -81,7 +81,7 @@ class SceneRenderer {
     std::vector<std::array<GpuMesh, kPrimitiveDetailLevels>> primitives_;  // by PrimitiveMesh
     GLuint objectBuffer_ = 0;  // this frame's ObjectInstances
     GpuMesh treeParts_[4];     // pine crown, pine trunk, broadleaf crown, broadleaf trunk
-    GpuMesh tuft_, stone_, waterGrid_;
+    GpuMesh tuft_, farTuft_, stone_, farStone_, waterGrid_;
     GLuint instanceBuffers_[4] = {};  // pines, broadleaves, tufts, stones
     GLuint ribbonArray_ = 0, ribbonBuffer_ = 0;
     GLuint particleArray_ = 0, particleBuffer_ = 0;
