@@ -241,9 +241,9 @@ bool SceneRenderer::Init(GlslDialect dialect, std::string& error) {
                   (std::string("#define SHINY\n") + kObjectFragment).c_str(), dialect, error) ||
         !BuildLit(p.instanced, kInstancedVertex, kInstancedFragment, dialect, error) ||
         !BuildLit(p.terrain, kTerrainVertex, kTerrainFragment, dialect, error) ||
-        !BuildLit(p.simpleTerrain, kTerrainVertex,
-                  (std::string("#define TERRAIN_SIMPLE\n") + kTerrainFragment).c_str(), dialect,
-                  error) ||
+        !BuildLit(
+            p.simpleTerrain, (std::string("#define TERRAIN_SIMPLE\n") + kTerrainVertex).c_str(),
+            (std::string("#define TERRAIN_SIMPLE\n") + kTerrainFragment).c_str(), dialect, error) ||
         !BuildLit(p.ribbon, kRibbonVertex, kRibbonFragment, dialect, error) ||
         !BuildLit(p.water, kWaterVertex, kWaterFragment, dialect, error) ||
         !BuildLit(p.sky, kSkyVertex, kSkyFragment, dialect, error) ||
@@ -412,9 +412,11 @@ void SceneRenderer::Draw(Scene* scene, int width, int height, const GraphicsSett
     glViewport(0, 0, width, height);
     glClearColor(settings.skyColor.x, settings.skyColor.y, settings.skyColor.z, 1.0f);
     glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     Camera* camera = world ? world->activeCamera() : nullptr;
-    if (!camera || width <= 0 || height <= 0) return;
+    if (!camera || width <= 0 || height <= 0) {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        return;
+    }
     ApplyFiltering(graphics);
 
     FrameState& f = *frame_;

@@ -190,6 +190,7 @@ void main() {
 }
 )";
 
+// With TERRAIN_SIMPLE defined, the broad patches (tens of metres across) are read per vertex.
 const char* const kTerrainVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -198,22 +199,32 @@ uniform mat4 uViewProjection;
 out vec3 vWorldPosition;
 out vec3 vNormal;
 out float vHeight;
+#ifdef TERRAIN_SIMPLE
+uniform highp sampler2DArray uGround;
+out float vPatchy;
+#endif
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vWorldPosition = world.xyz;
     vNormal = mat3(uModel) * aNormal;
     vHeight = aPosition.y;
+#ifdef TERRAIN_SIMPLE
+    vPatchy = textureLod(uGround, vec3(world.xz / 140.0, 7.0), 2.0).r;
+#endif
     gl_Position = uViewProjection * world;
 }
 )";
 
 // Texture layers: 0 grass, 1 dirt, 2 rock, 3 sand, 4 wet shore, 5 asphalt, 6 detail, 7 noise.
-// With TERRAIN_SIMPLE defined, three taps instead of eight: one scale of patches, grass and dirt
+// With TERRAIN_SIMPLE defined, two taps instead of eight: one scale of patches, grass and dirt
 // sampled, rock, sand and mud tinted from the dirt's grain, no near detail grain and no sheen.
 const char* const kTerrainFragment = R"(
 in vec3 vWorldPosition;
 in vec3 vNormal;
 in float vHeight;
+#ifdef TERRAIN_SIMPLE
+in float vPatchy;
+#endif
 uniform sampler2DArray uGround;
 uniform vec3 uDirtTint;
 uniform float uShore;        // m above the base
@@ -223,10 +234,11 @@ vec3 Layer(float layer, vec2 uv) { return texture(uGround, vec3(uv, layer)).rgb;
 void main() {
     vec3 n = normalize(vNormal);
     vec2 uv = vWorldPosition.xz / 9.0;
-    float patchy = texture(uGround, vec3(vWorldPosition.xz / 140.0, 7.0)).r;
 #ifdef TERRAIN_SIMPLE
+    float patchy = vPatchy;
     float patchy2 = 0.5;
 #else
+    float patchy = texture(uGround, vec3(vWorldPosition.xz / 140.0, 7.0)).r;
     float patchy2 = texture(uGround, vec3(vWorldPosition.xz / 37.0 + 0.37, 7.0)).r;
 #endif
     float slope = 1.0 - n.y;                       // 0 flat .. 1 vertical
@@ -378,24 +390,25 @@ void main() {
 }
 )";
 
+// The view ray is made per corner: with the camera at the origin, the far-plane point's
+// homogeneous xyz is linear across the screen, so only its length is left to each pixel.
 const char* const kSkyVertex = R"(
-out vec2 vClip;
+uniform mat4 uInverseViewProjection;  // without the camera's translation
+out vec3 vRay;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vClip = p;
+    vec4 far = uInverseViewProjection * vec4(p, 1.0, 1.0);
+    vRay = far.xyz * sign(far.w);
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* const kSkyFragment = R"(
-in vec2 vClip;
-uniform mat4 uInverseViewProjection;
+in vec3 vRay;
 uniform float uSunSize;
 out vec4 fragColor;
 void main() {
-    vec4 a = uInverseViewProjection * vec4(vClip, -1.0, 1.0);
-    vec4 b = uInverseViewProjection * vec4(vClip, 1.0, 1.0);
-    vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
+    vec3 dir = normalize(vRay);
     vec3 c = SkyAt(dir);
     if (uFog != 0) c = mix(c, uFogColor, (1.0 - smoothstep(0.0, 0.25, dir.y)) * 0.75);
     float toSun = dot(dir, -uSunDirection);
