@@ -426,6 +426,16 @@ void SceneRenderer::Draw(Scene* scene, int width, int height, const GraphicsSett
     f.quality = &graphics.quality.current();
     f.camera = camera;
     RenderSize size = graphics.display.RenderTargetSize({width, height});
+    // A software rasteriser's time goes by the pixel: the levels that say so draw fewer there.
+    float softwareScale = std::clamp(f.quality->softwareRenderScale, 0.1f, 1.0f);
+    if (software_ && softwareScale < 1.0f) {
+        auto scaled = [&](int n) {
+            return std::max(1,
+                            static_cast<int>(std::lround(static_cast<float>(n) * softwareScale)));
+        };
+        size.width = std::min(size.width, scaled(width));
+        size.height = std::min(size.height, scaled(height));
+    }
     f.width = size.width;
     f.height = size.height;
     stats_.renderWidth = f.width;
@@ -544,6 +554,7 @@ void SceneRenderer::Cull(Scene& scene, FrameState& f) {
     const float pixelsPerRadian =
         static_cast<float>(f.height) /
         (2.0f * std::tan(glm::radians(std::max(f.camera->fieldOfView, 1.0f)) * 0.5f));
+    const float detailPixels = pixelsPerRadian * q.objectDetailScale;
     for (const MeshRenderer* r : world.renderers()) {
         if (!r->visible) continue;
         const Transform& t = r->transform();
@@ -561,13 +572,12 @@ void SceneRenderer::Cull(Scene& scene, FrameState& f) {
         bool speck = radius / std::max(distance, 0.01f) * pixelsPerRadian < 0.5f;
         if (!speck && f.frustum.SphereVisible(centre, radius))
             f.items.push_back({r, model, reflection, distance,
-                               PrimitiveDetail(r->mesh, radius, distance, pixelsPerRadian)});
+                               PrimitiveDetail(r->mesh, radius, distance, detailPixels)});
         // The shadow map's texels are coarser than the screen's pixels: casters a level coarser.
         if (f.shadows && r->castShadows &&
             glm::distance(centre, shadowCentre) < shadowRadius + radius)
-            f.casters.push_back(
-                {r, model, 0.0f, distance,
-                 PrimitiveDetail(r->mesh, radius, distance, pixelsPerRadian * 0.4f)});
+            f.casters.push_back({r, model, 0.0f, distance,
+                                 PrimitiveDetail(r->mesh, radius, distance, detailPixels * 0.4f)});
     }
     stats_.meshes = static_cast<int>(f.items.size());
     f.instances.clear();

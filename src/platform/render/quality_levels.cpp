@@ -13,6 +13,8 @@ std::vector<QualityLevel> BuiltInLevels() {
     low.shadowFilterTaps = 1;
     low.detailedTerrain = false;
     low.terrainErrorScale = 2.0f;
+    low.objectDetailScale = 0.5f;
+    low.softwareRenderScale = 0.75f;
     low.detailDensityScale = 0.5f;
     low.treeDistanceScale = 0.7f;
     low.filtering = TextureFiltering::Bilinear;

@@ -21,14 +21,18 @@ enum class TextureFiltering { Bilinear, Trilinear };
 
 struct QualityLevel {
     std::string name;
-    int shadowMapSize = 1024;         // texels per side of the sun's shadow map; 0 = no shadows
-    float shadowDistance = 45.0f;     // m around the camera that the shadow map covers
-    int shadowFilterTaps = 4;         // depth samples per pixel; more gives softer edges
-    float detailDensityScale = 1.0f;  // multiplies the terrain's detail-object density
-    float treeDistanceScale = 1.0f;   // multiplies the terrain's tree distance
-    float terrainErrorScale = 1.0f;   // multiplies the terrain's heightmap pixel error
-    bool detailedTerrain = true;      // every ground layer and the near grain; else grass and
-                                      // dirt only, the rest tinted from them
+    int shadowMapSize = 1024;          // texels per side of the sun's shadow map; 0 = no shadows
+    float shadowDistance = 45.0f;      // m around the camera that the shadow map covers
+    int shadowFilterTaps = 4;          // depth samples per pixel; more gives softer edges
+    float detailDensityScale = 1.0f;   // multiplies the terrain's detail-object density
+    float treeDistanceScale = 1.0f;    // multiplies the terrain's tree distance
+    float objectDetailScale = 1.0f;    // multiplies a round mesh's on-screen size when its level
+                                       // of detail is picked: below 1, coarser sooner
+    float softwareRenderScale = 1.0f;  // on a software rasteriser only: the share of the window's
+                                       // width and height the scene is drawn at
+    float terrainErrorScale = 1.0f;    // multiplies the terrain's heightmap pixel error
+    bool detailedTerrain = true;       // every ground layer and the near grain; else grass and
+                                       // dirt only, the rest tinted from them
     TextureFiltering filtering = TextureFiltering::Trilinear;
     int anisotropy = 1;           // anisotropic filtering samples, 1 = off
     bool postProcessing = false;  // the post-processing volume's passes run
