@@ -94,9 +94,11 @@ std::vector<std::uint8_t> GroundLayer(int layer, int size) {
                 case 6:  // detail grain
                     c = Rgb{fine, fine, fine};
                     break;
-                default:  // broad patches
-                    c = Rgb{n, n, n};
+                default: {  // broad patches; green: the same at four times the frequency
+                    float finer = TileableNoise(u * 4.0f, v * 4.0f, period * 4, 4, 57u);
+                    c = Rgb{n, finer, n};
                     break;
+                }
             }
             std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(size) +
                              static_cast<std::size_t>(x)) *

@@ -241,9 +241,9 @@ bool SceneRenderer::Init(GlslDialect dialect, std::string& error) {
                   (std::string("#define SHINY\n") + kObjectFragment).c_str(), dialect, error) ||
         !BuildLit(p.instanced, kInstancedVertex, kInstancedFragment, dialect, error) ||
         !BuildLit(p.terrain, kTerrainVertex, kTerrainFragment, dialect, error) ||
-        !BuildLit(
-            p.simpleTerrain, (std::string("#define TERRAIN_SIMPLE\n") + kTerrainVertex).c_str(),
-            (std::string("#define TERRAIN_SIMPLE\n") + kTerrainFragment).c_str(), dialect, error) ||
+        !BuildLit(p.simpleTerrain, kTerrainVertex,
+                  (std::string("#define TERRAIN_SIMPLE\n") + kTerrainFragment).c_str(), dialect,
+                  error) ||
         !BuildLit(p.ribbon, kRibbonVertex, kRibbonFragment, dialect, error) ||
         !BuildLit(p.water, kWaterVertex, kWaterFragment, dialect, error) ||
         !BuildLit(p.sky, kSkyVertex, kSkyFragment, dialect, error) ||

@@ -190,7 +190,6 @@ void main() {
 }
 )";
 
-// With TERRAIN_SIMPLE defined, the broad patches (tens of metres across) are read per vertex.
 const char* const kTerrainVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -199,32 +198,23 @@ uniform mat4 uViewProjection;
 out vec3 vWorldPosition;
 out vec3 vNormal;
 out float vHeight;
-#ifdef TERRAIN_SIMPLE
-uniform highp sampler2DArray uGround;
-out float vPatchy;
-#endif
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vWorldPosition = world.xyz;
     vNormal = mat3(uModel) * aNormal;
     vHeight = aPosition.y;
-#ifdef TERRAIN_SIMPLE
-    vPatchy = textureLod(uGround, vec3(world.xz / 140.0, 7.0), 2.0).r;
-#endif
     gl_Position = uViewProjection * world;
 }
 )";
 
 // Texture layers: 0 grass, 1 dirt, 2 rock, 3 sand, 4 wet shore, 5 asphalt, 6 detail, 7 noise.
-// With TERRAIN_SIMPLE defined, two taps instead of eight: one scale of patches, grass and dirt
-// sampled, rock, sand and mud tinted from the dirt's grain, no near detail grain and no sheen.
+// With TERRAIN_SIMPLE defined, three taps instead of eight: both scales of patches in one, grass
+// and dirt sampled, rock, sand and mud tinted from the dirt's grain, no near detail grain and no
+// sheen.
 const char* const kTerrainFragment = R"(
 in vec3 vWorldPosition;
 in vec3 vNormal;
 in float vHeight;
-#ifdef TERRAIN_SIMPLE
-in float vPatchy;
-#endif
 uniform sampler2DArray uGround;
 uniform vec3 uDirtTint;
 uniform float uShore;        // m above the base
@@ -235,8 +225,10 @@ void main() {
     vec3 n = normalize(vNormal);
     vec2 uv = vWorldPosition.xz / 9.0;
 #ifdef TERRAIN_SIMPLE
-    float patchy = vPatchy;
-    float patchy2 = 0.5;
+    // Both scales of patches from one tap (the noise layer's green is four times as fine).
+    vec2 patches = texture(uGround, vec3(vWorldPosition.xz / 140.0, 7.0)).rg;
+    float patchy = patches.r;
+    float patchy2 = patches.g;
 #else
     float patchy = texture(uGround, vec3(vWorldPosition.xz / 140.0, 7.0)).r;
     float patchy2 = texture(uGround, vec3(vWorldPosition.xz / 37.0 + 0.37, 7.0)).r;
