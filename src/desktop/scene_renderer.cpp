@@ -208,6 +208,7 @@ struct SceneRenderer::FrameState {
     int width = 0, height = 0;  // the scene's image
     Vec3 sunDirection{0.3f, -0.8f, 0.4f}, sunColor{0.0f};
     bool shadows = false;
+    int shadowMapSize = 0;  // texels per side, as drawn here
     Mat4 lightViewProjection{1.0f}, shadowMatrix{1.0f};
     float shadowTexel = 0.0f;
     float environmentReflection = 0.0f;
@@ -377,11 +378,12 @@ void SceneRenderer::ApplyFiltering(const GraphicsSettings& graphics) {
     filteringVersion_ = graphics.quality.version();
     const QualityLevel& q = graphics.quality.current();
     glBindTexture(GL_TEXTURE_2D_ARRAY, groundTexture_);
+    // Software rasterisers pay for every texel read: there blending two mip levels (trilinear)
+    // and anisotropic filtering (seconds per frame with llvmpipe) are left out.
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER,
-                    q.filtering == TextureFiltering::Bilinear ? GL_LINEAR_MIPMAP_NEAREST
-                                                              : GL_LINEAR_MIPMAP_LINEAR);
-    // Software rasterisers filter anisotropically at a crippling cost (seconds per frame with
-    // llvmpipe): there the levels keep plain trilinear filtering.
+                    q.filtering == TextureFiltering::Bilinear || software_
+                        ? GL_LINEAR_MIPMAP_NEAREST
+                        : GL_LINEAR_MIPMAP_LINEAR);
     if (!software_ && (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
                        epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic"))) {
         float most = 1.0f;
@@ -528,7 +530,9 @@ void SceneRenderer::Cull(Scene& scene, FrameState& f) {
     // The shadow map covers a square around a point ahead of the camera, snapped to whole
     // texels so it does not shimmer as the camera moves.
     const QualityLevel& q = *f.quality;
-    f.shadows = q.shadowMapSize > 0 && glm::length(f.sunColor) > 0.0f;
+    // A software rasteriser clears and fills at most 1024 x 1024 texels.
+    f.shadowMapSize = software_ ? std::min(q.shadowMapSize, 1024) : q.shadowMapSize;
+    f.shadows = f.shadowMapSize > 0 && glm::length(f.sunColor) > 0.0f;
     Vec3 shadowCentre = f.eye + f.forward * (q.shadowDistance * 0.45f);
     float shadowRadius = q.shadowDistance * 0.6f;
     if (f.shadows) {
@@ -537,7 +541,7 @@ void SceneRenderer::Cull(Scene& scene, FrameState& f) {
         float reach = shadowRadius + 120.0f;
         Mat4 lightView = glm::lookAtRH(Vec3(0.0f) - l * reach, Vec3(0.0f), upHint);
         Vec3 c = Vec3(lightView * glm::vec4(shadowCentre, 1.0f));
-        float texel = 2.0f * shadowRadius / static_cast<float>(q.shadowMapSize);
+        float texel = 2.0f * shadowRadius / static_cast<float>(f.shadowMapSize);
         c.x = std::floor(c.x / texel) * texel;
         c.y = std::floor(c.y / texel) * texel;
         Mat4 lightProjection =
@@ -546,7 +550,7 @@ void SceneRenderer::Cull(Scene& scene, FrameState& f) {
         f.lightViewProjection = lightProjection * lightView;
         Mat4 bias = glm::translate(Mat4(1.0f), Vec3(0.5f)) * glm::scale(Mat4(1.0f), Vec3(0.5f));
         f.shadowMatrix = bias * f.lightViewProjection;
-        f.shadowTexel = 1.0f / static_cast<float>(q.shadowMapSize);
+        f.shadowTexel = 1.0f / static_cast<float>(f.shadowMapSize);
     }
 
     f.items.clear();
@@ -649,9 +653,9 @@ void SceneRenderer::Cull(Scene& scene, FrameState& f) {
         tc.detailKey = key;
         ScatterDetail(*terrain, tc.mask, f.eye, perSquareMetre, f.detailDistance, tc.tufts,
                       tc.stones);
-        // Three quarters of them lie in the outer half of the distance, where they are a few
-        // pixels tall: those get the coarse meshes.
-        float nearSquared = 0.25f * f.detailDistance * f.detailDistance;
+        // Most of them lie in the outer part of the distance, where they are a few pixels tall:
+        // beyond 40% of it they get the coarse meshes.
+        float nearSquared = 0.16f * f.detailDistance * f.detailDistance;
         auto near = [&](const DecorationInstance& d) {
             float dx = d.place.x - f.eye.x, dz = d.place.z - f.eye.z;
             return dx * dx + dz * dz < nearSquared;
@@ -682,7 +686,9 @@ void SceneRenderer::SetFrameUniforms(GLuint program, const FrameState& f) {
     glUniform1f(u("uFogStart"), s.fogStart);
     glUniform1f(u("uFogEnd"), s.fogEnd);
     glUniform1i(u("uShadows"), f.shadows ? 1 : 0);
-    glUniform1i(u("uShadowTaps"), f.quality->shadowFilterTaps);
+    // Software rasterisers stop at nine taps: each one costs every lit pixel four texel reads.
+    glUniform1i(u("uShadowTaps"),
+                software_ ? std::min(f.quality->shadowFilterTaps, 9) : f.quality->shadowFilterTaps);
     glUniform1f(u("uShadowTexel"), f.shadowTexel);
     glUniformMatrix4fv(u("uShadowMatrix"), 1, GL_FALSE, glm::value_ptr(f.shadowMatrix));
     glUniform1i(u("uShadowMap"), 1);
@@ -695,7 +701,7 @@ void SceneRenderer::SetFrameUniforms(GLuint program, const FrameState& f) {
 
 void SceneRenderer::DrawShadows(FrameState& f) {
     if (!f.shadows) return;
-    if (!shadow_.Ensure(f.quality->shadowMapSize)) {
+    if (!shadow_.Ensure(f.shadowMapSize)) {
         f.shadows = false;
         return;
     }
