@@ -3,7 +3,9 @@
 // engine's frame: physics, components, particles), culling (what the renderer chooses to draw),
 // draw submission (issuing GL calls) and the rest until the image is finished (glFinish: with
 // a software renderer that is where the pixels are made). Counters are milliseconds per frame;
-// fps is what the whole frame allows. Skipped without a display (run under
+// fps is what the whole frame allows; draws, triangles per pass (terrain, scene meshes,
+// decoration, shadow map) and what was drawn (meshes, trees, detail objects) are the last
+// frame's. Skipped without a display (run under
 // scripts/with-display.sh).
 #include <benchmark/benchmark.h>
 

@@ -1,16 +1,21 @@
 #pragma once
 // The engine's named quality levels, lowest first. A level is what the renderer spends: shadow
-// map size and reach, how soft shadow edges are, how many detail objects and how far trees
-// are drawn (as factors on the terrain's own settings), texture filtering, and whether the
-// full-screen post-processing passes run. The game switches levels by index; the renderer reads
-// current() every frame, so a change shows on the next frame.
+// map size and reach, how soft shadow edges are, how the ground is shaded, how coarse terrain
+// and round meshes may get, how many detail objects and how far trees are drawn (as factors on
+// the terrain's own settings), texture filtering, the image size on a software rasteriser, and
+// whether the full-screen post-processing passes run. The game switches levels by index; the
+// renderer reads current() every frame, so a change shows on the next frame.
 //
-//   0 "Low"     shadows 1024 px over 45 m, 4-tap edges; detail x0.5, trees x0.7; bilinear
-//               filtering; no post-processing. Holds 60 fps on a software renderer.
-//   1 "Medium"  shadows 2048 px over 70 m, 9-tap edges; detail x1, trees x1; trilinear, 4x
-//               anisotropic; post-processing.
-//   2 "High"    shadows 2048 px over 100 m, 16-tap edges; detail x1.5, trees x1.25; trilinear,
+//   0 "Low"     shadows 1024 px over 45 m, 1 tap; ground from 3 texture taps; terrain pixel
+//               error x2, round meshes coarser sooner; detail x0.5, trees x0.7; bilinear; no
+//               post-processing; on a software rasteriser the scene at 3/4 of the window.
+//   1 "Medium"  shadows 2048 px over 70 m, 9 taps; every ground layer and the near grain;
+//               detail x1, trees x1; trilinear, 4x anisotropic; post-processing.
+//   2 "High"    shadows 2048 px over 100 m, 16 taps; detail x1.5, trees x1.25; trilinear,
 //               16x anisotropic; post-processing with bloom at full strength.
+//
+// Software rasterisers (llvmpipe, softpipe) pay per texel read, so the renderer caps every level
+// there at 1024 px shadow maps, 9 shadow taps and bilinear filtering without anisotropy.
 #include <cstdint>
 #include <string>
 #include <vector>
