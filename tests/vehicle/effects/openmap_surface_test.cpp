@@ -99,22 +99,19 @@ struct Level {
     }
 };
 
-void ExpectRoad(const Slide& s) {
+// On a road a slide smokes, screeches and lays a trail; on terrain it throws dirt instead.
+void ExpectSurface(const Slide& s, bool road) {
     EXPECT_EQ(s.sparks, 0);
-    EXPECT_TRUE(s.roadeffect);
-    EXPECT_GT(s.smoke, 20);
-    EXPECT_TRUE(s.screeched);
-    EXPECT_TRUE(s.trail);
-    EXPECT_EQ(s.dirt, 0);
-}
-
-void ExpectTerrain(const Slide& s) {
-    EXPECT_EQ(s.sparks, 0);
-    EXPECT_FALSE(s.roadeffect);
-    EXPECT_EQ(s.smoke, 0);
-    EXPECT_FALSE(s.screeched);
-    EXPECT_FALSE(s.trail);
-    EXPECT_GT(s.dirt, 40);
+    EXPECT_EQ(s.roadeffect, road);
+    EXPECT_EQ(s.screeched, road);
+    EXPECT_EQ(s.trail, road);
+    if (road) {
+        EXPECT_GT(s.smoke, 20);
+        EXPECT_EQ(s.dirt, 0);
+    } else {
+        EXPECT_EQ(s.smoke, 0);
+        EXPECT_GT(s.dirt, 40);
+    }
 }
 
 // The big truck and a low sports car, which roll and pitch differently in a slide.
@@ -139,13 +136,8 @@ TEST_P(OpenMapSurface, RoadsSmokeAndGrassThrowsDirt) {
     for (const Place& p : places) {
         SCOPED_TRACE(p.name);
         Slide s = level.SlideAt(p.x, p.z, p.yaw);
-        if (p.road) {
-            ExpectRoad(s);
-            roadHeight = s.restHeight;
-        } else {
-            ExpectTerrain(s);
-            grassHeight = s.restHeight;
-        }
+        ExpectSurface(s, p.road);
+        (p.road ? roadHeight : grassHeight) = s.restHeight;
     }
     EXPECT_NEAR(roadHeight - grassHeight, 0.04f, 0.005f);
 }
@@ -155,10 +147,10 @@ TEST_P(OpenMapSurface, DriftPadSmokesAndTheApronThrowsDirt) {
     ASSERT_NE(level.car, nullptr);
     {
         SCOPED_TRACE("pad");
-        ExpectRoad(level.SlideAt(-40.0f, 40.0f, 90.0f));
+        ExpectSurface(level.SlideAt(-40.0f, 40.0f, 90.0f), true);
     }
     SCOPED_TRACE("apron");
-    ExpectTerrain(level.SlideAt(-95.0f, -60.0f, 0.0f));
+    ExpectSurface(level.SlideAt(-95.0f, -60.0f, 0.0f), false);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cars, OpenMapSurface, testing::Values(9, 14));
