@@ -58,6 +58,7 @@ bool ShadowTarget::Ensure(int size) {
     if (framebuffer_ && size == size_) return true;
     Release();
     size_ = size;
+    nearest_ = false;
     glGenTextures(1, &texture_);
     glBindTexture(GL_TEXTURE_2D, texture_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
@@ -79,6 +80,15 @@ bool ShadowTarget::Ensure(int size) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (!ok) Release();
     return ok;
+}
+
+void ShadowTarget::SetNearest(bool nearest) {
+    if (!texture_ || nearest == nearest_) return;
+    nearest_ = nearest;
+    GLint filter = nearest ? GL_NEAREST : GL_LINEAR;
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
 }
 
 void ShadowTarget::Bind() const {

@@ -35,6 +35,8 @@ class ShadowTarget {
     ShadowTarget& operator=(const ShadowTarget&) = delete;
 
     bool Ensure(int size);
+    // Linear: each comparison blends 2x2 texels (soft edges); nearest: one texel read, blocky.
+    void SetNearest(bool nearest);
     void Bind() const;
     GLuint texture() const { return texture_; }
     int size() const { return size_; }
@@ -43,6 +45,7 @@ class ShadowTarget {
     void Release();
     GLuint framebuffer_ = 0, texture_ = 0;
     int size_ = 0;
+    bool nearest_ = false;
 };
 
 }  // namespace dustrun

@@ -705,6 +705,8 @@ void SceneRenderer::DrawShadows(FrameState& f) {
         f.shadows = false;
         return;
     }
+    // Each comparison with linear filtering reads four texels, for every lit pixel on screen.
+    shadow_.SetNearest(software_ && f.quality->softwareHardShadows);
     shadow_.Bind();
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);

@@ -15,6 +15,7 @@ std::vector<QualityLevel> BuiltInLevels() {
     low.terrainErrorScale = 2.0f;
     low.objectDetailScale = 0.5f;
     low.softwareRenderScale = 0.75f;
+    low.softwareHardShadows = true;
     low.detailDensityScale = 0.5f;
     low.treeDistanceScale = 0.7f;
     low.filtering = TextureFiltering::Bilinear;
