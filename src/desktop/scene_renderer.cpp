@@ -208,7 +208,8 @@ struct SceneRenderer::FrameState {
     int width = 0, height = 0;  // the scene's image
     Vec3 sunDirection{0.3f, -0.8f, 0.4f}, sunColor{0.0f};
     bool shadows = false;
-    int shadowMapSize = 0;  // texels per side, as drawn here
+    bool drawShadows = false;  // else the shadow map is kept from an earlier frame
+    int shadowMapSize = 0;     // texels per side, as drawn here
     Mat4 lightViewProjection{1.0f}, shadowMatrix{1.0f};
     float shadowTexel = 0.0f;
     float environmentReflection = 0.0f;
@@ -395,6 +396,7 @@ void SceneRenderer::ApplyFiltering(const GraphicsSettings& graphics) {
 
 void SceneRenderer::Forget() {
     terrain_.reset();
+    keptShadow_.valid = false;
     roadRanges_.clear();
     roadsBuilt_ = false;
 }
@@ -551,6 +553,22 @@ void SceneRenderer::Cull(Scene& scene, FrameState& f) {
         Mat4 bias = glm::translate(Mat4(1.0f), Vec3(0.5f)) * glm::scale(Mat4(1.0f), Vec3(0.5f));
         f.shadowMatrix = bias * f.lightViewProjection;
         f.shadowTexel = 1.0f / static_cast<float>(f.shadowMapSize);
+        // A software rasteriser may keep the map for a few frames: it stays right for still
+        // things while the camera moves little, and moving casters lag by at most those frames.
+        KeptShadow& k = keptShadow_;
+        int interval = software_ ? std::max(q.softwareShadowInterval, 1) : 1;
+        f.drawShadows = !k.valid || ++k.age >= interval || k.size != f.shadowMapSize ||
+                        glm::distance(k.centre, shadowCentre) > 0.1f * shadowRadius ||
+                        glm::distance(k.sun, l) > 1e-3f;
+        if (f.drawShadows) {
+            k = {true, 0, f.shadowMapSize, shadowCentre, l, f.lightViewProjection, f.shadowMatrix};
+        } else {
+            f.lightViewProjection = k.lightViewProjection;
+            f.shadowMatrix = k.shadowMatrix;
+        }
+    } else {
+        f.drawShadows = false;
+        keptShadow_.valid = false;
     }
 
     f.items.clear();
@@ -578,7 +596,7 @@ void SceneRenderer::Cull(Scene& scene, FrameState& f) {
             f.items.push_back({r, model, reflection, distance,
                                PrimitiveDetail(r->mesh, radius, distance, detailPixels)});
         // The shadow map's texels are coarser than the screen's pixels: casters a level coarser.
-        if (f.shadows && r->castShadows &&
+        if (f.drawShadows && r->castShadows &&
             glm::distance(centre, shadowCentre) < shadowRadius + radius)
             f.casters.push_back({r, model, 0.0f, distance,
                                  PrimitiveDetail(r->mesh, radius, distance, detailPixels * 0.4f)});
@@ -701,8 +719,10 @@ void SceneRenderer::SetFrameUniforms(GLuint program, const FrameState& f) {
 
 void SceneRenderer::DrawShadows(FrameState& f) {
     if (!f.shadows) return;
+    if (!f.drawShadows) return;
     if (!shadow_.Ensure(f.shadowMapSize)) {
         f.shadows = false;
+        keptShadow_.valid = false;
         return;
     }
     // Each comparison with linear filtering reads four texels, for every lit pixel on screen.

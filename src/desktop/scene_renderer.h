@@ -88,6 +88,14 @@ class SceneRenderer {
     GLuint emptyArray_ = 0;  // full-screen passes make their vertices from the vertex id
     GLuint groundTexture_ = 0;
     ShadowTarget shadow_;
+    // What the shadow map holds, so a level may keep it for a frame or more.
+    struct KeptShadow {
+        bool valid = false;
+        int age = 0;   // frames since it was drawn
+        int size = 0;  // texels per side
+        Vec3 centre{0.0f}, sun{0.0f};
+        Mat4 lightViewProjection{1.0f}, shadowMatrix{1.0f};
+    } keptShadow_;
     ColorTarget sceneTarget_, bloomA_, bloomB_;
     std::uint64_t filteringVersion_ = ~0ull;
     bool software_ = false;  // llvmpipe or softpipe

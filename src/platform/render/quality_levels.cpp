@@ -16,6 +16,7 @@ std::vector<QualityLevel> BuiltInLevels() {
     low.objectDetailScale = 0.5f;
     low.softwareRenderScale = 0.75f;
     low.softwareHardShadows = true;
+    low.softwareShadowInterval = 2;
     low.detailDensityScale = 0.5f;
     low.treeDistanceScale = 0.7f;
     low.filtering = TextureFiltering::Bilinear;
