@@ -179,17 +179,7 @@ def main():
                         help="compare with the checked-in scene instead of writing it")
     args = parser.parse_args()
     text = sj.dumps(sj.rounded(build(), 2)) + "\n"
-    if args.check:
-        try:
-            with open(SCENE, encoding="utf-8") as f:
-                same = f.read() == text
-        except FileNotFoundError:
-            same = False
-        if not same:
-            sys.exit("assets/scenes/driftmap.json is out of date: run tools/gen_driftmap.py")
-        return
-    with open(SCENE, "w", encoding="utf-8") as f:
-        f.write(text)
+    sj.write_or_check({SCENE: text}, "tools/gen_driftmap.py", args.check)
 
 
 if __name__ == "__main__":

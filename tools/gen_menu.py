@@ -9,7 +9,6 @@ bars, and the menu's screens wired to mainmenuescript, levelopen and settingscri
 import argparse
 import math
 import os
-import sys
 
 import scenejson as sj
 
@@ -452,16 +451,7 @@ def main():
                         help="compare with the checked-in file instead of writing it")
     args = parser.parse_args()
     out = sj.dumps(sj.rounded(scene())) + "\n"
-    if args.check:
-        try:
-            with open(OUT, encoding="utf-8") as f:
-                if f.read() == out:
-                    return
-        except FileNotFoundError:
-            pass
-        sys.exit("out of date, re-run tools/gen_menu.py: assets/scenes/menu.json")
-    with open(OUT, "w", encoding="utf-8") as f:
-        f.write(out)
+    sj.write_or_check({OUT: out}, "tools/gen_menu.py", args.check)
 
 
 if __name__ == "__main__":

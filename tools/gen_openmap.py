@@ -1064,18 +1064,9 @@ def main():
     args = parser.parse_args()
     scene, figures = build()
     text = sj.dumps(sj.rounded(scene, 2)) + "\n"
-    if args.check:
-        try:
-            with open(SCENE, encoding="utf-8") as f:
-                same = f.read() == text
-        except FileNotFoundError:
-            same = False
-        if not same:
-            sys.exit("assets/scenes/openmap.json is out of date: run tools/gen_openmap.py")
-        return
-    with open(SCENE, "w", encoding="utf-8") as f:
-        f.write(text)
-    report(figures)
+    sj.write_or_check({SCENE: text}, "tools/gen_openmap.py", args.check)
+    if not args.check:
+        report(figures)
 
 
 if __name__ == "__main__":

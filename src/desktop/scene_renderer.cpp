@@ -740,16 +740,7 @@ void SceneRenderer::DrawShadows(FrameState& f) {
     DrawBatches(f.casterBatches.begin(), f.casterBatches.end(), false, stats_.shadowTriangles);
     if (terrain_) {
         TerrainCache& tc = *terrain_;
-        if (tc.uploadTrees) {
-            for (int k = 0; k < 2; ++k) {
-                glBindBuffer(GL_ARRAY_BUFFER, instanceBuffers_[k]);
-                glBufferData(
-                    GL_ARRAY_BUFFER,
-                    static_cast<GLsizeiptr>(tc.treeLists[k].size() * sizeof(DecorationInstance)),
-                    tc.treeLists[k].data(), GL_DYNAMIC_DRAW);
-            }
-            tc.uploadTrees = false;
-        }
+        UploadTrees(tc);
         glUseProgram(p.shadowInstanced.id());
         SetMat4(p.shadowInstanced, "uLightViewProjection", f.lightViewProjection);
         for (int k = 0; k < 4; ++k) {
@@ -926,19 +917,23 @@ void SceneRenderer::DrawObjects(FrameState& f) {
     }
 }
 
+// The tree lists go to their instance buffers once after they change; the shadow pass or the
+// decoration pass, whichever runs first, sends them.
+void SceneRenderer::UploadTrees(TerrainCache& tc) {
+    if (!tc.uploadTrees) return;
+    for (int k = 0; k < 2; ++k) {
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffers_[k]);
+        glBufferData(GL_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(tc.treeLists[k].size() * sizeof(DecorationInstance)),
+                     tc.treeLists[k].data(), GL_DYNAMIC_DRAW);
+    }
+    tc.uploadTrees = false;
+}
+
 void SceneRenderer::DrawDecoration(FrameState& f) {
     if (!terrain_) return;
     TerrainCache& tc = *terrain_;
-    if (tc.uploadTrees) {
-        for (int k = 0; k < 2; ++k) {
-            glBindBuffer(GL_ARRAY_BUFFER, instanceBuffers_[k]);
-            glBufferData(
-                GL_ARRAY_BUFFER,
-                static_cast<GLsizeiptr>(tc.treeLists[k].size() * sizeof(DecorationInstance)),
-                tc.treeLists[k].data(), GL_DYNAMIC_DRAW);
-        }
-        tc.uploadTrees = false;
-    }
+    UploadTrees(tc);
     if (tc.uploadDetail) {
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffers_[2]);
         glBufferData(GL_ARRAY_BUFFER,

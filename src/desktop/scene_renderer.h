@@ -67,6 +67,7 @@ class SceneRenderer {
     void FlushSoftware();
     void DrawObjects(FrameState& f);
     void DrawDecoration(FrameState& f);
+    void UploadTrees(TerrainCache& tc);
     void DrawWater(FrameState& f);
     void DrawTrails(FrameState& f);
     void DrawParticles(FrameState& f);

@@ -60,6 +60,14 @@ void mainmenuescript::Start() {
         DebugLog::Write("updated");
     }
     DebugLog::Write(std::to_string(stored.size()));
+    OpenMenu();
+    CheckDailyReward();
+    FinishStartUp(true);
+}
+
+// Both start-ups (the usual one and a new profile's): the ad units, the music, the clock.
+void mainmenuescript::OpenMenu() {
+    SaveStore& save = engine().save();
     StartUnits();
     save.SaveInt(savekey::kCurrentLevel, 0);
     bgm = GetComponent<AudioSource>();
@@ -73,8 +81,6 @@ void mainmenuescript::Start() {
     if (raceset) raceset->SetActive(false);
     engine().time().timeScale = 1.0f;
     engine().audio().SetPaused(false);
-    CheckDailyReward();
-    FinishStartUp(true);
 }
 
 void mainmenuescript::FinishStartUp(bool logOwned) {
@@ -139,19 +145,7 @@ void mainmenuescript::newprofile() {
             save.SaveString(v.key, *s);
         }
     }
-    StartUnits();
-    save.SaveInt(savekey::kCurrentLevel, 0);
-    bgm = GetComponent<AudioSource>();
-    if (bgm) {
-        if (save.LoadBool(savekey::kBgm)) {
-            if (!bgm->isPlaying()) bgm->Play();
-        } else {
-            bgm->Pause();
-        }
-    }
-    if (raceset) raceset->SetActive(false);
-    engine().time().timeScale = 1.0f;
-    engine().audio().SetPaused(false);
+    OpenMenu();
     FinishStartUp(false);
     if (firsttimecanvas) firsttimecanvas->SetActive(true);
 }

@@ -147,6 +147,7 @@ class mainmenuescript : public Component, public PlacementListener {
     void HandleOnAdClosed();
     Routine ShowBannerWhenReady();
 
+    void OpenMenu();
     void FinishStartUp(bool logOwned);
     void CheckDailyReward();
     void ChooseCar(bool logOwned);

@@ -176,13 +176,15 @@ void ReadBoundCall(const Json& v, BoundCall& call, LoadContext& ctx) {
     }
 }
 
-Json WriteBoundCall(const BoundCall& call) {
+Json WriteCall(const Component* target, const MethodInfo* method, const Json& arg) {
     Json o = Json::object();
-    o["target"] = call.target ? Json(ComponentRefText(call.target)) : Json();
-    o["method"] = call.method ? Json(call.method->name) : Json();
-    if (!call.arg.is_null()) o["arg"] = call.arg;
+    o["target"] = target ? Json(ComponentRefText(target)) : Json();
+    o["method"] = method ? Json(method->name) : Json();
+    if (!arg.is_null()) o["arg"] = arg;
     return o;
 }
+
+Json WriteBoundCall(const BoundCall& call) { return WriteCall(call.target, call.method, call.arg); }
 
 }  // namespace codec
 

@@ -159,6 +159,8 @@ Component* ReadComponentRef(const Json& v, LoadContext& ctx, const TypeInfo& wan
 std::string ReadCallTarget(const Json& v, Component*& target, const MethodInfo*& method,
                            LoadContext& ctx);
 void ReadBoundCall(const Json& v, BoundCall& call, LoadContext& ctx);
+// The other way round: the call's target, method and (when not null) argument.
+Json WriteCall(const Component* target, const MethodInfo* method, const Json& arg);
 Json WriteBoundCall(const BoundCall& call);
 const TypeInfo& RequireType(std::type_index t);
 [[noreturn]] void Fail(const std::string& reason);

@@ -51,13 +51,7 @@ void ReadValueCall(const Json& v, ValueCall& out, LoadContext& ctx) {
     if (!ok) throw DataError("argument does not suit method \"" + name + "\"").Within("arg");
 }
 
-Json WriteValueCall(const ValueCall& call) {
-    Json o = Json::object();
-    o["target"] = call.target ? Json(ComponentRefText(call.target)) : Json();
-    o["method"] = call.method ? Json(call.method->name) : Json();
-    if (!call.arg.is_null()) o["arg"] = call.arg;
-    return o;
-}
+Json WriteValueCall(const ValueCall& call) { return WriteCall(call.target, call.method, call.arg); }
 
 }  // namespace codec
 }  // namespace dustrun
