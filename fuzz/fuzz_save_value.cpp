@@ -14,19 +14,6 @@
 #include "platform/save/save_store.h"
 #include "profile/car_record.h"
 
-namespace {
-
-const std::filesystem::path& Folder() {
-    static const std::filesystem::path folder = [] {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "dustrun-fuzz-XXXXXX").string();
-        return std::filesystem::path(::mkdtemp(pattern.data()) ? pattern : "/tmp");
-    }();
-    return folder;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string_view text(reinterpret_cast<const char*>(data), size);
     if (auto value = dustrun::ParseSaveJson(text)) {
@@ -40,8 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     (void)dustrun::DateTime::ParseIso(text);
 
-    std::ofstream(Folder() / "key", std::ios::binary | std::ios::trunc) << text;
-    dustrun::SaveStore store(Folder());
+    std::ofstream(FuzzFolder() / "key", std::ios::binary | std::ios::trunc) << text;
+    dustrun::SaveStore store(FuzzFolder());
     (void)store.LoadInt("key");
     (void)store.LoadFloat("key");
     (void)store.LoadBool("key");

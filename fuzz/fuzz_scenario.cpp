@@ -14,15 +14,6 @@
 
 namespace {
 
-const std::filesystem::path& WorkFolder() {
-    static const std::filesystem::path folder = [] {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "dustrun-fuzz-XXXXXX").string();
-        return std::filesystem::path(::mkdtemp(pattern.data()) ? pattern : "/tmp");
-    }();
-    return folder;
-}
-
 // Real seconds the steps would simulate, roughly; the runner checks the exact bounds.
 double SimulatedSeconds(const dustrun::Json& script) {
     if (!script.is_object() || !script.contains("steps") || !script["steps"].is_array()) return 0;
@@ -50,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const dustrun::DataError&) {
         // Unreadable: the runner must say so too.
     }
-    const auto file = WorkFolder() / "scenario.json";
+    const auto file = FuzzFolder() / "scenario.json";
     std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
     dustrun::ScenarioOptions options;
     options.file = file;

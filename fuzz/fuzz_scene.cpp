@@ -14,19 +14,6 @@
 #include "platform/core/scene_loader.h"
 #include "platform/engine/engine.h"
 
-namespace {
-
-const std::filesystem::path& SaveFolder() {
-    static const std::filesystem::path folder = [] {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "dustrun-fuzz-XXXXXX").string();
-        return std::filesystem::path(::mkdtemp(pattern.data()) ? pattern : "/tmp");
-    }();
-    return folder;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const bool registered = (dustrun::RegisterAllTypes(), true);
     (void)registered;
@@ -34,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     dustrun::EngineConfig config;
     config.assets = DUSTRUN_DEFAULT_ASSETS;
-    config.saveFolder = SaveFolder();
+    config.saveFolder = FuzzFolder();
     dustrun::Engine engine(config);
     std::size_t start = 0;
     for (int part = 0; start <= input.size(); ++part) {
