@@ -3,6 +3,7 @@
 // AI opponents driving the circuit, or with no car at all.
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,6 +33,9 @@ struct OpenMap {
     std::vector<aimanager*> supervisors;
     CarUserControl* player = nullptr;
 
+    bool headless = true;
+    std::function<void(SaveStore&)> settings;  // more profile keys, written before the map loads
+
     // With `withCars` false the spawner never starts: the map alone, nothing driving.
     bool Build(int opponents, bool withCars = true, std::uint64_t seed = 1) {
         std::filesystem::remove_all(saves);
@@ -39,11 +43,13 @@ struct OpenMap {
         config.assets = DUSTRUN_DEFAULT_ASSETS;
         config.saveFolder = saves;
         config.seed = seed;
+        config.headless = headless;
         engine = std::make_unique<Engine>(config);
         SaveStore& store = engine->save();
         store.SaveString("mode", "drift");  // the car is drivable at once
         store.SaveInt("currentcar", 3);
         store.SaveInt("currentlevel", 2);
+        if (settings) settings(store);
         engine->scenes().LoadNow(2);
         scene = engine->scenes().current();
         auto* spawner = scene->FindObjectOfType<spawnscript>();

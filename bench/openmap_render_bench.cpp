@@ -14,17 +14,13 @@
 #include <memory>
 #include <string>
 
-#include "ai/car_ai_control.h"
-#include "ai/look_rotation.h"
-#include "ai/waypoint_circuit.h"
-#include "ai/waypoint_progress_tracker.h"
 #include "desktop/desktop_runner.h"
 #include "desktop/gl_window.h"
 #include "desktop/scene_renderer.h"
+#include "openmap_fixture.h"
 #include "platform/core/scene.h"
 #include "platform/engine/engine.h"
 #include "platform/save/save_store.h"
-#include "vehicle/spawnscript.h"
 
 namespace dustrun {
 namespace {
@@ -32,56 +28,28 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 struct RenderedOpenMap {
-    std::filesystem::path saves =
-        std::filesystem::temp_directory_path() / "dustrun-bench-openmap-render";
-    std::unique_ptr<Engine> engine;
+    bench::OpenMap map;
     GlWindow window;
     SceneRenderer renderer;
-    Scene* scene = nullptr;
+    Engine* engine = nullptr;
 
     bool Build(std::string& error) {
-        std::filesystem::remove_all(saves);
-        EngineConfig config;
-        config.assets = DUSTRUN_DEFAULT_ASSETS;
-        config.saveFolder = saves;
-        config.headless = false;
-        engine = std::make_unique<Engine>(config);
-        SaveStore& store = engine->save();
-        store.SaveString("mode", "drift");  // the car is drivable at once
-        store.SaveInt("currentcar", 3);
-        store.SaveInt("currentlevel", 2);
-        for (auto [key, value] : {std::pair{"fog", true}, {"terref", true}})
-            store.SaveBool(key, value);
-        store.SaveFloat("obden", 0.08f);
-        store.SaveFloat("treedis", 130.0f);
-        engine->scenes().LoadNow(2);
-        scene = engine->scenes().current();
-        engine->Tick(1.0f / 60.0f);
-        auto* spawner = scene->FindObjectOfType<spawnscript>();
-        auto* circuit = scene->FindObjectOfType<WaypointCircuit>();
-        if (!spawner || !spawner->spawnedcar || !circuit) {
-            error = "no player car or circuit";
+        map.saves = std::filesystem::temp_directory_path() / "dustrun-bench-openmap-render";
+        map.headless = false;
+        map.settings = [](SaveStore& store) {
+            for (auto [key, value] : {std::pair{"fog", true}, {"terref", true}})
+                store.SaveBool(key, value);
+            store.SaveFloat("obden", 0.08f);
+            store.SaveFloat("treedis", 130.0f);
+        };
+        if (!map.Build(5)) {
+            error = "no player car, circuit or opponent AI";
             return false;
         }
-        spawner->accelrate();
-        for (int i = 0; i < 5; ++i) {
-            const Template& t = engine->assets().GetTemplate("@templates/opponents/opponent_" +
-                                                             std::to_string(i) + ".json");
-            RoutePoint p = circuit->GetRoutePoint(20.0f + 15.0f * static_cast<float>(i));
-            SceneObject* car =
-                scene->Instantiate(t, p.position + Vec3(0, 1, 0), LookRotation(p.direction));
-            auto* tracker = car->GetComponentInChildren<WaypointProgressTracker>();
-            auto* driver = car->GetComponentInChildren<CarAIControl>();
-            if (!tracker || !driver) {
-                error = "opponent without its AI";
-                return false;
-            }
-            tracker->cercuittofollow = circuit;
-            driver->go = true;
-        }
+        engine = map.engine.get();
         if (!window.Open(1280, 720, false, error)) return false;
         if (!renderer.Init(GlslDialect::Core330, error)) return false;
-        for (int i = 0; i < 120; ++i) Frame();  // 2 s: up to speed, caches warm
+        for (int i = 0; i < 120; ++i) Frame();  // 2 s: caches warm
         return true;
     }
 
@@ -91,11 +59,6 @@ struct RenderedOpenMap {
         window.DrawableSize(w, h);
         renderer.Draw(engine->scenes().current(), w, h, engine->graphics());
         glFinish();
-    }
-
-    ~RenderedOpenMap() {
-        engine.reset();
-        std::filesystem::remove_all(saves);
     }
 };
 
