@@ -12,7 +12,6 @@
 #include "app/race_watch.h"
 #include "desktop/desktop_runner.h"
 #include "level/levelmanagerscript.h"
-#include "level/race_rules.h"
 #include "platform/ads/ad_services.h"
 #include "platform/core/data_error.h"
 #include "platform/core/scene.h"
@@ -22,6 +21,7 @@
 #include "platform/ui/text.h"
 #include "profile/build_index.h"
 #include "profile/car_record.h"
+#include "profile/prizes.h"
 #include "profile/save_keys.h"
 #include "vehicle/spawnscript.h"
 
@@ -71,8 +71,7 @@ void HandOver(SaveStore& save, const RaceOptions& o) {
     save.SaveInt(savekey::kCurrentLevel,
                  o.mode == "drift" ? buildindex::kDriftMap : buildindex::kOpenMap);
     if (o.mode == "race" || o.mode == "lap")
-        save.SaveInt(savekey::kWinAmount,
-                     racerules::OfferedPrize(o.mode, save.LoadInt(savekey::kRaceWins)));
+        save.SaveInt(savekey::kWinAmount, OfferedPrize(o.mode, save.LoadInt(savekey::kRaceWins)));
 }
 
 WaypointCircuit* RouteOf(Scene& scene, const std::string& mode) {

@@ -10,6 +10,7 @@
 #include "platform/save/save_store.h"
 #include "platform/ui/text.h"
 #include "profile/build_index.h"
+#include "profile/prizes.h"
 #include "profile/save_keys.h"
 
 namespace dustrun {
@@ -58,10 +59,10 @@ void levelmanagerscript::EndLap(int place, int offered) {
     SetText(winmessage, "You finished - " + std::to_string(place) + " pos");
     SetText(rallytime, "+Rs." + std::to_string(save.LoadInt(savekey::kBonus)) + " bonus");
     SetActive(lapcamera, true);
-    const int prize = racerules::LapPrize(place, offered);
+    const int prize = racerules::LapPlacePrize(place, offered);
     if (prize < 0) return;  // places below fifth pay nothing
     if (place == 1)
-        save.SaveInt(savekey::kRaceWins, save.LoadInt(savekey::kRaceWins) + 1);
+        save.SaveInt(savekey::kRaceWins, OneMoreWin(save.LoadInt(savekey::kRaceWins)));
     else
         save.SaveInt(savekey::kWinAmount, prize);
     Pay(prize);
@@ -95,7 +96,7 @@ void levelmanagerscript::EndSingleLap(bool victory, int offered) {
     int prize = offered;
     if (victory) {
         SetText(winmessage, "YOu Finished 1st !");
-        save.SaveInt(savekey::kRaceWins, save.LoadInt(savekey::kRaceWins) + 1);
+        save.SaveInt(savekey::kRaceWins, OneMoreWin(save.LoadInt(savekey::kRaceWins)));
     } else {
         prize = offered / 6;
         save.SaveInt(savekey::kWinAmount, prize);

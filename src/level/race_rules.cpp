@@ -22,16 +22,7 @@ float SingleLapTopSpeed(int wins) { return Clamp(static_cast<float>(wins) * 2.0f
 float LapTorque(int wins) { return Clamp(static_cast<float>(wins) * 10.0f, 0.0f, 5000.0f) - 50.0f; }
 float LapTopSpeed(int wins) { return Clamp(static_cast<float>(wins) * 2.0f, 0.0f, 200.0f) - 20.0f; }
 
-int OfferedPrize(const std::string& mode, int wins) {
-    double w = wins;
-    if (mode == "race")
-        return static_cast<int>(Clamp(static_cast<float>(w * 1100 + 1200), 0.0f, 32000.0f));
-    if (mode == "lap")
-        return static_cast<int>(Clamp(static_cast<float>(w * 1500 + 1500), 0.0f, 40000.0f));
-    return 0;
-}
-
-int LapPrize(int place, int offered) {
+int LapPlacePrize(int place, int offered) {
     if (place == 1) return offered;
     if (place >= 2 && place <= 5) return offered / (place + 1);
     return -1;

@@ -26,11 +26,8 @@ float SingleLapTopSpeed(int wins);
 float LapTorque(int wins);
 float LapTopSpeed(int wins);
 
-// The prize menu race selection offers before the level loads (saved as "winamount").
-int OfferedPrize(const std::string& mode, int wins);
-
 // Lap race prize for a finishing place with the offered prize W; -1 when the place pays nothing.
-int LapPrize(int place, int offered);
+int LapPlacePrize(int place, int offered);
 // Rally prize for a time t (minutes) against the best time B before the run; `newBest` tells
 // whether t beats B.
 int RallyPrize(float t, float best, bool& newBest);

@@ -8,6 +8,7 @@
 #include "platform/save/save_store.h"
 #include "platform/ui/text.h"
 #include "profile/build_index.h"
+#include "profile/prizes.h"
 #include "profile/save_keys.h"
 
 namespace dustrun {
@@ -23,7 +24,7 @@ void mainmenuescript::raceseter(std::string race) {
         if (playerlevel)
             playerlevel->text = std::to_string(save.LoadInt(savekey::kCurrentCarLevel));
         if (oppontntlevel) oppontntlevel->text = std::to_string(menurules::OpponentLevel(wins));
-        int prize = race == "race" ? menurules::RacePrize(wins) : menurules::LapPrize(wins);
+        const int prize = OfferedPrize(race, wins);
         if (winamount) winamount->text = "Rs " + std::to_string(prize);
         save.SaveInt(savekey::kWinAmount, prize);
         if (rallyobjects) rallyobjects->SetActive(false);

@@ -38,9 +38,10 @@ int UpgradePrice(CarUpgrade upgrade, float level) {
     return RoundHalfEven(p.base + level * p.perLevel);
 }
 
-int RacePrize(int wins) { return std::clamp(wins * 1100 + 1200, 0, 32000); }
-int LapPrize(int wins) { return std::clamp(wins * 1500 + 1500, 0, 40000); }
-int OpponentLevel(int wins) { return CalcLevel(std::clamp(wins * 20, 0, 5000) + 1000); }
+int OpponentLevel(int wins) {
+    const long long torque = std::clamp(static_cast<long long>(wins) * 20, 0LL, 5000LL);
+    return CalcLevel(static_cast<int>(torque) + 1000);
+}
 
 int DailyReward(int streak) {
     long long r = static_cast<long long>(streak) * 10000;

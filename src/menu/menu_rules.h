@@ -19,10 +19,9 @@ int CalcLevel(int torque);
 // Price of the next step of an upgrade at `level` (0..5, a 32-bit float), to the nearest whole.
 int UpgradePrice(CarUpgrade upgrade, float level);
 
-// The prizes offered on the set-up panel and the opponents' level, by the count of won races.
-int RacePrize(int wins);      // wins x 1100 + 1200, clamped to 0 .. 32000
-int LapPrize(int wins);       // wins x 1500 + 1500, clamped to 0 .. 40000
-int OpponentLevel(int wins);  // CalcLevel(clamp(wins x 20, 0, 5000) + 1000)
+// The opponents' level shown on the set-up panel, by the count of won races (any 32-bit count):
+// CalcLevel(clamp(wins x 20, 0, 5000) + 1000). The prizes are OfferedPrize (profile/prizes.h).
+int OpponentLevel(int wins);
 
 // streak x 10000, clamped to 0 .. 50000.
 int DailyReward(int streak);

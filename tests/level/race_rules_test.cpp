@@ -37,21 +37,13 @@ TEST(RaceRules, OpponentModifiersGrowThenCap) {
     EXPECT_EQ(LapTopSpeed(100), 180.0f);
 }
 
-TEST(RaceRules, OfferedPrizes) {
-    EXPECT_EQ(OfferedPrize("race", 0), 1200);
-    EXPECT_EQ(OfferedPrize("lap", 0), 1500);
-    EXPECT_EQ(OfferedPrize("race", 30), 32000);
-    EXPECT_EQ(OfferedPrize("lap", 30), 40000);
-    EXPECT_EQ(OfferedPrize("rally", 30), 0);
-}
-
 TEST(RaceRules, LapPrizeByPlace) {
-    EXPECT_EQ(LapPrize(1, 1500), 1500);
-    EXPECT_EQ(LapPrize(2, 3000), 1000);
-    EXPECT_EQ(LapPrize(3, 3000), 750);
-    EXPECT_EQ(LapPrize(5, 3000), 500);
-    EXPECT_EQ(LapPrize(6, 3000), -1);
-    EXPECT_EQ(LapPrize(0, 3000), -1);
+    EXPECT_EQ(LapPlacePrize(1, 1500), 1500);
+    EXPECT_EQ(LapPlacePrize(2, 3000), 1000);
+    EXPECT_EQ(LapPlacePrize(3, 3000), 750);
+    EXPECT_EQ(LapPlacePrize(5, 3000), 500);
+    EXPECT_EQ(LapPlacePrize(6, 3000), -1);
+    EXPECT_EQ(LapPlacePrize(0, 3000), -1);
 }
 
 TEST(RaceRules, RallyPrize) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "platform/save/save_store.h"
 #include "settings/quality_presets.h"
 #include "support/temp_dir.h"
@@ -31,17 +33,12 @@ TEST(MenuRules, UpgradePricesOfTheFiveSteps) {
     EXPECT_EQ(UpgradePrice(CarUpgrade::Traction, UpgradeLevel(r, CarUpgrade::Traction)), 75000);
 }
 
-TEST(MenuRules, PrizesAndOpponentsByWins) {
+TEST(MenuRules, OpponentsLevelByWins) {
     struct Case {
-        int wins, race, lap, opponents;
-    } cases[] = {{0, 1200, 1500, 1},      {10, 12200, 16500, 2},   {26, 29800, 40000, 5},
-                 {28, 32000, 40000, 5},   {30, 32000, 40000, 6},   {50, 32000, 40000, 10},
-                 {250, 32000, 40000, 50}, {1000, 32000, 40000, 50}};
-    for (auto c : cases) {
-        EXPECT_EQ(RacePrize(c.wins), c.race) << c.wins;
-        EXPECT_EQ(LapPrize(c.wins), c.lap) << c.wins;
-        EXPECT_EQ(OpponentLevel(c.wins), c.opponents) << c.wins;
-    }
+        int wins, opponents;
+    } cases[] = {{0, 1},    {10, 2},    {26, 5}, {28, 5},         {30, 6},         {50, 10},
+                 {250, 50}, {1000, 50}, {-5, 1}, {107374183, 50}, {INT32_MAX, 50}, {INT32_MIN, 1}};
+    for (auto c : cases) EXPECT_EQ(OpponentLevel(c.wins), c.opponents) << c.wins;
 }
 
 TEST(MenuRules, DailyRewardsGrowToTheirCapAndVideosToTheirs) {
