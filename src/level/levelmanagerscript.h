@@ -113,8 +113,9 @@ class levelmanagerscript : public Component {
     void showinterstitial();
     void RequestBanner();
 
-    // Registered with one string argument: "victory racetype completetime position", for
-    // scenarios and tools that end a race by hand.
+    // endrace with its arguments as one text, "victory racetype completetime position" (as in
+    // "true rally 1.5 0"), for the buttons, scenarios and tools that end a race by hand; the
+    // registered methods take one argument. Any other text is logged and ends nothing.
     void endracetext(const std::string& args);
 
     void Start() override;

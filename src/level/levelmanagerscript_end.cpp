@@ -1,8 +1,13 @@
 // The race end and its pay-out; pause, resume and leaving for the menu.
+#include <charconv>
+#include <cmath>
+#include <sstream>
+
 #include "level/level_ads.h"
 #include "level/level_platform.h"
 #include "level/levelmanagerscript.h"
 #include "level/race_rules.h"
+#include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_manager.h"
 #include "platform/core/scene_object.h"
@@ -46,6 +51,27 @@ void levelmanagerscript::endrace(bool victory, const std::string& racetype, int 
         EndRally(victory, completetime);
     else if (racetype == "race")
         EndSingleLap(victory, offered);
+}
+
+void levelmanagerscript::endracetext(const std::string& args) {
+    std::istringstream words(args);
+    std::string victory, racetype, time, place, extra;
+    words >> victory >> racetype >> time >> place >> extra;
+    float completetime = 0.0f;
+    int position = 0;
+    const auto number = [](const std::string& text, auto& value) {
+        const auto r = std::from_chars(text.data(), text.data() + text.size(), value);
+        return r.ec == std::errc() && r.ptr == text.data() + text.size();
+    };
+    if ((victory != "true" && victory != "false") || racetype.empty() || !extra.empty() ||
+        !number(time, completetime) || !std::isfinite(completetime) || !number(place, position)) {
+        DebugLog::Write(
+            "endracetext wants \"victory racetype completetime position\" (as in "
+            "\"true rally 1.5 0\"), found \"" +
+            args + "\"; no race ended");
+        return;
+    }
+    endrace(victory == "true", racetype, 0, completetime, position);
 }
 
 void levelmanagerscript::Pay(int prize) {

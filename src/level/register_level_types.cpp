@@ -91,7 +91,8 @@ void RegisterLevelTypes(TypeRegistry& r) {
         .Method("exittomenue", &L::exittomenue)
         .Method("showvideoad", &L::showvideoad)
         .Method("showinterstitial", &L::showinterstitial)
-        .Method("RequestBanner", &L::RequestBanner);
+        .Method("RequestBanner", &L::RequestBanner)
+        .Method("endracetext", &L::endracetext);
 
     r.AddComponent<LevelDesktopKeys>("LevelDesktopKeys").Field("level", &LevelDesktopKeys::level);
     r.AddComponent<MenuExit>("MenuExit")
