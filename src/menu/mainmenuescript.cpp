@@ -261,16 +261,17 @@ void mainmenuescript::ApplyGraphics() {
 }
 
 void mainmenuescript::FixedUpdate() {
+    // A physics step covers the step's time, not the frame's.
+    const float dt = scene().time().fixedDeltaTime;
     // A kinematic platform is turned here; a dynamic one keeps the spin it was given.
     if (platform && platform->isKinematic && platformspin != 0.0f) {
         Transform& t = platform->transform();
-        t.localRotation = glm::normalize(
-            AngleAxis(glm::degrees(platformspin * scene().time().deltaTime), Vec3(0, 1, 0)) *
-            t.localRotation);
+        t.localRotation = glm::normalize(AngleAxis(glm::degrees(platformspin * dt), Vec3(0, 1, 0)) *
+                                         t.localRotation);
     }
     if (!bgm) return;
     bgm->GetSpectrumData(std::span<float>(sample), 0, SpectrumWindow::Blackman);
-    float step = std::clamp(scene().time().deltaTime * 20.0f, 0.0f, 1.0f);
+    const float step = std::clamp(dt * 20.0f, 0.0f, 1.0f);
     for (std::size_t k = 1; k <= vizulizars.size(); ++k) {
         SceneObject* bar = vizulizars[k - 1];
         if (!bar) continue;

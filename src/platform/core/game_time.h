@@ -11,7 +11,7 @@ struct GameTime {
     double time = 0.0;                  // game clock, seconds since the scene started
     double fixedTime = 0.0;             // game clock at the current or last physics step
     double realtimeSinceStartup = 0.0;  // real clock, seconds
-    float deltaTime = 0.0f;             // game-seconds of this frame (the fixed step inside one)
+    float deltaTime = 0.0f;             // game-seconds of this frame, also inside a physics step
     float unscaledDeltaTime = 0.0f;     // real seconds of this frame
     float timeScale = 1.0f;             // 1 normal, 0.3 slow motion, 0 paused
     float fixedDeltaTime = kFixedStep;
