@@ -41,6 +41,10 @@ void UIQualityManager::Start() {
 
 void UIQualityManager::Update() {
     if (canvas && engine().input().GetKeyDown("o")) canvas->SetActive(!canvas->activeSelf());
+    // Others switch the level too (the level controller right after this panel's start, the
+    // settings presets): the box shows the level drawn, without applying it again.
+    const int drawn = engine().graphics().quality.GetQualityLevel();
+    if (dpQuality && dpQuality->value != drawn) dpQuality->SetValueWithoutNotify(drawn);
 }
 
 void UIQualityManager::SetPostProcessing(int id) {

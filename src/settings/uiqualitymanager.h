@@ -2,6 +2,7 @@
 // A small graphics panel of four drop-downs that act on the running scene at once and save
 // nothing: the engine's quality level, the post-processing profile, the terrain's detail
 // density and its shape quality (heightmap pixel error). The O key shows and hides the panel.
+// The quality box always shows the level being drawn, whoever chose it.
 #include <string>
 #include <vector>
 

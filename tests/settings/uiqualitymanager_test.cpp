@@ -72,6 +72,23 @@ TEST(UIQualityManager, FillsTheDropDownsAndStartsOnTheHighestLevel) {
     EXPECT_FLOAT_EQ(p.terrain.detailObjectDensity, 0.08f) << "nothing applied at start";
 }
 
+TEST(UIQualityManager, TheQualityBoxShowsTheLevelDrawnWhoeverChoseIt) {
+    for (int drawn : {0, 1}) {
+        SCOPED_TRACE(drawn);
+        Panel p;
+        // As the level controller does right after the panel's start.
+        p.s.engine().graphics().quality.SetQualityLevel(drawn);
+        p.s.engine().Tick(1.0f / 60.0f);
+        EXPECT_EQ(p.q.dpQuality->value, drawn);
+        EXPECT_EQ(p.s.engine().graphics().quality.GetQualityLevel(), drawn);
+    }
+    Panel p;
+    p.q.dpQuality->SetValue(1);  // the player's choice still acts
+    p.s.engine().Tick(1.0f / 60.0f);
+    EXPECT_EQ(p.s.engine().graphics().quality.GetQualityLevel(), 1);
+    EXPECT_EQ(p.q.dpQuality->caption(), "Medium");
+}
+
 TEST(UIQualityManager, ChoicesActAtOnceAndBadIndicesChangeNothing) {
     Panel p;
     auto version = p.terrain.decorationVersion();
