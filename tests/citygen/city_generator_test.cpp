@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <set>
 #include <string>
 
 #include "citygen/an_simple_city_generator.h"
@@ -99,6 +101,28 @@ TEST_F(CityGenerator, SmallCountsReachTheBorderAndStillComplete) {
         }
         EXPECT_TRUE(DebugLog::Contains("City was built"));
     }
+}
+
+TEST_F(CityGenerator, TheOuterRingIsNeverBuiltAndEveryInnerCellIsAtItsPlace) {
+    auto* g = Scene(std::string(R"({"CityZoneCount": 16, "CityCentre": [100, 3, -50], )") +
+                    kAllLists + "}");
+    g->Generate();
+    ASSERT_EQ(g->MapLength, 8);  // centre cell (4, 4)
+    // Territory on every cell, the ring included, as growth that reached the border leaves it.
+    g->IntMap.assign(g->IntMap.size(), 1);
+    const std::size_t before = scene->Find("Town")->transform().children().size();
+    g->BuildCity();
+    const auto& children = scene->Find("Town")->transform().children();
+    ASSERT_EQ(children.size() - before, 36u) << "the 6 x 6 cells inside the ring";
+    std::set<std::pair<int, int>> built, wanted;
+    for (std::size_t i = before; i < children.size(); ++i) {
+        const Vec3 p = children[i]->position();
+        EXPECT_FLOAT_EQ(p.y, 3.0f);
+        built.insert({static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.z))});
+    }
+    for (int x = 1; x <= 6; ++x)
+        for (int y = 1; y <= 6; ++y) wanted.insert({100 + 20 * (x - 4), -50 + 20 * (y - 4)});
+    EXPECT_EQ(built, wanted);
 }
 
 TEST_F(CityGenerator, TheCentreIsTerritoryBeforeAnyGrowthAndNeighboursAreListedOncePerSide) {
