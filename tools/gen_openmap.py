@@ -9,6 +9,9 @@ lengths of two straights solved so that the loop closes. Waypoints are dropped a
 together where it bends tightly, and the road is drawn along the same uniform Catmull-Rom curve
 through those waypoints that WaypointCircuit follows, so the opponents drive where the road is.
 
+Nothing solid may stand on a road: every run checks that no static collider (a building, a prop,
+the town's whole grid) comes within a few metres of a course's road, and fails naming it.
+
 The driving area is flat at y = 0 (one terrain patch) but for a low knoll in the infield; hills
 rise around it from the terrain's noise and a ring of mounds. Everything else (checkpoints, spawn points, water, props) is placed by distance along the
 route and offset across it, so moving a corner moves what belongs to it.
@@ -25,6 +28,7 @@ import openmap_traffic as traffic  # noqa: E402
 import scenejson as sj  # noqa: E402
 import openmap_ui as ui  # noqa: E402
 import quality_panel  # noqa: E402
+import road_corridors  # noqa: E402
 from gen_cars import CATALOGUE  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -68,6 +72,9 @@ NOISE_HEIGHT = 22.0        # m, top of the terrain's noise
 HILLS = 16                 # mounds in the ring round the valley
 
 CHECKPOINT_EVERY = 150.0   # m along the route, the first just past the start line
+# Where the test furniture's lone opponent parks: m along the route, m right of it. Far enough
+# back that it is on the road before the start gantry.
+LONE_OPPONENT = (START_LINE - 14, 13)
 
 # ---- geometry -------------------------------------------------------------------------------
 
@@ -447,7 +454,7 @@ def scenery(route, water_at, area, other_roads=(), trees=70, rocks=40):
     # The pond, the free-roam props, and the paddock where the player and the parked opponent
     # start.
     keep_clear = [water_at, (-110, 100), (100, -80), (-100, -94), (-120, -94),
-                  route.offset(START_LINE - 24, 15)[:2], route.offset(START_LINE - 4, 13)[:2]]
+                  route.offset(START_LINE - 24, 15)[:2], route.offset(*LONE_OPPONENT)[:2]]
     rng = Scatter(20260301)
     objs = []
     # The paddock beside the start straight: pits, grandstand opposite.
@@ -494,6 +501,9 @@ def scenery(route, water_at, area, other_roads=(), trees=70, rocks=40):
             continue
         if any(math.hypot(x - cx, z - cz) < 28 for cx, cz in keep_clear):
             continue
+        tx0, tx1, tz0, tz1 = traffic.town_area(10)
+        if tx0 < x < tx1 and tz0 < z < tz1:
+            continue  # the town's streets
         if any(math.hypot(x - o["position"][0], z - o["position"][2]) < 24 for o in objs
                if o["name"] in ("PitBuilding", "Grandstand", "Barn", "BarnSmall", "Mill",
                                 "QuarryShed")):
@@ -527,8 +537,9 @@ def free_roam_props():
 
 
 def gantry(x, z, yaw, width=ROAD_WIDTH, name="StartGantry"):
-    half = width * 0.5 + 1.5
-    parts = [sj.box("Banner", [0, 6.0, 0], [width + 3.6, 1.4, 0.3], [0.8, 0.1, 0.08]),
+    # The towers stand outside the road's corridor, where a car that runs wide meets nothing.
+    half = width * 0.5 + road_corridors.CORRIDOR_MARGIN + 0.4
+    parts = [sj.box("Banner", [0, 6.0, 0], [2 * half + 0.6, 1.4, 0.3], [0.8, 0.1, 0.08]),
              sj.box("BannerStripe", [0, 6.0, -0.16], [width, 0.4, 0.02], [1, 1, 1])]
     for side in (-1, 1):
         tower = sj.box("Tower", [side * half, 3.4, 0], [0.6, 6.8, 0.6], [0.85, 0.85, 0.85])
@@ -782,6 +793,9 @@ def rally_course(rroute, rline):
                   comment="levelmanagerscript.rallyprops: on in mode \"rally\" only.")
 
 
+GRAVEL_WIDTH = 8.0  # m
+
+
 def gravel_road(route):
     """A gravel track from the paddock west to the dirt loop: a short straight of its own."""
     x0, z0, _ = route.offset(START_LINE - 24, -30)
@@ -790,11 +804,11 @@ def gravel_road(route):
     for k in range(0, len(pts) - 1, 6):
         (ax, az), (bx, bz) = pts[k], pts[min(k + 6, len(pts) - 1)]
         parts.append(sj.box("Surface", [(ax + bx) / 2, ROAD_TOP - 0.03, (az + bz) / 2],
-                            [8, 0.06, math.hypot(bx - ax, bz - az) + 0.2], GRAVEL,
+                            [GRAVEL_WIDTH, 0.06, math.hypot(bx - ax, bz - az) + 0.2], GRAVEL,
                             rotation=[0, sj.yaw_of(bx - ax, bz - az), 0]))
     (ax, az), (bx, bz) = pts[0], pts[-1]
-    parts.append(sj.road_bed((ax + bx) / 2, (az + bz) / 2, sj.yaw_of(bx - ax, bz - az), 8,
-                             math.hypot(bx - ax, bz - az) + 0.2, ROAD_TOP))
+    parts.append(sj.road_bed((ax + bx) / 2, (az + bz) / 2, sj.yaw_of(bx - ax, bz - az),
+                             GRAVEL_WIDTH, math.hypot(bx - ax, bz - az) + 0.2, ROAD_TOP))
     return sj.obj("GravelRoad", children=parts), pts
 
 
@@ -985,11 +999,12 @@ def build():
     for o in objs:
         if o["name"] in ("RaceStart", "RallyStart", "LapStart"):
             o["id"] = o["name"].lower()
-    ax, az, ayaw = line.offset(START_LINE - 4, 13)
-    objs.append(sj.obj("AiSpawner", [ax, 0.05, az], [0, ayaw - 25, 0], components=[
+    ax, az, ayaw = line.offset(*LONE_OPPONENT)
+    objs.append(sj.obj("AiSpawner", [ax, 0.05, az], [0, ayaw - 25, 0], active=False, components=[
         sj.comp("aispawner", circuit="#circuit/WaypointCircuit", aicars=[opponents[3]])],
-        comment="A stand-alone opponent parked in the paddock exit; it joins the circuit once "
-                "released (go, drivable, startai)."))
+        comment="Test furniture, off in every mode (the level controller makes the opponents "
+                "of the races): switched on, it parks a lone opponent in the paddock exit, which "
+                "joins the circuit once released (go, drivable, startai)."))
 
     # The modes' prop groups, each with its course, intro camera and HUD.
     objs.append(race_course(route, line))
@@ -1029,9 +1044,12 @@ def build():
 
     scene = {"name": "Open Map", "comment": "Scene 2, the open map. Generated by "
              "tools/gen_openmap.py; edit the layout there and re-run it.", "objects": objs}
+    roads = [("the circuit", road_corridors.along(route), ROAD_WIDTH),
+             ("the rally road", road_corridors.along(rroute), RALLY_ROAD_WIDTH),
+             ("the gravel track", road_corridors.densify(gravel_pts), GRAVEL_WIDTH)]
     figures = {
         "length": route.length, "waypoints": len(route.p) - 1, "lengths": lengths,
-        "elbow_at": ELBOW_AT, "route": route, "pts": pts, "rally": rroute.length,
+        "elbow_at": ELBOW_AT, "route": route, "pts": pts, "rally": rroute.length, "roads": roads,
     }
     return scene, figures
 
@@ -1063,6 +1081,11 @@ def main():
                         help="compare with the checked-in scene instead of writing it")
     args = parser.parse_args()
     scene, figures = build()
+    found = road_corridors.intrusions(figures["roads"], road_corridors.blockers(
+        scene["objects"], road_corridors.template_loader(os.path.join(ROOT, "assets"))))
+    if found:
+        sys.exit("solid colliders stand on the roads%s:\n" % (
+            "" if args.check else "; the scene was not written") + road_corridors.describe(found))
     text = sj.dumps(sj.rounded(scene, 2)) + "\n"
     sj.write_or_check({SCENE: text}, "tools/gen_openmap.py", args.check)
     if not args.check:

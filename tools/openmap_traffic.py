@@ -1,12 +1,16 @@
 """The open map's life: traffic trucks on a lane of the circuit, the volumes that stage them and
-show the truck stop, and the town in the north-east hills. Used by tools/gen_openmap.py."""
+show the truck stop, and the town in the south-east hills. Used by tools/gen_openmap.py."""
+
+import math
 
 import scenejson as sj
 
 LANE_ACROSS = 3.2    # m right of the circuit's centre line: the trucks keep to the right lane
 LANE_STEP = 20.0     # m between the lane's waypoints
 TRUCK_FLOOR = -20.0  # m: a truck below this has left the map and goes back to its lane
-TOWN = {"x": 360.0, "z": 340.0, "flat": 300.0, "zones": 80}  # world m; cells of 20 m
+# South-east of the rally road's creek chicane (world m): the whole grid the town may grow on
+# keeps 40 m clear of every road and stays on the terrain.
+TOWN = {"x": 420.0, "z": -420.0, "zones": 80}
 
 
 def lane(route):
@@ -91,8 +95,21 @@ def traffic(route):
 
 def town_patch(half):
     """Levels the town's ground in the hills (terrain coordinates from the corner)."""
-    return {"x": TOWN["x"] + half, "z": TOWN["z"] + half, "sizeX": TOWN["flat"],
-            "sizeZ": TOWN["flat"], "angle": 0, "height": 0, "endHeight": 0, "blend": 60}
+    side = town_side()
+    return {"x": TOWN["x"] + half, "z": TOWN["z"] + half, "sizeX": side, "sizeZ": side,
+            "angle": 0, "height": 0, "endHeight": 0, "blend": 60}
+
+
+def town_side():
+    """Side of the square grid the town's generator grows on, m (it sizes it by the zones)."""
+    import gen_city
+    return math.floor(math.sqrt(4 * TOWN["zones"])) * gen_city.CELL
+
+
+def town_area(margin=0.0):
+    """The square the town's grid covers (x0, x1, z0, z1), grown by `margin` m."""
+    half = town_side() / 2 + margin
+    return TOWN["x"] - half, TOWN["x"] + half, TOWN["z"] - half, TOWN["z"] + half
 
 
 def town():
@@ -101,6 +118,6 @@ def town():
     g = gen_city.generator("Town", TOWN["zones"], [int(TOWN["x"]), 0, int(TOWN["z"])])
     g["id"] = "town"
     g["components"].append(sj.comp("QualityHide", hideAtLevel=1))
-    g["comment"] = ("A town of %d zones on levelled ground in the north-east hills, away from "
+    g["comment"] = ("A town of %d zones on levelled ground in the south-east hills, away from "
                     "the courses; its buildings hide at quality level 1." % TOWN["zones"])
     return g
