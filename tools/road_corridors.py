@@ -150,10 +150,10 @@ def _town(path, comp):
     c = side // 2
     lo, hi = cell * (0 - c) - cell / 2, cell * (side - 1 - c) + cell / 2
     corners = [[cx + x, cy + y, cz + z] for x in (lo, hi) for y in (0, 50) for z in (lo, hi)]
-    return Blocker(path, corners, "a generated town's grid; hidden when \"hidebuilding\" is true")
+    return Blocker(path, corners, "the whole grid its city generator may build on")
 
 
-def blockers(objects, template_root, path="", parent=IDENTITY, note=""):
+def blockers(objects, template_root, path="", parent=IDENTITY):
     """Every solid collider under `objects` that a car could meet, in world space."""
     out = []
     for o in objects:
@@ -164,7 +164,7 @@ def blockers(objects, template_root, path="", parent=IDENTITY, note=""):
                 continue  # a car or a truck: it drives, it does not stand on the road
             placed = dict(root, position=o.get("position", [0, 0, 0]),
                           rotation=o.get("rotation", [0, 0, 0]))
-            out += blockers([placed], template_root, path, parent, note)
+            out += blockers([placed], template_root, path, parent)
             continue
         if _is_dynamic(o):
             continue
@@ -180,8 +180,8 @@ def blockers(objects, template_root, path="", parent=IDENTITY, note=""):
             centre, size = box
             corners = [_apply(world, [centre[i] + s * size[i] / 2 for i, s in enumerate(signs)])
                        for signs in [(a, b, d) for a in (-1, 1) for b in (-1, 1) for d in (-1, 1)]]
-            out.append(Blocker(here + ":" + c["type"], corners, note))
-        out += blockers(o.get("children", []), template_root, here, world, note)
+            out.append(Blocker(here + ":" + c["type"], corners))
+        out += blockers(o.get("children", []), template_root, here, world)
     return [b for b in out if b.blocks_cars()]
 
 

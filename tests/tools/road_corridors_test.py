@@ -39,6 +39,7 @@ class RoadCorridors(unittest.TestCase):
     def test_what_blocks_and_what_does_not(self):
         cases = [
             ("on the road", [box("Post", 2, 0)], ["Post:BoxCollider"]),
+            ("over the whole road", [box("Shed", 0, 0, size=(40, 3, 200))], ["Shed:BoxCollider"]),
             ("within the margin", [box("Post", 7.2, 0)], ["Post:BoxCollider"]),
             ("beyond the margin", [box("Post", 8.8, 0)], []),
             ("a trigger", [box("Gate", 0, 0, components=[{"type": "BoxCollider", "fields": {
