@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 
@@ -26,12 +27,23 @@ volatile std::sig_atomic_t gStop = 0;
 
 // Headless play without a script: frames at 60 per second of real time until stopped, or
 // exactly `frames` frames.
-int RunHeadless(Engine& engine, int frames) {
+int RunHeadless(Engine& engine, int frames, DesktopStats* stats) {
     std::signal(SIGINT, [](int) { gStop = 1; });
     std::signal(SIGTERM, [](int) { gStop = 1; });
-    for (long i = 0; !gStop && (frames <= 0 || i < frames); ++i)
+    for (long i = 0; !gStop && (frames <= 0 || i < frames); ++i) {
+        double start = SecondsSinceStart();
         engine.Tick(FrameClock::kFrameSeconds);
+        if (!stats) continue;
+        stats->frames.Add(SecondsSinceStart() - start);
+        if (i == 0) stats->firstFrame = SecondsSinceStart();
+    }
     return 0;
+}
+
+void PrintStats(const DesktopStats& stats) {
+    char first[64];
+    std::snprintf(first, sizeof first, "; first frame %.3f s after start", stats.firstFrame);
+    std::cout << "stats: " << DescribeFrameTimes(stats.frames.Summarise()) << first << "\n";
 }
 
 }  // namespace
@@ -79,7 +91,8 @@ int RunCommandLine(int argc, char** argv) {
     std::uint64_t seed = 1;
     bool seedGiven = false;
     std::string saveDir, assets = DUSTRUN_DEFAULT_ASSETS, screenshot;
-    int frames = 0;
+    int frames = 0, quality = -1;
+    bool stats = false;
     int sceneIndex = buildindex::kMenu;
     app.add_flag("--headless", headless, "run without a window, audio device or GPU");
     app.add_option("--seed", seed, "seed of the game's random numbers")
@@ -91,6 +104,12 @@ int RunCommandLine(int argc, char** argv) {
     app.add_option("--screenshot", screenshot,
                    "render --frames frames, write the window to this PNG, exit");
     app.add_option("--frames", frames, "number of frames to run (0: until quit)");
+    app.add_flag("--stats", stats,
+                 "at exit, print the frame time's median, 99th percentile and maximum and when "
+                 "the first frame was shown");
+    app.add_option("--quality", quality,
+                   "draw at this quality level (0 Low, 1 Medium, 2 High) whatever the settings say")
+        ->check(CLI::Range(0, 2));
     std::string stepsFile;
     app.add_option("--steps", stepsFile,
                    "play a scenario file's steps (and clock) first, with ads answered by them, "
@@ -159,6 +178,8 @@ int RunCommandLine(int argc, char** argv) {
         raceOptions.seed = seed;
         raceOptions.screenshot = screenshot;
         raceOptions.frames = frames;
+        raceOptions.stats = stats;
+        raceOptions.quality = quality;
         if (!saveDir.empty()) raceOptions.saveFolder = saveDir;
         raceOptions.window = !headless && DesktopDisplayAvailable();
         if (!screenshot.empty() && !raceOptions.window) {
@@ -194,13 +215,21 @@ int RunCommandLine(int argc, char** argv) {
                 return 2;
             }
         }
+        DesktopStats measured;
+        int rc = 0;
         if (window) {
             DesktopOptions options;
             options.screenshotPath = screenshot;
             options.frames = frames;
-            return RunDesktop(engine, options);
+            options.quality = quality;
+            if (stats) options.stats = &measured;
+            rc = RunDesktop(engine, options);
+        } else {
+            if (quality >= 0) engine.graphics().quality.SetQualityLevel(quality);
+            rc = RunHeadless(engine, frames, stats ? &measured : nullptr);
         }
-        return RunHeadless(engine, frames);
+        if (stats && rc == 0) PrintStats(measured);
+        return rc;
     } catch (const DataError& e) {
         std::cerr << "dustrun: " << e.Describe() << "\n";
         return 2;

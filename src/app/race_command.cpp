@@ -184,12 +184,15 @@ int RunRace(const RaceOptions& o, std::ostream& out, std::ostream& err) {
     double simulated = 0.0;
     double slowest = 0.0;  // s, the longest frame of the simulation
     const auto wallStart = std::chrono::steady_clock::now();
+    DesktopStats measured;
     if (o.window) {
         // At real speed until the window closes, so the end panel can be used; leaving for the
         // menu ends the watch.
         DesktopOptions desktop;
         desktop.screenshotPath = o.screenshot;
         desktop.frames = o.frames;
+        desktop.quality = o.quality;
+        if (o.stats) desktop.stats = &measured;
         bool left = false;
         desktop.afterFrame = [&] {
             left = left || engine.scenes().current() != &level;
@@ -207,9 +210,10 @@ int RunRace(const RaceOptions& o, std::ostream& out, std::ostream& err) {
             if (watch.ended() || simulated >= limit) break;
             const auto t0 = std::chrono::steady_clock::now();
             engine.Tick(FrameClock::kFrameSeconds);
-            slowest = std::max(
-                slowest,
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+            const double took =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            slowest = std::max(slowest, took);
+            if (o.stats) measured.frames.Add(took);
         }
     }
     const double wall =
@@ -228,6 +232,16 @@ int RunRace(const RaceOptions& o, std::ostream& out, std::ostream& err) {
                           {"ratio", wall > 0 ? std::round(simulated / wall) : 0.0},
                           {"slowest_frame_ms", std::round(slowest * 1e5) / 100}});
     if (!o.json) out << "ratio " << ratio << "x real time\n";
+    if (o.stats) {
+        const FrameTimeSummary s = measured.frames.Summarise();
+        auto ms = [](double seconds) { return std::round(seconds * 1e5) / 100; };
+        Json fields = {{"count", s.frames},
+                       {"median_ms", ms(s.median)},
+                       {"p99_ms", ms(s.p99)},
+                       {"max_ms", ms(s.max)}};
+        if (o.window) fields["first_frame_s"] = std::round(measured.firstFrame * 1000) / 1000;
+        watch.Report("frames", fields);
+    }
     // A window closed (or a screenshot taken) before the end is the person's choice.
     if (Ends(o.mode) && !watch.ended() && !o.window) {
         err << "dustrun race: the race did not end within " << limit << " s\n";

@@ -29,6 +29,8 @@ struct RaceOptions {
     std::vector<std::string> sets;
     std::string screenshot;  // window only: written after `frames` frames, then exit
     int frames = 0;          // window only: 0 runs until the window closes
+    bool stats = false;      // report the frame times at the end
+    int quality = -1;        // window only, >= 0: always draw at this quality level
 };
 
 // 0 when the level ran to its end (or the roam time), 1 when a race did not end in time,

@@ -10,6 +10,7 @@
 
 #include "desktop/audio_output.h"
 #include "desktop/device_input.h"
+#include "desktop/frame_overlay.h"
 #include "desktop/gl_window.h"
 #include "desktop/imgui_layer.h"
 #include "desktop/pointer_input.h"
@@ -72,12 +73,16 @@ class DesktopLoop {
                 // The engine caps a stall (breakpoint, window drag) so that it is not a leap.
                 Navigate();
                 engine_.Tick(fixedFrames ? FrameClock::kFrameSeconds : dt);
+                HoldQuality();
                 NoticeSceneChange();
                 if (options_.afterFrame && !options_.afterFrame()) quit = true;
             }
             Render();
             bool done = quit || (fixedFrames && frame >= options_.frames);
             if (done) {
+                // A last frame that is not shown still counts: --frames 1 measures the first.
+                glFinish();
+                Measure(frameStart, frame, frequency);
                 if (!options_.screenshotPath.empty()) {
                     int w = 0, h = 0;
                     window_.DrawableSize(w, h);
@@ -94,10 +99,27 @@ class DesktopLoop {
                 double budget = 1.0 / engine_.targetFrameRate;
                 if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
             }
+            Measure(frameStart, frame, frequency);
         }
     }
 
   private:
+    // A frame's time runs from its start to its start of the next, so it holds what the player
+    // waits for: events, the engine, drawing, the swap and any wait for the frame-rate target.
+    void Measure(Uint64 frameStart, int frame, double frequency) {
+        double seconds = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / frequency;
+        times_.Add(seconds);
+        if (!options_.stats) return;
+        options_.stats->frames.Add(seconds);
+        if (frame == 1) options_.stats->firstFrame = SecondsSinceStart();
+    }
+
+    void HoldQuality() {
+        QualitySettings& q = engine_.graphics().quality;
+        if (options_.quality >= 0 && q.GetQualityLevel() != options_.quality)
+            q.SetQualityLevel(options_.quality);
+    }
+
     // Applies this frame's events; true when the player asked to quit.
     bool PollEvents() {
         bool quit = false;
@@ -110,6 +132,8 @@ class DesktopLoop {
             imgui_.ProcessEvent(e);
             if (AdTakes(e, w, h)) continue;
             if (e.type == SDL_QUIT) quit = true;
+            if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F3 && !e.key.repeat)
+                overlay_ = !overlay_;
             if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE &&
                 !engine_.input().escapeClaimed)
                 quit = true;
@@ -186,6 +210,7 @@ class DesktopLoop {
             ui_.Draw(layout, pointers_.Hovered(layout), &focus_);
         }
         ui_.DrawAds(engine_.ads().house(), w, h, pointers_.mouse());
+        if (overlay_) DrawFrameOverlay(times_, scene_.stats());
         imgui_.EndFrame();
     }
 
@@ -199,6 +224,8 @@ class DesktopLoop {
     PointerInput pointers_;
     AudioOutput audio_;
     bool pointerLocked_ = false;  // what the window was last told
+    bool overlay_ = false;        // the frame-time readout (F3)
+    FrameTimes times_;            // the last second's, for the readout
     UiFocus focus_;
     Scene* shown_ = nullptr;
 };

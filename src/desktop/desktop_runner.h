@@ -4,15 +4,25 @@
 #include <functional>
 #include <string>
 
+#include "platform/core/frame_times.h"
+
 namespace dustrun {
 
 class Engine;
+
+// What a run measured, for --stats.
+struct DesktopStats {
+    FrameTimes frames{true};
+    double firstFrame = 0.0;  // s from the program's start until the first frame was shown
+};
 
 struct DesktopOptions {
     int width = 1280, height = 720;    // initial window size; the window is resizable
     std::string screenshotPath;        // PNG written after `frames` frames (or at quit when 0)
     int frames = 0;                    // 0 = run until quit; > 0 runs that many frames of 1/60 s
     std::function<bool()> afterFrame;  // called after every engine frame; false stops the loop
+    int quality = -1;                  // >= 0: always draw at this quality level (benchmarks)
+    DesktopStats* stats = nullptr;     // when set, every frame's time goes in
 };
 
 // Runs the frame loop on the engine's current scene (already loaded) until the window closes,

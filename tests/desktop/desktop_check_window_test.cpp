@@ -155,5 +155,73 @@ TEST(DesktopWindow, TheShadersBuildForBothDialects) {
     EXPECT_TRUE(es.Init(GlslDialect::Es300, error)) << error;
 }
 
+// F3 toggles the frame-time readout in the top left corner; --stats counts every frame, the
+// last one too.
+TEST(DesktopWindow, F3ShowsTheFrameReadoutAndStatsCountEveryFrame) {
+    SKIP_WITHOUT_DISPLAY();
+    auto shoot = [](int pressesOfF3, DesktopStats* stats, const std::string& png) {
+        test::TempDir folder;
+        std::filesystem::create_directories(folder.path() / "assets/scenes");
+        std::filesystem::copy_file(
+            std::filesystem::path(DUSTRUN_DEFAULT_ASSETS) / "scenes/desktop_check.json",
+            folder.path() / "assets/scenes/desktop_check.json");
+        std::ofstream(folder.path() / "assets/build.json")
+            << R"({"scenes": {"0": "scenes/desktop_check.json"}})";
+        EngineConfig config;
+        config.assets = folder.path() / "assets";
+        config.saveFolder = folder.path() / "save";
+        config.headless = false;
+        Engine engine(config);
+        engine.scenes().LoadNow(0);
+        DesktopOptions options;
+        options.width = 640;
+        options.height = 360;
+        options.frames = 4;
+        options.screenshotPath = png;
+        options.stats = stats;
+        int frame = 0;
+        options.afterFrame = [&] {
+            if (++frame <= pressesOfF3) {
+                SDL_Event e{};
+                e.type = SDL_KEYDOWN;
+                e.key.keysym.sym = SDLK_F3;
+                SDL_PushEvent(&e);
+            }
+            return true;
+        };
+        ASSERT_EQ(RunDesktop(engine, options), 0);
+    };
+    test::TempDir shots;
+    const std::string plain = (shots.path() / "plain.png").string();
+    const std::string shown = (shots.path() / "shown.png").string();
+    const std::string hidden = (shots.path() / "hidden.png").string();
+    DesktopStats stats;
+    shoot(0, &stats, plain);
+    shoot(1, nullptr, shown);
+    shoot(2, nullptr, hidden);
+
+    FrameTimeSummary s = stats.frames.Summarise();
+    EXPECT_EQ(s.frames, 4);
+    EXPECT_GT(s.median, 0.0);
+    EXPECT_LE(s.median, s.p99);
+    EXPECT_LE(s.p99, s.max);
+    EXPECT_GT(stats.firstFrame, 0.0);
+
+    Png a(plain), b(shown), c(hidden);
+    ASSERT_TRUE(a.loaded() && b.loaded() && c.loaded());
+    auto differing = [](const Png& x, const Png& y, int x0, int y0, int x1, int y1) {
+        int n = 0;
+        for (int yy = y0; yy < y1; ++yy)
+            for (int xx = x0; xx < x1; ++xx) {
+                Pixel p = x.At(xx, yy), q = y.At(xx, yy);
+                n += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 30;
+            }
+        return n;
+    };
+    EXPECT_GT(differing(a, b, 8, 8, 120, 40), 300) << "the readout is there after one F3";
+    EXPECT_EQ(differing(a, b, 320, 200, 640, 360), 0) << "and nowhere else";
+    EXPECT_EQ(differing(a, c, 0, 0, 640, 360), 0) << "a second F3 hides it";
+}
+
 }  // namespace
 }  // namespace dustrun
