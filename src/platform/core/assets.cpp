@@ -30,12 +30,22 @@ const Json& AssetStore::File(const std::string& relativePath) {
         const auto path = root_ / rp;
         if (!std::filesystem::exists(path, ec))
             throw DataError("file not found under " + root_.string(), "", rel);
+        // Symbolic links are followed only as far as the folder reaches, like "..": the file
+        // read is the resolved one, so what was checked is what is opened.
+        std::error_code fileError, rootError;
+        const auto real = std::filesystem::canonical(path, fileError);
+        const auto realRoot = std::filesystem::canonical(root_, rootError);
+        if (fileError || rootError) throw DataError("cannot be resolved", "", rel);
+        const auto inside = real.lexically_relative(realRoot);
+        if (inside.empty() || *inside.begin() == "..")
+            throw DataError("a symbolic link leads out of the assets folder, to " + real.string(),
+                            "", rel);
         // A FIFO or a device would hang or never end the read.
-        if (!std::filesystem::is_regular_file(path, ec))
+        if (!std::filesystem::is_regular_file(real, ec))
             throw DataError("not a regular file", "", rel);
-        if (std::filesystem::file_size(path, ec) > kMaxFileBytes)
+        if (std::filesystem::file_size(real, ec) > kMaxFileBytes)
             throw DataError("larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB", "", rel);
-        std::ifstream in(path, std::ios::binary);
+        std::ifstream in(real, std::ios::binary);
         if (!in) throw DataError("cannot be read", "", rel);
         std::stringstream buffer;
         buffer << in.rdbuf();

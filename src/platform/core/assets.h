@@ -16,7 +16,8 @@ class AssetStore {
     explicit AssetStore(std::filesystem::path root);
 
     const std::filesystem::path& root() const { return root_; }
-    // Parsed file below the root; DataError naming the file when missing or malformed.
+    // Parsed file below the root; DataError naming the file when missing or malformed, or when
+    // its path, or a symbolic link on the way, leads out of the root.
     const Json& File(const std::string& relativePath);
     // A file given as text in place of the one on disk (tests and fuzzing build data in memory).
     void AddText(const std::string& relativePath, std::string text);

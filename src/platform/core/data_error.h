@@ -16,9 +16,10 @@ class DataError : public std::runtime_error {
     const std::string& reason() const { return reason_; }
     const std::string& pointer() const { return pointer_; }
     const std::string& file() const { return file_; }
-    // Prefixes a JSON pointer step as the error unwinds through nested values.
+    // Prefixes a JSON pointer step as the error unwinds through nested values. An error that
+    // is already placed in a file (one inside a template) keeps that file's pointer.
     DataError& Within(const std::string& step) {
-        pointer_ = "/" + step + pointer_;
+        if (file_.empty()) pointer_ = "/" + step + pointer_;
         return *this;
     }
     DataError& InFile(const std::string& file) {

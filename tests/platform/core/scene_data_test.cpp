@@ -27,6 +27,7 @@ class Gadget : public Component {
     SceneObject* target = nullptr;
     Gadget* buddy = nullptr;
     TemplateRef spawn = nullptr;
+    std::vector<TemplateRef> spawns;
     std::array<Gadget*, 2> pair{nullptr, nullptr};
     std::vector<float> steps;
     CallList onUse;
@@ -62,6 +63,7 @@ void Register() {
         .Field("target", &Gadget::target)
         .Field("buddy", &Gadget::buddy)
         .Field("spawn", &Gadget::spawn)
+        .Field("spawns", &Gadget::spawns)
         .Field("pair", &Gadget::pair)
         .Field("steps", &Gadget::steps, {.min = -10, .max = 10, .maxCount = 4})
         .Field("onUse", &Gadget::onUse)
@@ -268,6 +270,32 @@ TEST_F(SceneData, BadDataFailsAtLoadWithFilePointerAndReason) {
             EXPECT_EQ(e.file(), c.file) << e.Describe();
             EXPECT_NE(e.pointer().find(c.pointer), std::string::npos) << e.Describe();
             EXPECT_NE(e.reason().find(c.reason), std::string::npos) << e.Describe();
+        }
+    }
+}
+
+TEST_F(SceneData, AnErrorInsideATemplateIsPointedFromThatTemplatesRoot) {
+    t.WriteAsset("templates/broken.json",
+                 R"({"root": {"components": [{"type": "TestGadget", "fields": {"count": "x"}}]}})");
+    t.WriteAsset("templates/outer.json",
+                 R"({"root": {"children": [{"template": "@templates/broken.json"}]}})");
+    const std::string uses[] = {
+        R"({"objects": [{"template": "@templates/broken.json"}]})",
+        R"({"objects": [{"template": "@templates/outer.json"}]})",
+        R"({"objects": [{"components": [{"type": "TestGadget", "fields": {"spawn": "@templates/broken.json"}}]}]})",
+        R"({"objects": [{"components": [{"type": "TestGadget", "fields": {"spawns": ["@templates/thing.json", "@templates/broken.json"]}}]}]})",
+    };
+    int n = 0;
+    for (const std::string& scene : uses) {
+        SCOPED_TRACE(scene);
+        const std::string file = "scenes/uses" + std::to_string(++n) + ".json";
+        t.WriteAsset(file, scene);
+        try {
+            SceneLoader::LoadFile(*t.engine, file, 1);
+            ADD_FAILURE() << "loaded a broken template";
+        } catch (const DataError& e) {
+            EXPECT_EQ(e.file(), "templates/broken.json") << e.Describe();
+            EXPECT_EQ(e.pointer(), "/root/components/0/fields/count") << e.Describe();
         }
     }
 }
