@@ -24,23 +24,23 @@ std::string Number(float v) {
 }  // namespace
 
 bool rayvision::Cast(const Vec3& origin, const Vec3& direction, float length, RaycastHit& hit) {
-    // The car's own body would block a ray cast from inside it: step past each own hit.
-    Vec3 from = origin;
-    float travelled = 0.0f;
-    for (int tries = 0; tries < 3; ++tries) {
-        RaycastHit h;
-        if (!Physics::Raycast(scene(), from, direction, length - travelled, h)) return false;
-        if (!h.object || h.object->GetComponentInParent<RigidBody>() != car) {
-            h.distance += travelled;
-            hit = h;
-            return true;
-        }
-        const float step = h.distance + 0.01f;
-        travelled += step;
-        from += glm::normalize(direction) * step;
-        if (travelled >= length) return false;
+    // The rays leave from inside the car's own body, so they pass through it.
+    return Physics::RaycastPast(scene(), *car, origin, direction, length, hit);
+}
+
+bool rayvision::TruckInReach(const Vec3& eye, const Vec3& ahead) {
+    // Only a truck hit first changes anything, and a ray can only hit what the broad phase puts
+    // near it: with no truck in the box around every look-ahead ray, no ray need be cast.
+    Vec3 lo = glm::min(eye, eye + ahead * raylength), hi = glm::max(eye, eye + ahead * raylength);
+    for (const SceneObject* sensor : {left, right}) {
+        if (!sensor) continue;
+        const Vec3 from = sensor->transform().position();
+        const Vec3 to = from + glm::normalize(sensor->transform().forward()) * kSensorRay;
+        lo = glm::min(lo, glm::min(from, to));
+        hi = glm::max(hi, glm::max(from, to));
     }
-    return false;
+    const Vec3 pad(0.1f);  // m, past any rounding of the broad phase's ray walk
+    return Physics::AnyTaggedSolidIn(scene(), lo - pad, hi + pad, {"truck", "truck1"}, car);
 }
 
 void rayvision::FixedUpdate() {
@@ -56,11 +56,13 @@ void rayvision::FixedUpdate() {
     // Our cars stand with their origin on the ground, so the rays leave from the body's centre
     // of mass: from the origin they would graze the ground and pass under a truck's body.
     const Vec3 eye = car->worldCenterOfMass();
+    if (!TruckInReach(eye, glm::normalize(me.forward()))) return;
     bool seen = Cast(eye, me.forward(), raylength, Vision);
     if (!seen && left)
-        seen = Cast(left->transform().position(), left->transform().forward(), 10.0f, Vision);
+        seen = Cast(left->transform().position(), left->transform().forward(), kSensorRay, Vision);
     if (!seen && right)
-        seen = Cast(right->transform().position(), right->transform().forward(), 10.0f, Vision);
+        seen =
+            Cast(right->transform().position(), right->transform().forward(), kSensorRay, Vision);
     if (!seen) return;
 
     const float mph = car->speed() * kMph;

@@ -30,8 +30,11 @@ class rayvision : public Component {
     void FixedUpdate() override;
 
   private:
+    static constexpr float kSensorRay = 10.0f;  // m, the two sensors' rays
     // A ray that skips the car's own colliders.
     bool Cast(const Vec3& origin, const Vec3& direction, float length, RaycastHit& hit);
+    // Whether a truck may lie along any of the look-ahead rays (`ahead`: unit forward axis).
+    bool TruckInReach(const Vec3& eye, const Vec3& ahead);
 };
 
 }  // namespace dustrun

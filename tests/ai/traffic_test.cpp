@@ -146,6 +146,15 @@ TEST(TrafficRays, AFarTruckDodgesTowardTheFreerSide) {
     }
 }
 
+TEST(TrafficRays, ATruckOnlyASensorRayMeetsIsSeenToo) {
+    // Narrow and off the centre line: the centre ray passes it, the left sensor's meets it.
+    Traffic s(kEyes, Wall("Truck", "truck", "[-1.2, 0, 8]", "[0.6, 3, 1]"));
+    s.Steps(1);
+    auto* eyes = s.Car()->GetComponent<rayvision>();
+    EXPECT_EQ(eyes->Vision.object, s.scene->Find("Truck"));
+    EXPECT_NEAR(eyes->waittime, s.Now() + 70.0f / 20.0f, 0.03);
+}
+
 TEST(TrafficRays, AnythingButATruckAheadChangesNothing) {
     Traffic s(kEyes, Wall("Rock", "Untagged", "[0, 0, 3.5]", "[3, 3, 1]"));
     s.Steps(2);

@@ -28,8 +28,9 @@ class PairFilter : public btOverlapFilterCallback {
 
 class RayCallback : public btCollisionWorld::ClosestRayResultCallback {
   public:
-    RayCallback(const btVector3& from, const btVector3& to, bool hitTriggers)
-        : ClosestRayResultCallback(from, to), hitTriggers_(hitTriggers) {
+    RayCallback(const btVector3& from, const btVector3& to, bool hitTriggers,
+                const btCollisionObject* ignore)
+        : ClosestRayResultCallback(from, to), hitTriggers_(hitTriggers), ignore_(ignore) {
         m_collisionFilterGroup = group::kAll;
         m_collisionFilterMask = group::kAll;
         m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
@@ -37,6 +38,7 @@ class RayCallback : public btCollisionWorld::ClosestRayResultCallback {
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         if (!ClosestRayResultCallback::needsCollision(proxy)) return false;
         auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (o == ignore_) return false;
         return hitTriggers_ ||
                !(o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE);
     }
@@ -49,6 +51,7 @@ class RayCallback : public btCollisionWorld::ClosestRayResultCallback {
 
   private:
     bool hitTriggers_;
+    const btCollisionObject* ignore_;
 };
 
 bool Moved(const Vec3& p, const Quat& q, const Vec3& refP, const Quat& refQ) {
@@ -307,7 +310,7 @@ void PhysicsWorld::PhysicsStep(float dt) {
 }
 
 bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& dir, float maxDistance, RaycastHit& hit,
-                           bool hitTriggers) {
+                           bool hitTriggers, const RigidBody* ignore) {
     float len = glm::length(dir);
     if (!(len > 0.0f) || !(maxDistance > 0.0f)) return false;
     Sync();
@@ -315,7 +318,7 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& dir, float maxDistanc
     float reach = std::min(maxDistance, kFarthest);
     Vec3 unit = dir / len;
     btVector3 from = ToBt(origin), to = ToBt(origin + unit * reach);
-    RayCallback cb(from, to, hitTriggers);
+    RayCallback cb(from, to, hitTriggers, ignore ? ignore->state_->body.get() : nullptr);
     world_->rayTest(from, to, cb);
     if (!cb.hasHit()) return false;
     Collider* c = ColliderOf(cb.m_collisionObject, cb.childIndex);

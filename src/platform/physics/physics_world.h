@@ -35,8 +35,11 @@ class PhysicsWorld : public SceneSystem {
     // Brings the Bullet side in line with the components; steps and queries call it.
     void Sync();
 
+    // `ignore`: a body whose colliders the ray passes through.
     bool Raycast(const Vec3& origin, const Vec3& dir, float maxDistance, RaycastHit& hit,
-                 bool hitTriggers);
+                 bool hitTriggers, const RigidBody* ignore = nullptr);
+    bool AnyTaggedSolidIn(const Vec3& lo, const Vec3& hi,
+                          std::initializer_list<std::string_view> tags, const RigidBody* ignore);
 
     // ---- called by the components ----
     void AddBody(RigidBody& body);

@@ -48,6 +48,48 @@ TEST(PhysicsRaycast, ClosestHitAlongTheRayWithinItsLength) {
     }
 }
 
+TEST(PhysicsRaycast, ARayPastItsOwnBodyMeetsWhatLiesBeyond) {
+    PhysicsScene s;
+    s.StaticBox("Wall", Vec3(0, 1, 10), Vec3(4.0f, 2.0f, 1.0f));
+    RigidBody* car = s.DynamicBox("Car", Vec3(0, 1, 0), Vec3(2.0f, 1.5f, 4.0f));
+    car->useGravity = false;
+    RaycastHit hit;
+    // From the car's centre the plain ray meets the car itself; past it, the wall.
+    ASSERT_TRUE(Physics::RaycastPast(s.scene(), *car, Vec3(0, 1, 0), Vec3(0, 0, 1), 30, hit));
+    EXPECT_EQ(hit.object->name, "Wall");
+    EXPECT_NEAR(hit.distance, 9.5f, 1e-3f);
+    EXPECT_FALSE(Physics::RaycastPast(s.scene(), *car, Vec3(0, 1, 0), Vec3(0, 0, -1), 30, hit));
+}
+
+TEST(PhysicsOverlap, ATaggedSolidIsFoundByTheBoundsOfWhatARayInTheBoxCouldHit) {
+    PhysicsScene s;
+    s.StaticBox("Rock", Vec3(0, 1, 0), Vec3(2.0f));
+    s.StaticBox("Parked", Vec3(20, 1, 0), Vec3(2.0f))->gameObject().tag = "truck";
+    s.StaticBox("Volume", Vec3(40, 1, 0), Vec3(2.0f), true)->gameObject().tag = "truck";
+    RigidBody* lorry = s.DynamicBox("Lorry", Vec3(60, 1, 0), Vec3(2.0f));
+    lorry->useGravity = false;
+    lorry->gameObject().tag = "truck1";
+    const struct {
+        float x;  // box centre; the box is 4 m wide
+        const RigidBody* own;
+        bool found;
+    } cases[] = {
+        {0, nullptr, false},     // untagged
+        {22.5f, nullptr, true},  // overlapping a tagged static by half a metre
+        {24, nullptr, false},    // a metre clear of it
+        {40, nullptr, false},    // a trigger: rays pass through
+        {60, nullptr, true},     // a body's collider, the other tag
+        {60, lorry, false},      // the asking body's own
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.x);
+        const Vec3 centre(c.x, 1, 0), half(2.0f);
+        EXPECT_EQ(Physics::AnyTaggedSolidIn(s.scene(), centre - half, centre + half,
+                                            {"truck", "truck1"}, c.own),
+                  c.found);
+    }
+}
+
 TEST(PhysicsRaycast, StaticMeshesOfEveryKindAreHit) {
     PhysicsScene s;
     const struct {
