@@ -1039,6 +1039,7 @@ def build():
     objs.append(ui.level_canvas())
     objs.append(ui.start_canvas(START_COUNTS))
     objs.append(ui.win_canvas())
+    objs.append(ui.save_notice_canvas())
     objs.append(ui.loading_canvas())
     objs.append(ui.level_manager({}, opponents, ["lapgrid%d" % k for k in range(LAP_GRID)]))
 

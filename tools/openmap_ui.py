@@ -99,6 +99,21 @@ def win_canvas():
         comment="End of race and pause: the controller writes the lines and picks the buttons.")
 
 
+def save_notice_canvas():
+    """Said for a few seconds, over everything but the loading panel, when the player's
+    progress could not be saved; the race goes on under it."""
+    window = panel("Window", "top", 0, 160, 760, 96, [0.45, 0.1, 0.08], 0.92, id="savenotice",
+                   blocks=False, children=[
+                       label("Heading", "NOT SAVED", "top", 0, 8, 720, 34, 28, GOLD),
+                       label("Text", "", "top", 0, 44, 720, 44, 22, id="savenoticetext"),
+                   ])
+    window["active"] = False
+    return canvas("NoticeCanvas", 15, [
+        sj.obj("SaveNotice", id="savenoticer", components=[
+            sj.comp("savenotice", window="#savenotice", message="#savenoticetext/Text",
+                    seconds=8)], children=[window])])
+
+
 def loading_canvas():
     return canvas("LoadingCanvas", 20, [
         panel("Backdrop", "center", 0, 0, 1280, 720, [0.05, 0.05, 0.06], 1.0, children=[

@@ -18,6 +18,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/engine/engine.h"
 #include "platform/save/save_store.h"
+#include "platform/save/save_transaction.h"
 #include "platform/ui/text.h"
 #include "profile/build_index.h"
 #include "profile/car_record.h"
@@ -29,6 +30,7 @@ namespace dustrun {
 namespace {
 
 constexpr int kCatalogueCars = 18;
+constexpr int kSaveFailed = 3;  // exit code: the profile could not be written
 
 class TempProfile {
   public:
@@ -48,30 +50,42 @@ class TempProfile {
 };
 
 // What the menu's first start writes, for a profile that has none yet.
-void WriteNewProfile(SaveStore& save) {
+void SetNewProfile(SaveTransaction& set) {
     for (const FirstRunValue& v : kFirstRunValues) {
         if (v.key == savekey::kCarsData) {
-            SaveCars(save, MakeFreshCars(kCatalogueCars));
+            SetCars(set, MakeFreshCars(kCatalogueCars));
             continue;
         }
-        if (std::holds_alternative<int>(v.value)) save.SaveInt(v.key, std::get<int>(v.value));
-        if (std::holds_alternative<float>(v.value)) save.SaveFloat(v.key, std::get<float>(v.value));
-        if (std::holds_alternative<bool>(v.value)) save.SaveBool(v.key, std::get<bool>(v.value));
+        if (std::holds_alternative<int>(v.value)) set.SetInt(v.key, std::get<int>(v.value));
+        if (std::holds_alternative<float>(v.value)) set.SetFloat(v.key, std::get<float>(v.value));
+        if (std::holds_alternative<bool>(v.value)) set.SetBool(v.key, std::get<bool>(v.value));
         if (std::holds_alternative<std::string_view>(v.value))
-            save.SaveString(v.key, std::get<std::string_view>(v.value));
+            set.SetString(v.key, std::get<std::string_view>(v.value));
     }
 }
 
-// The keys the menu hands to a level (mode, car, scene, offered prize).
-void HandOver(SaveStore& save, const RaceOptions& o) {
-    if (!save.Exists(savekey::kMoney)) WriteNewProfile(save);
-    if (o.car) save.SaveInt(savekey::kCurrentCar, *o.car);
-    if (o.wins) save.SaveInt(savekey::kRaceWins, *o.wins);
-    save.SaveString(savekey::kMode, o.mode);
-    save.SaveInt(savekey::kCurrentLevel,
-                 o.mode == "drift" ? buildindex::kDriftMap : buildindex::kOpenMap);
+// The keys the menu hands to a level (mode, car, scene, offered prize), with a new profile
+// where there is none, all saved together.
+bool HandOver(SaveStore& save, const RaceOptions& o) {
+    SaveTransaction set(save);
+    const bool fresh = !save.Exists(savekey::kMoney);
+    if (fresh) SetNewProfile(set);
+    if (o.car) set.SetInt(savekey::kCurrentCar, *o.car);
+    if (o.wins) set.SetInt(savekey::kRaceWins, *o.wins);
+    set.SetString(savekey::kMode, o.mode);
+    set.SetInt(savekey::kCurrentLevel,
+               o.mode == "drift" ? buildindex::kDriftMap : buildindex::kOpenMap);
+    const int wins = o.wins ? *o.wins : fresh ? 0 : save.LoadInt(savekey::kRaceWins);
     if (o.mode == "race" || o.mode == "lap")
-        save.SaveInt(savekey::kWinAmount, OfferedPrize(o.mode, save.LoadInt(savekey::kRaceWins)));
+        set.SetInt(savekey::kWinAmount, OfferedPrize(o.mode, wins));
+    return set.Commit();
+}
+
+// "the disk is full (save key "mode" not written: writing failed: No space left on device)"
+std::string SaveFailureText(const SaveStore& save) {
+    const SaveFailure failure = save.LastFailure().value_or(SaveFailure{});
+    return SaveFailureReason(failure) + " (save key \"" + failure.key + "\" " + failure.detail +
+           ")";
 }
 
 WaypointCircuit* RouteOf(Scene& scene, const std::string& mode) {
@@ -138,7 +152,12 @@ int RunRace(const RaceOptions& o, std::ostream& out, std::ostream& err) {
     }
     Engine engine(config);
     SaveStore& save = engine.save();
-    HandOver(save, o);
+    if (!HandOver(save, o)) {
+        err << "dustrun race: cannot write the profile in " << config.saveFolder.string() << ": "
+            << SaveFailureText(save) << "\n";
+        return kSaveFailed;
+    }
+    const std::uint64_t failuresBefore = save.FailureCount();
     const float moneyBefore = save.LoadFloat(savekey::kMoney);
     const int scene = save.LoadInt(savekey::kCurrentLevel);
 
@@ -241,6 +260,11 @@ int RunRace(const RaceOptions& o, std::ostream& out, std::ostream& err) {
                        {"max_ms", ms(s.max)}};
         if (o.window) fields["first_frame_s"] = std::round(measured.firstFrame * 1000) / 1000;
         watch.Report("frames", fields);
+    }
+    if (save.FailureCount() != failuresBefore) {
+        err << "dustrun race: the game could not save the profile: " << SaveFailureText(save)
+            << "\n";
+        return kSaveFailed;
     }
     // A window closed (or a screenshot taken) before the end is the person's choice.
     if (Ends(o.mode) && !watch.ended() && !o.window) {

@@ -12,6 +12,7 @@
 #include "platform/render/particle_emitter.h"
 #include "platform/render/register_render_types.h"
 #include "platform/ui/register_ui_types.h"
+#include "profile/register_profile_types.h"
 #include "settings/uiqualitymanager.h"
 #include "track/register_track_types.h"
 #include "vehicle/effects/register_effect_types.h"
@@ -36,6 +37,7 @@ void RegisterAllTypes() {
     RegisterVehicleEffectTypes(r);
     RegisterQualityPanelTypes(r);
     RegisterTrackTypes(r);
+    RegisterProfileTypes(r);
     RegisterLevelTypes(r);
     RegisterMenuTypes(r);
     RegisterAiTypes(r);

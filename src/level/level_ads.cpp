@@ -130,9 +130,12 @@ void LevelAds::OnPlacementFinished(const std::string&, ShowResult result) {
 void LevelAds::Double() {
     SaveStore& save = level_.engine().save();
     const int prize = save.LoadInt(savekey::kWinAmount);
+    // Announced only once paid; the store's notice says why it was not.
+    if (!save.SaveFloat(savekey::kMoney,
+                        save.LoadFloat(savekey::kMoney) + static_cast<float>(prize)))
+        return;
     if (level_.rewardtext) level_.rewardtext->text = "Your reward is doubled !";
     if (level_.winamount) level_.winamount->text = std::to_string(2 * prize);
-    save.SaveFloat(savekey::kMoney, save.LoadFloat(savekey::kMoney) + static_cast<float>(prize));
 }
 
 }  // namespace dustrun

@@ -26,6 +26,7 @@ class aimanager;
 class rallyscript;
 class spawnscript;
 class LevelAds;
+class SaveTransaction;
 
 class levelmanagerscript : public Component {
   public:
@@ -141,7 +142,7 @@ class levelmanagerscript : public Component {
     void EndLap(int place, int offered);
     void EndRally(bool victory, float t);
     void EndSingleLap(bool victory, int offered);
-    void Pay(int prize);
+    void Pay(SaveTransaction& payout, int prize);
 
     std::unique_ptr<LevelAds> ads_;
 };

@@ -13,6 +13,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/engine/engine.h"
 #include "platform/save/save_store.h"
+#include "platform/save/save_transaction.h"
 #include "platform/ui/text.h"
 #include "profile/build_index.h"
 #include "profile/prizes.h"
@@ -74,10 +75,15 @@ void levelmanagerscript::endracetext(const std::string& args) {
     endrace(victory == "true", racetype, 0, completetime, position);
 }
 
-void levelmanagerscript::Pay(int prize) {
+void levelmanagerscript::Pay(SaveTransaction& payout, int prize) {
     SaveStore& save = engine().save();
-    SetText(winamount, std::to_string(prize));
-    save.SaveFloat(savekey::kMoney, save.LoadFloat(savekey::kMoney) + static_cast<float>(prize));
+    payout.SetFloat(savekey::kMoney, save.LoadFloat(savekey::kMoney) + static_cast<float>(prize));
+    // The win, the prize and the best time reach the disk together or not at all; the panel
+    // shows what was paid, and the store's notice says why nothing was. An unpaid prize has
+    // nothing to double.
+    const bool paid = payout.Commit();
+    SetText(winamount, std::to_string(paid ? prize : 0));
+    if (!paid) SetActive(raceendobject, false);
 }
 
 void levelmanagerscript::EndLap(int place, int offered) {
@@ -87,16 +93,18 @@ void levelmanagerscript::EndLap(int place, int offered) {
     SetActive(lapcamera, true);
     const int prize = racerules::LapPlacePrize(place, offered);
     if (prize < 0) return;  // places below fifth pay nothing
+    SaveTransaction payout(save);
     if (place == 1)
-        save.SaveInt(savekey::kRaceWins, OneMoreWin(save.LoadInt(savekey::kRaceWins)));
+        payout.SetInt(savekey::kRaceWins, OneMoreWin(save.LoadInt(savekey::kRaceWins)));
     else
-        save.SaveInt(savekey::kWinAmount, prize);
-    Pay(prize);
+        payout.SetInt(savekey::kWinAmount, prize);
+    Pay(payout, prize);
     // The time scale stays: the race goes on behind the panel.
 }
 
 void levelmanagerscript::EndRally(bool victory, float t) {
     SaveStore& save = engine().save();
+    SaveTransaction payout(save);
     if (victory) {
         const float best = save.LoadFloat(savekey::kRallyTime);
         SetText(winmessage, "You finished in " + racerules::General(t) + " minutes");
@@ -105,30 +113,31 @@ void levelmanagerscript::EndRally(bool victory, float t) {
         const int prize = racerules::RallyPrize(t, best, newBest);
         if (newBest) {
             SetText(winmessage, "New Best time- " + racerules::General(t) + " minutes");
-            save.SaveFloat(savekey::kRallyTime, t);
+            payout.SetFloat(savekey::kRallyTime, t);
         }
-        save.SaveInt(savekey::kWinAmount, prize);
-        Pay(prize);
+        payout.SetInt(savekey::kWinAmount, prize);
+        Pay(payout, prize);
     } else {
         SetText(winmessage, "Times Up !");
-        save.SaveInt(savekey::kWinAmount, racerules::kRallyTimeUpPrize);
-        Pay(racerules::kRallyTimeUpPrize);
+        payout.SetInt(savekey::kWinAmount, racerules::kRallyTimeUpPrize);
+        Pay(payout, racerules::kRallyTimeUpPrize);
     }
     engine().time().timeScale = 0.0f;
 }
 
 void levelmanagerscript::EndSingleLap(bool victory, int offered) {
     SaveStore& save = engine().save();
+    SaveTransaction payout(save);
     int prize = offered;
     if (victory) {
         SetText(winmessage, "YOu Finished 1st !");
-        save.SaveInt(savekey::kRaceWins, OneMoreWin(save.LoadInt(savekey::kRaceWins)));
+        payout.SetInt(savekey::kRaceWins, OneMoreWin(save.LoadInt(savekey::kRaceWins)));
     } else {
         prize = offered / 6;
-        save.SaveInt(savekey::kWinAmount, prize);
+        payout.SetInt(savekey::kWinAmount, prize);
         SetText(winmessage, "You Finished 2nd");
     }
-    Pay(prize);
+    Pay(payout, prize);
     engine().time().timeScale = 0.0f;
 }
 

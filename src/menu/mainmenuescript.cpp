@@ -5,8 +5,10 @@
 #include <filesystem>
 #include <span>
 
+#include "menu/daily_reward.h"
 #include "menu/levelopen.h"
 #include "menu/menu_rules.h"
+#include "menu/profile_backup.h"
 #include "platform/ads/ad_services.h"
 #include "platform/audio/audio_engine.h"
 #include "platform/audio/audio_source.h"
@@ -18,9 +20,11 @@
 #include "platform/physics/rigid_body.h"
 #include "platform/physics/wheel.h"
 #include "platform/save/save_store.h"
+#include "platform/save/save_transaction.h"
 #include "platform/system/url_opener.h"
 #include "platform/ui/text.h"
 #include "profile/save_keys.h"
+#include "profile/savenotice.h"
 #include "settings/quality_presets.h"
 
 namespace dustrun {
@@ -54,6 +58,11 @@ void mainmenuescript::Start() {
         newprofile();
         return;
     }
+    StartOnStoredProfile();
+}
+
+void mainmenuescript::StartOnStoredProfile() {
+    SaveStore& save = engine().save();
     std::vector<CarRecord> stored = LoadCars(save);
     if (ExtendSeventeenToEighteen(stored)) {
         SaveCars(save, stored);
@@ -92,87 +101,82 @@ void mainmenuescript::FinishStartUp(bool logOwned) {
     ApplyGraphics();
 }
 
-bool mainmenuescript::BackUpProfile() {
-    SaveStore& save = engine().save();
-    std::vector<std::string> keys = save.Keys();
-    if (keys.empty()) return true;
-    namespace fs = std::filesystem;
-    DateTime now = engine().localClock().Now();
-    std::string stamp = now.ToIso().substr(0, 19);
-    for (char& c : stamp)
-        if (c == ':') c = '-';
-    fs::path folder = save.Folder();
-    fs::path backup = folder.parent_path() / (folder.filename().string() + "-backup-" + stamp);
-    std::error_code ec;
-    for (int n = 2; fs::exists(backup, ec); ++n)
-        backup = folder.parent_path() /
-                 (folder.filename().string() + "-backup-" + stamp + "-" + std::to_string(n));
-    fs::create_directories(backup, ec);
-    for (const std::string& key : keys) {
-        if (ec) break;
-        fs::copy_file(folder / key, backup / key, fs::copy_options::overwrite_existing, ec);
-    }
-    if (ec) {
-        DebugLog::Write("could not back up the profile to " + backup.string() + ": " +
-                        ec.message() + "; the old profile is kept");
-        return false;
-    }
-    DebugLog::Write("profile backed up to " + backup.string() + " before it is created afresh");
-    return true;
-}
-
 void mainmenuescript::newprofile() {
     SaveStore& save = engine().save();
+    const bool replacing = !save.Keys().empty();
     // A new build's profile replaces the player's: keep a copy so that nothing is lost for good.
-    if (!BackUpProfile()) return;
+    if (auto failed = BackUpProfile(save, engine().localClock().Now())) {
+        KeepOldProfile(*failed);
+        return;
+    }
     std::vector<CarRecord> fresh = MakeFreshCars(static_cast<int>(cars.size()));
+    SaveTransaction profile(save);
     for (const FirstRunValue& v : kFirstRunValues) {
         if (v.key == savekey::kCarsData) {
-            SaveCars(save, fresh);
+            SetCars(profile, fresh);
         } else if (v.key == savekey::kGameCode) {
-            save.SaveInt(v.key, gamecode);
+            profile.SetInt(v.key, gamecode);
         } else if (v.key == savekey::kScreenW) {
-            save.SaveInt(v.key, engine().screenWidth);
+            profile.SetInt(v.key, engine().screenWidth);
         } else if (v.key == savekey::kScreenH) {
-            save.SaveInt(v.key, engine().screenHeight);
+            profile.SetInt(v.key, engine().screenHeight);
         } else if (auto* i = std::get_if<int>(&v.value)) {
-            save.SaveInt(v.key, *i);
+            profile.SetInt(v.key, *i);
         } else if (auto* f = std::get_if<float>(&v.value)) {
-            save.SaveFloat(v.key, *f);
+            profile.SetFloat(v.key, *f);
         } else if (auto* b = std::get_if<bool>(&v.value)) {
-            save.SaveBool(v.key, *b);
-        } else if (auto* s = std::get_if<std::string_view>(&v.value)) {
-            save.SaveString(v.key, *s);
+            profile.SetBool(v.key, *b);
+        } else if (auto* t = std::get_if<std::string_view>(&v.value)) {
+            profile.SetString(v.key, *t);
         }
+    }
+    // All of it or none: a reset cut short would leave the new "gamecode" on the old profile.
+    if (!profile.Commit() && replacing) {
+        const SaveFailure failure = save.LastFailure().value_or(SaveFailure{});
+        KeepOldProfile(SaveFailureReason(failure));
+        return;
     }
     OpenMenu();
     FinishStartUp(false);
     if (firsttimecanvas) firsttimecanvas->SetActive(true);
 }
 
+void mainmenuescript::KeepOldProfile(const std::string& why) {
+    DebugLog::Write("the new profile could not be made (" + why + "); the old profile is kept");
+    StartOnStoredProfile();
+    if (notice)
+        notice->show("A new profile could not be made: " + why +
+                     ". Your old profile is kept; the game tries again at the next start.");
+}
+
 void mainmenuescript::CheckDailyReward() {
     SaveStore& save = engine().save();
     if (!save.Exists(savekey::kLastReward)) {
-        save.SaveDateTime(savekey::kLastReward, DateTime::FromCivil(2020, 12, 11, 0, 0, 0));
-        save.SaveInt(savekey::kStreak, 1);
+        SaveTransaction seed(save);
+        seed.SetDateTime(savekey::kLastReward, DateTime::FromCivil(2020, 12, 11, 0, 0, 0))
+            .SetInt(savekey::kStreak, 1)
+            .Commit();
     }
-    DateTime last = save.LoadDateTime(savekey::kLastReward);
-    DateTime now = engine().localClock().Now();
-    // Wall-clock difference, as the saved times are compared on the device.
-    double hours = static_cast<double>(last.ticks - now.ticks) /
-                   static_cast<double>(DateTime::kTicksPerSecond) / 3600.0;
-    DebugLog::Write(Number(hours));
-    if (hours < -48.0) save.SaveInt(savekey::kStreak, 1);
-    if (hours < -24.0) givedailyreward();
+    const menurules::DailyRewardDue due = menurules::CheckDailyReward(
+        save.LoadDateTime(savekey::kLastReward), engine().localClock().Now());
+    DebugLog::Write(Number(due.hours));
+    // The streak's restart is saved with the reward it starts, so neither happens alone.
+    if (due.pay) PayDailyReward(due.restartStreak ? 1 : save.LoadInt(savekey::kStreak));
 }
 
 void mainmenuescript::givedailyreward() {
+    PayDailyReward(engine().save().LoadInt(savekey::kStreak));
+}
+
+void mainmenuescript::PayDailyReward(int streak) {
     SaveStore& save = engine().save();
-    save.SaveDateTime(savekey::kLastReward, engine().localClock().Now());
-    int streak = save.LoadInt(savekey::kStreak);
-    int reward = menurules::DailyReward(streak);
-    save.SaveInt(savekey::kStreak, streak + 1);
-    save.SaveFloat(savekey::kMoney, save.LoadFloat(savekey::kMoney) + static_cast<float>(reward));
+    const int reward = menurules::DailyReward(streak);
+    SaveTransaction pay(save);
+    pay.SetDateTime(savekey::kLastReward, engine().localClock().Now())
+        .SetInt(savekey::kStreak, streak + 1)
+        .SetFloat(savekey::kMoney, save.LoadFloat(savekey::kMoney) + static_cast<float>(reward));
+    // Not paid, so not announced: the store's notice says why, and the next start tries again.
+    if (!pay.Commit()) return;
     if (dailyrewardtext)
         dailyrewardtext->text =
             menurules::DailyRewardText(reward, menurules::DailyReward(streak + 1));

@@ -23,6 +23,7 @@ class RigidBody;
 class SceneObject;
 class Text;
 class levelopen;
+class savenotice;
 
 class mainmenuescript : public Component, public PlacementListener {
   public:
@@ -41,6 +42,7 @@ class mainmenuescript : public Component, public PlacementListener {
     SceneObject* dailyreward = nullptr;
     Text* dailyrewardtext = nullptr;
     std::vector<SceneObject*> vizulizars;
+    savenotice* notice = nullptr;  // tells the player what could not be saved
 
     // ---- designer: garage ----
     Text* moneydisp = nullptr;
@@ -147,14 +149,16 @@ class mainmenuescript : public Component, public PlacementListener {
     void HandleOnAdClosed();
     Routine ShowBannerWhenReady();
 
+    void StartOnStoredProfile();
+    void KeepOldProfile(const std::string& why);
     void OpenMenu();
     void FinishStartUp(bool logOwned);
     void CheckDailyReward();
+    void PayDailyReward(int streak);
     void ChooseCar(bool logOwned);
     void SpawnShownCar();
     void SpinPlatform();
     void ApplyGraphics();
-    bool BackUpProfile();
     void SetAll(const std::vector<SceneObject*>& objects, bool active);
     void FillUpgradeRows(const CarRecord& record);
     float ShownCarPrice() const;

@@ -112,8 +112,12 @@ void mainmenuescript::Pay() {
     givereward = false;
     opengarage();
     SaveStore& save = engine().save();
-    save.SaveFloat(savekey::kMoney,
-                   save.LoadFloat(savekey::kMoney) + static_cast<float>(videoreward));
+    if (!save.SaveFloat(savekey::kMoney,
+                        save.LoadFloat(savekey::kMoney) + static_cast<float>(videoreward))) {
+        // Not paid: the same sum is offered again, and the store's notice says why.
+        dispdate();
+        return;
+    }
     int next = menurules::NextVideoReward(videoreward);
     AdMessage(menurules::kAddMore, menurules::VideoRewardText(videoreward, next));
     videoreward = next;

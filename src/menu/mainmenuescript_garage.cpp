@@ -6,6 +6,7 @@
 #include "platform/engine/engine.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/save/save_store.h"
+#include "platform/save/save_transaction.h"
 #include "platform/ui/text.h"
 #include "profile/save_keys.h"
 
@@ -112,13 +113,16 @@ void mainmenuescript::buycar() {
     float price = ShownCarPrice();
     float money = save.LoadFloat(savekey::kMoney);
     if (price <= money) {
-        save.SaveFloat(savekey::kMoney, money - price);
+        SaveTransaction purchase(save);
+        purchase.SetFloat(savekey::kMoney, money - price);
         std::vector<CarRecord> list = LoadCars(save);
         int current = save.LoadInt(savekey::kCurrentCar);
         if (current >= 0 && current < static_cast<int>(list.size())) {
             list[static_cast<std::size_t>(current)].owned = 1.0f;
-            SaveCars(save, list);
+            SetCars(purchase, list);
         }
+        // Paid and owned together or neither; the refresh shows what is stored.
+        purchase.Commit();
         Show(messagetext, "");
         dispdate();
     } else {
@@ -133,6 +137,7 @@ void mainmenuescript::lowmoney() {
 
 void mainmenuescript::carupdate(std::string upval) {
     SaveStore& save = engine().save();
+    SaveTransaction step(save);
     std::vector<CarRecord> list = LoadCars(save);
     int current = save.LoadInt(savekey::kCurrentCar);
     if (current >= 0 && current < static_cast<int>(list.size())) {
@@ -145,13 +150,15 @@ void mainmenuescript::carupdate(std::string upval) {
             float money = save.LoadFloat(savekey::kMoney);
             if (money >= static_cast<float>(costs[i])) {
                 member = std::clamp(member + rule.step, 0.0f, rule.limit);
-                save.SaveFloat(savekey::kMoney, money - static_cast<float>(costs[i]));
+                step.SetFloat(savekey::kMoney, money - static_cast<float>(costs[i]));
             } else {
                 lowmoney();
             }
         }
     }
-    SaveCars(save, list);
+    SetCars(step, list);
+    // The price and the step together or neither; the refresh shows what is stored.
+    step.Commit();
     dispdate();
     Show(messagetext, "");
 }

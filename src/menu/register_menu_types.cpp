@@ -2,6 +2,7 @@
 
 #include "menu/levelopen.h"
 #include "menu/mainmenuescript.h"
+#include "profile/savenotice.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/scene.h"
 #include "platform/core/type_registry.h"
@@ -29,6 +30,7 @@ void RegisterMenuTypes(TypeRegistry& r) {
         .Field("dailyreward", &M::dailyreward)
         .Field("dailyrewardtext", &M::dailyrewardtext)
         .Field("vizulizars", &M::vizulizars)
+        .Field("notice", &M::notice)
         .Field("moneydisp", &M::moneydisp)
         .Field("carlevel", &M::carlevel)
         .Field("messagetext", &M::messagetext)

@@ -105,6 +105,10 @@ bool SaveCars(SaveStore& store, const std::vector<CarRecord>& cars) {
     return store.SaveJson(savekey::kCarsData, CarsToJson(cars));
 }
 
+void SetCars(SaveTransaction& set, const std::vector<CarRecord>& cars) {
+    set.SetJson(savekey::kCarsData, CarsToJson(cars));
+}
+
 std::vector<CarRecord> MakeFreshCars(int count) {
     return std::vector<CarRecord>(count > 0 ? static_cast<std::size_t>(count) : 0);
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/save/save_store.h"
+#include "platform/save/save_transaction.h"
 
 namespace dustrun {
 
@@ -67,6 +68,8 @@ std::optional<std::vector<CarRecord>> CarsFromJson(const nlohmann::json& value,
 // A missing or malformed "carsdata" gives an empty list and a log line.
 std::vector<CarRecord> LoadCars(const SaveStore& store);
 bool SaveCars(SaveStore& store, const std::vector<CarRecord>& cars);
+// The list as one value of a set of keys saved together.
+void SetCars(SaveTransaction& set, const std::vector<CarRecord>& cars);
 
 // One all-zero record per car of the catalogue, as a new profile starts.
 std::vector<CarRecord> MakeFreshCars(int count);

@@ -1,17 +1,20 @@
 #include "settings/quality_presets.h"
 
+#include "platform/save/save_transaction.h"
 #include "profile/save_keys.h"
 
 namespace dustrun {
 
-void SavePreset(SaveStore& s, const QualityPreset& p) {
-    s.SaveBool(savekey::kHideBuilding, p.hidebuilding);
-    s.SaveBool(savekey::kFog, p.fog);
-    s.SaveBool(savekey::kReflection, p.reflection);
-    s.SaveBool(savekey::kTerRef, p.terref);
-    s.SaveFloat(savekey::kTreeDis, p.treedis);
-    s.SaveFloat(savekey::kDpi, p.dpi);
-    s.SaveFloat(savekey::kObDen, p.obden);
+bool SavePreset(SaveStore& s, const QualityPreset& p) {
+    return SaveTransaction(s)
+        .SetBool(savekey::kHideBuilding, p.hidebuilding)
+        .SetBool(savekey::kFog, p.fog)
+        .SetBool(savekey::kReflection, p.reflection)
+        .SetBool(savekey::kTerRef, p.terref)
+        .SetFloat(savekey::kTreeDis, p.treedis)
+        .SetFloat(savekey::kDpi, p.dpi)
+        .SetFloat(savekey::kObDen, p.obden)
+        .Commit();
 }
 
 }  // namespace dustrun

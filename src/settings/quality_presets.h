@@ -20,7 +20,7 @@ inline constexpr QualityPreset kHighPreset{false, true, false, true, 130.0f, 0.0
 inline constexpr QualityPreset kVeryHighPreset{true, true, true, true, 170.0f, 0.0f, 0.1f};
 
 // Saves the seven keys in the order "hidebuilding", "fog", "reflection", "terref", "treedis",
-// "dpi", "obden".
-void SavePreset(SaveStore& store, const QualityPreset& preset);
+// "dpi", "obden", all of them or none. False when none was saved.
+bool SavePreset(SaveStore& store, const QualityPreset& preset);
 
 }  // namespace dustrun

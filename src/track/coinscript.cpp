@@ -9,6 +9,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/save/save_store.h"
+#include "platform/save/save_transaction.h"
 #include "platform/ui/text.h"
 #include "profile/save_keys.h"
 
@@ -23,8 +24,13 @@ void coinscript::Start() {
 void coinscript::OnTriggerEnter(Collider& other) {
     if (collected || !other.gameObject().CompareTag("Player")) return;
     SaveStore& save = engine().save();
-    save.SaveFloat(savekey::kMoney, save.LoadFloat(savekey::kMoney) + static_cast<float>(value));
-    save.SaveInt(savekey::kBonus, save.LoadInt(savekey::kBonus) + value);
+    // Money and the level's bonus together; a coin that could not be saved stays to be taken
+    // again, and the store's notice says why.
+    if (!SaveTransaction(save)
+             .SetFloat(savekey::kMoney, save.LoadFloat(savekey::kMoney) + static_cast<float>(value))
+             .SetInt(savekey::kBonus, save.LoadInt(savekey::kBonus) + value)
+             .Commit())
+        return;
     if (a_source) a_source->Play();
     levelplatform::Vibrate(engine());
     collected = true;

@@ -19,8 +19,8 @@ void Hide(SceneObject* o) {
     if (o) o->SetActive(false);
 }
 
-void AddMoney(SaveStore& save, float amount) {
-    save.SaveFloat(savekey::kMoney, save.LoadFloat(savekey::kMoney) + amount);
+bool AddMoney(SaveStore& save, float amount) {
+    return save.SaveFloat(savekey::kMoney, save.LoadFloat(savekey::kMoney) + amount);
 }
 
 }  // namespace
@@ -54,14 +54,17 @@ void driftmap::FixedUpdate() {
         tempreward += earned;
         if (driftreward) driftreward->text = "Drift Bonus Rs." + std::to_string(roundoffreward);
         moneytoreward += earned;
-    } else if (tempreward > kPayAbove) {
-        AddMoney(engine().save(), static_cast<float>(CeilToInt(tempreward)));
-        tempreward = 0.0f;
+        payfailed = false;
+    } else if (tempreward > kPayAbove && !payfailed) {
+        // Unpaid money stays for the end of the next slide rather than being tried every step.
+        payfailed = !AddMoney(engine().save(), static_cast<float>(CeilToInt(tempreward)));
+        if (!payfailed) tempreward = 0.0f;
     }
 }
 
 void driftmap::doublereward() {
-    AddMoney(engine().save(), moneytoreward);
+    // Not paid, not announced; the store's notice says why and the sum stays for another video.
+    if (!AddMoney(engine().save(), moneytoreward)) return;
     totaldriftreward += moneytoreward;
     roundoffreward = CeilToInt(totaldriftreward);
     if (driftreward)

@@ -28,6 +28,7 @@ class driftmap : public Component {
     int roundoffreward = 0;         // totaldriftreward rounded up, as shown
     float tempreward = 0.0f;        // earned and not yet paid
     float moneytoreward = 0.0f;     // earned since the last doubling
+    bool payfailed = false;         // the last payment could not be saved; wait for a slide
 
     void doublereward();
 

@@ -320,6 +320,7 @@ TEST_F(SaveStoreTest, KeysThatCouldLeaveTheFolderAreRefused) {
         "del\x7f",
         "caf\xff",
         std::string(SaveStore::kTempPrefix) + "abc123",
+        std::string(SaveStore::kJournalName),
         std::string(SaveStore::kMaxKeyBytes + 1, 'k'),
     };
     for (const auto& key : refused) {
@@ -427,15 +428,12 @@ TEST_F(SaveStoreTest, OnlyRegularFilesWithinTheFolderAndTheSizeCapAreRead) {
 }
 
 TEST_F(SaveStoreTest, OpeningRemovesTemporaryFilesThatNoWriterHolds) {
+    // A writer of this build holds the folder lock while its temporary files exist, so any file
+    // met under that lock is stray however young; one still locked on its own stays.
     const std::string prefix(SaveStore::kTempPrefix);
-    const auto age = [&](const std::string& name, std::chrono::seconds by) {
-        folder.Write(name, "1");
-        fs::last_write_time(folder.path() / name, fs::file_time_type::clock::now() - by);
-    };
-    age(prefix + "killed", SaveStore::kStaleTempAge + std::chrono::seconds(5));
-    age(prefix + "fresh", std::chrono::seconds(1));
-    age(prefix + "held", SaveStore::kStaleTempAge + std::chrono::seconds(5));
-    // A live writer in another process holds its file locked.
+    folder.Write(prefix + "killed", "1");
+    folder.Write(prefix + "fresh", "1");
+    folder.Write(prefix + "held", "1");
     const int fd = ::open((folder.path() / (prefix + "held")).c_str(), O_RDONLY);
     ASSERT_GE(fd, 0);
     ASSERT_EQ(::flock(fd, LOCK_EX), 0);
@@ -444,7 +442,7 @@ TEST_F(SaveStoreTest, OpeningRemovesTemporaryFilesThatNoWriterHolds) {
         (void)reopened;
     }
     ::close(fd);
-    EXPECT_EQ(folder.Entries(), (std::vector<std::string>{prefix + "fresh", prefix + "held"}));
+    EXPECT_EQ(folder.Entries(), (std::vector<std::string>{prefix + "held"}));
 }
 
 TEST_F(SaveStoreTest, TheFolderIsCreatedOnTheFirstSaveAndValuesOutliveTheStore) {

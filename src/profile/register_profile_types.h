@@ -1,0 +1,8 @@
+#pragma once
+
+namespace dustrun {
+
+class TypeRegistry;
+void RegisterProfileTypes(TypeRegistry& r);
+
+}  // namespace dustrun

@@ -1,0 +1,40 @@
+#include "profile/savenotice.h"
+
+#include "platform/core/scene.h"
+#include "platform/core/scene_object.h"
+#include "platform/engine/engine.h"
+#include "platform/save/save_store.h"
+#include "platform/ui/text.h"
+
+namespace dustrun {
+
+std::string savenotice::FailureText(const std::string& reason) {
+    return "Your progress could not be saved: " + reason + ".";
+}
+
+void savenotice::Awake() {
+    // Failures of the scene before this one were told there.
+    seenfailures = engine().save().FailureCount();
+}
+
+void savenotice::Update() {
+    const SaveStore& save = engine().save();
+    if (save.FailureCount() != seenfailures) {
+        seenfailures = save.FailureCount();
+        if (save.LastFailure()) show(FailureText(SaveFailureReason(*save.LastFailure())));
+    }
+    if (hideat > 0.0 && scene().time().realtimeSinceStartup >= hideat) close();
+}
+
+void savenotice::show(std::string text) {
+    if (message) message->text = std::move(text);
+    if (window) window->SetActive(true);
+    hideat = seconds > 0.0f ? scene().time().realtimeSinceStartup + seconds : 0.0;
+}
+
+void savenotice::close() {
+    if (window) window->SetActive(false);
+    hideat = 0.0;
+}
+
+}  // namespace dustrun
