@@ -156,7 +156,8 @@ int Set(SaveStore& store, std::string_view key, ValueType type, std::string_view
     }
     if (!saved) {
         err << "dustrun save: could not write " << Shown(key) << " in " << store.Folder().string();
-        if (!DebugLog::Lines().empty()) err << ": " << DebugLog::Lines().back();
+        if (const auto& failure = store.LastFailure())
+            err << ": " << SaveFailureReason(*failure) << " (" << failure->detail << ")";
         err << '\n';
         return kWriteFailed;
     }

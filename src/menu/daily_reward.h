@@ -6,7 +6,7 @@
 namespace dustrun::menurules {
 
 struct DailyRewardDue {
-    double hours = 0.0;        // last reward minus now; negative when it lies in the past
+    double hours = 0.0;          // last reward minus now; negative when it lies in the past
     bool restartStreak = false;  // more than 48 hours have passed
     bool pay = false;            // more than 24 hours have passed
 };

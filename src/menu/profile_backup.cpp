@@ -45,8 +45,8 @@ std::optional<std::string> BackUpProfile(const SaveStore& save, const DateTime& 
     }
     ec.clear();
     fs::path backup = parent / (base + stamp);
-    for (int n = 2; fs::exists(backup, ec) || fs::exists(backup.string() + std::string(kPartial), ec);
-         ++n)
+    for (int n = 2;
+         fs::exists(backup, ec) || fs::exists(backup.string() + std::string(kPartial), ec); ++n)
         backup = parent / (base + stamp + "-" + std::to_string(n));
     const fs::path partial = backup.string() + std::string(kPartial);
 

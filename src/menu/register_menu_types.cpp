@@ -2,7 +2,6 @@
 
 #include "menu/levelopen.h"
 #include "menu/mainmenuescript.h"
-#include "profile/savenotice.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/scene.h"
 #include "platform/core/type_registry.h"
@@ -12,6 +11,7 @@
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
+#include "profile/savenotice.h"
 #include "settings/settingscript.h"
 
 namespace dustrun {

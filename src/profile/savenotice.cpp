@@ -21,20 +21,29 @@ void savenotice::Update() {
     const SaveStore& save = engine().save();
     if (save.FailureCount() != seenfailures) {
         seenfailures = save.FailureCount();
-        if (save.LastFailure()) show(FailureText(SaveFailureReason(*save.LastFailure())));
+        // A notice given by the game itself stays up: what fails after it has the same cause.
+        const bool told = told_ && window && window->activeSelf();
+        if (save.LastFailure() && !told) {
+            show(FailureText(SaveFailureReason(*save.LastFailure())));
+            told_ = false;
+        }
     }
     if (hideat > 0.0 && scene().time().realtimeSinceStartup >= hideat) close();
 }
 
 void savenotice::show(std::string text) {
+    // What has failed so far is in this text or superseded by it.
+    seenfailures = engine().save().FailureCount();
     if (message) message->text = std::move(text);
     if (window) window->SetActive(true);
     hideat = seconds > 0.0f ? scene().time().realtimeSinceStartup + seconds : 0.0;
+    told_ = true;
 }
 
 void savenotice::close() {
     if (window) window->SetActive(false);
     hideat = 0.0;
+    told_ = false;
 }
 
 }  // namespace dustrun

@@ -31,6 +31,9 @@ class savenotice : public Component {
 
     // "Your progress could not be saved: the disk is full."
     static std::string FailureText(const std::string& reason);
+
+  private:
+    bool told_ = false;  // the text up is one the game gave through show()
 };
 
 }  // namespace dustrun

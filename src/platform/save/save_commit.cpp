@@ -84,7 +84,8 @@ bool SaveStore::Fail(std::string_view key, const std::string& what, int error) {
 bool SaveStore::Commit(std::vector<SaveWrite> writes) {
     if (writes.empty()) return true;
     for (const SaveWrite& w : writes)
-        if (auto why = KeyError(w.key)) return Fail(w.key, "refused: " + *why + "; nothing written", 0);
+        if (auto why = KeyError(w.key))
+            return Fail(w.key, "refused: " + *why + "; nothing written", 0);
     std::vector<SaveWrite> set;
     savejournal::Merge(set, writes);
     const std::string& first = set.front().key;
@@ -92,9 +93,10 @@ bool SaveStore::Commit(std::vector<SaveWrite> writes) {
     std::error_code ec;
     fs::create_directories(folder_, ec);
     if (ec)
-        return Fail(first,
-                    "not written: cannot create the folder " + folder_.string() + ": " + ec.message(),
-                    ec.value());
+        return Fail(
+            first,
+            "not written: cannot create the folder " + folder_.string() + ": " + ec.message(),
+            ec.value());
     FolderLock lock(folder_);
     if (!lock.ok())
         return Fail(first, "not written: cannot lock the folder: " + ErrnoText(lock.error()),
@@ -112,7 +114,8 @@ bool SaveStore::Commit(std::vector<SaveWrite> writes) {
         // either the old value or the new one, never half a file.
         TempFile temp = TempFile::Create(folder_);
         if (temp.fd < 0)
-            return Fail(first, "not written: cannot create a temporary file: " + ErrnoText(temp.error),
+            return Fail(first,
+                        "not written: cannot create a temporary file: " + ErrnoText(temp.error),
                         temp.error);
         if (!temp.Write(set[0].text, true))
             return Fail(first, "not written: writing failed: " + ErrnoText(temp.error), temp.error);
@@ -129,7 +132,8 @@ bool SaveStore::Commit(std::vector<SaveWrite> writes) {
     for (const SaveWrite& w : set) {
         TempFile temp = TempFile::Create(folder_);
         if (temp.fd < 0)
-            return Fail(w.key, "not written: cannot create a temporary file: " + ErrnoText(temp.error),
+            return Fail(w.key,
+                        "not written: cannot create a temporary file: " + ErrnoText(temp.error),
                         temp.error);
         if (!temp.Write(w.text, false))
             return Fail(w.key, "not written: writing failed: " + ErrnoText(temp.error), temp.error);
@@ -138,15 +142,17 @@ bool SaveStore::Commit(std::vector<SaveWrite> writes) {
     savejournal::Merge(journal, set);
     TempFile journalTemp = TempFile::Create(folder_);
     const auto journalFailed = [&](const std::string& step) {
-        return Fail(first, "not written: the journal's " + step + " failed: " +
-                               ErrnoText(journalTemp.error),
-                    journalTemp.error);
+        return Fail(
+            first,
+            "not written: the journal's " + step + " failed: " + ErrnoText(journalTemp.error),
+            journalTemp.error);
     };
     if (journalTemp.fd < 0) return journalFailed("creation");
     if (!journalTemp.Write(savejournal::Encode(journal), true)) return journalFailed("writing");
     if (!journalTemp.RenameTo(folder_ / kJournalName)) return journalFailed("renaming");
     // Committed.
-    if (int e = lock.Sync()) DebugLog::Write("save store could not sync its folder: " + ErrnoText(e));
+    if (int e = lock.Sync())
+        DebugLog::Write("save store could not sync its folder: " + ErrnoText(e));
     bool ok = true;
     for (std::size_t i = 0; i < set.size(); ++i) {
         if (!temps[i].RenameTo(folder_ / fs::path(set[i].key)))

@@ -134,8 +134,7 @@ class SaveStore {
 
   private:
     friend class SaveTransaction;
-    bool WriteText(std::string_view key, std::optional<std::string> text,
-                   const std::string& error);
+    bool WriteText(std::string_view key, std::optional<std::string> text, const std::string& error);
     std::optional<nlohmann::json> ReadValue(std::string_view key) const;
     bool Fail(std::string_view key, const std::string& what, int error);
     // Writes the journal's texts into their keys, synced, and removes it; drops a damaged one.

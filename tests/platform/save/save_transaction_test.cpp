@@ -44,8 +44,8 @@ TEST_F(SaveTransactionTest, ASetWritesEveryKeyInItsUsualFormAndLeavesOnlyKeyFile
             .SetInt("racewins", 3)
             .SetBool("fog", true)
             .SetString("mode", "lap")
-            .SetDateTime("lastreward", DateTime::FromCivil(2026, 3, 1, 9, 0, 0, 0,
-                                                           DateTime::Kind::Local, 330))
+            .SetDateTime("lastreward",
+                         DateTime::FromCivil(2026, 3, 1, 9, 0, 0, 0, DateTime::Kind::Local, 330))
             .SetFloat("money", 9000.0f);  // a key set twice keeps the later value
         ASSERT_TRUE(set.Commit());
         EXPECT_EQ(store.LoadFloat("money"), 9000.0f) << "in place before the store closes";
