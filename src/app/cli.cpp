@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "app/clips_command.h"
+#include "app/option_checks.h"
 #include "app/race_command.h"
 #include "app/save_command.h"
 #include "app/scenario_runner.h"
@@ -18,12 +19,15 @@
 #include "platform/engine/engine.h"
 #include "platform/save/save_store.h"
 #include "profile/build_index.h"
+#include "profile/car_record.h"
 #include "profile/save_keys.h"
 
 namespace dustrun {
 namespace {
 
 volatile std::sig_atomic_t gStop = 0;
+
+constexpr double kDaySeconds = 24 * 60 * 60;  // the longest run a race or a roam may ask for
 
 // Headless play without a script: frames at 60 per second of real time until stopped, or
 // exactly `frames` frames.
@@ -70,6 +74,10 @@ int RunSaveWords(int argc, char** argv, int saveAt) {
             return 2;
         }
     }
+    if (auto why = SaveFolderError(folder)) {
+        std::cerr << "dustrun: --save-dir: " << *why << "\n";
+        return 2;
+    }
     SaveStore store(folder);
     return RunSaveCommand(store, words, std::cout, std::cerr);
 }
@@ -96,6 +104,7 @@ int RunCommandLine(int argc, char** argv) {
     int sceneIndex = buildindex::kMenu;
     app.add_flag("--headless", headless, "run without a window, audio device or GPU");
     app.add_option("--seed", seed, "seed of the game's random numbers")
+        ->check(UnsignedNumber(UINT64_MAX))
         ->each([&](const std::string&) { seedGiven = true; });
     app.add_option("--save-dir", saveDir,
                    "folder of the save files (default $XDG_DATA_HOME/dustrun)");
@@ -103,19 +112,21 @@ int RunCommandLine(int argc, char** argv) {
     app.add_option("--assets", assets, "folder of scenes, templates and configuration");
     app.add_option("--screenshot", screenshot,
                    "render --frames frames, write the window to this PNG, exit");
-    app.add_option("--frames", frames, "number of frames to run (0: until quit)");
+    app.add_option("--frames", frames, "number of frames to run (0: until quit)")
+        ->check(WholeNumber(0, INT32_MAX));
     app.add_flag("--stats", stats,
                  "at exit, print the frame time's median, 99th percentile and maximum and when "
                  "the first frame was shown");
     app.add_option("--quality", quality,
                    "draw at this quality level (0 Low, 1 Medium, 2 High) whatever the settings say")
-        ->check(CLI::Range(0, 2));
+        ->check(WholeNumber(0, 2));
     std::string stepsFile;
     app.add_option("--steps", stepsFile,
                    "play a scenario file's steps (and clock) first, with ads answered by them, "
                    "then carry on (for screenshots of a screen deep in the menus)");
     app.add_option("--scene", sceneIndex,
-                   "build index of the scene to start in (0 menu, 2 open map, 4 drift map)");
+                   "build index of the scene to start in (0 menu, 2 open map, 4 drift map)")
+        ->check(WholeNumber(0, INT32_MAX));
     app.footer(
         "Also: dustrun save list | get KEY --type T | set KEY T VALUE   (int, float, bool, string, "
         "datetime, cars)");
@@ -132,8 +143,11 @@ int RunCommandLine(int argc, char** argv) {
     RaceOptions raceOptions;
     bool raceJson = false, raceAutopilot = false;
     race->add_option("--mode", raceOptions.mode, "race, lap, rally, drift or freeroam")->required();
-    race->add_option("--car", raceOptions.car, "the car (catalogue index) saved as currentcar");
-    race->add_option("--wins", raceOptions.wins, "race wins saved as racewins");
+    race->add_option("--car", raceOptions.car, "the car (catalogue index) saved as currentcar")
+        ->check(WholeNumber(0, kCatalogueCars - 1));
+    // Any count: the race rules neither wrap nor overflow at the top of the range.
+    race->add_option("--wins", raceOptions.wins, "race wins saved as racewins")
+        ->check(WholeNumber(0, INT32_MAX));
     race->add_flag("--autopilot", raceAutopilot, "the AI driver drives the player's car");
     race->add_flag("--json", raceJson, "events as JSON lines");
     race->add_flag("--double", raceOptions.doublePrize,
@@ -143,9 +157,11 @@ int RunCommandLine(int argc, char** argv) {
                      "Path:Component.field=JSON written when the level has started (repeatable)");
     race->add_flag("--headless", headless, "frames back to back, without a window");
     race->add_option("--max-seconds", raceOptions.maxSeconds,
-                     "game-seconds before a race that has not ended gives up (default 600)");
+                     "game-seconds before a race that has not ended gives up (default 600)")
+        ->check(Number(0.0, kDaySeconds));
     race->add_option("--roam-seconds", raceOptions.roamSeconds,
-                     "game-seconds of free roam or drift (default 60)");
+                     "game-seconds of free roam or drift (default 60)")
+        ->check(Number(0.0, kDaySeconds));
     race->fallthrough();
 
     auto* clipsCmd =
@@ -156,9 +172,16 @@ int RunCommandLine(int argc, char** argv) {
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        return app.exit(e);
+        // Help and the version end well; a bad option or value is a usage error.
+        return app.exit(e) == 0 ? 0 : 2;
     }
     DebugLog::SetEcho(log);
+    if (!saveDir.empty()) {
+        if (auto why = SaveFolderError(saveDir)) {
+            std::cerr << "dustrun: --save-dir: " << *why << "\n";
+            return 2;
+        }
+    }
 
     if (*clipsCmd) return RunClipsCommand(clipsOut, std::cout, std::cerr);
 

@@ -29,7 +29,6 @@
 namespace dustrun {
 namespace {
 
-constexpr int kCatalogueCars = 18;
 constexpr int kSaveFailed = 3;  // exit code: the profile could not be written
 
 class TempProfile {

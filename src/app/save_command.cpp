@@ -99,6 +99,17 @@ int Get(const SaveStore& store, std::string_view key, ValueType type, std::ostre
     return kOk;
 }
 
+// The store reads no key file over kMaxValueBytes, so a longer value would be written and then
+// read as the default: refused before anything is written.
+template <class JsonValue>
+bool FitsTheStore(const JsonValue& value, std::ostream& err) {
+    const auto text = DumpCompactJson(value);
+    if (!text || text->size() <= SaveStore::kMaxValueBytes) return true;
+    err << "dustrun save: the value takes " << text->size() << " bytes as saved, more than the "
+        << SaveStore::kMaxValueBytes << " a key can hold; nothing written\n";
+    return false;
+}
+
 template <class Number>
 std::optional<Number> ParseNumber(std::string_view text) {
     Number value{};
@@ -134,6 +145,7 @@ int Set(SaveStore& store, std::string_view key, ValueType type, std::string_view
             break;
         case ValueType::String:
             if (!DumpCompactJson(nlohmann::json(std::string(text)))) return bad("UTF-8 text");
+            if (!FitsTheStore(nlohmann::json(std::string(text)), err)) return kBadInput;
             saved = store.SaveString(key, text);
             break;
         case ValueType::DateTime: {
@@ -150,6 +162,7 @@ int Set(SaveStore& store, std::string_view key, ValueType type, std::string_view
                 err << "dustrun save: not a car list (" << why << "); nothing written\n";
                 return kBadInput;
             }
+            if (!FitsTheStore(CarsToJson(*cars), err)) return kBadInput;
             saved = store.SaveJson(key, CarsToJson(*cars));
             break;
         }

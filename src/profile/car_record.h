@@ -39,6 +39,9 @@ struct CarUpgradeRule {
     float limit;              // highest value, kMaxUpgradeSteps steps
 };
 
+// The cars of the catalogue: the saved list of an older profile is extended to this many.
+inline constexpr int kCatalogueCars = 18;
+
 inline constexpr int kMaxUpgradeSteps = 5;
 inline constexpr float kOwnedLimit = 1.0f;
 

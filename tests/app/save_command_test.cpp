@@ -54,6 +54,13 @@ TEST_F(SaveCommandTest, SetThenGetShowsTheValueAsTheGameReadsIt) {
     }
 }
 
+TEST_F(SaveCommandTest, AValueThatJustFitsTheStoreIsWrittenAndReadBack) {
+    const std::string text(SaveStore::kMaxValueBytes - 2, 'x');  // and its two quotes
+    EXPECT_EQ(Run({"set", "name", "string", text}), 0) << err.str();
+    EXPECT_EQ(Run({"get", "name", "--type", "string"}), 0);
+    EXPECT_EQ(out.str(), text + "\n");
+}
+
 TEST_F(SaveCommandTest, ListShowsEveryKeyWithItsFileText) {
     ASSERT_TRUE(store.SaveFloat("money", 460000.0f));
     ASSERT_TRUE(store.SaveString("conmode", "Steering"));
@@ -67,8 +74,22 @@ TEST_F(SaveCommandTest, AMissingKeyShowsTheDefaultWithTheReason) {
     EXPECT_NE(err.str().find(R"(save key "mode" is missing)"), std::string::npos) << err.str();
 }
 
+std::string ManyCars(int count) {
+    std::string list = "[";
+    for (int i = 0; i < count; ++i)
+        list +=
+            std::string(i ? "," : "") +
+            R"({"owned":1.0,"torque":0.0,"speed":0.0,"brakes":0.0,"downforce":0.0,"traction":0.0})";
+    return list + "]";
+}
+
 TEST_F(SaveCommandTest, RefusedKeysAndBadInputExitWithTwoAndWriteNothing) {
     const std::vector<std::vector<std::string>> cases = {
+        // Values the store would write but not read back (it reads at most 64 KiB a key).
+        {"set", "name", "string", std::string(70000, 'x')},
+        {"set", "name", "string", std::string(65535, 'x')},
+        {"set", "name", "string", std::string(40000, '"')},  // escaped to twice its length
+        {"set", "carsdata", "cars", ManyCars(900)},
         {"set", "../money", "float", "1"},
         {"set", "", "int", "1"},
         {"get", "a/b", "--type", "int"},
