@@ -1,6 +1,8 @@
 #pragma once
 // A sound clip: mono float samples at a fixed rate, made once and never changed, so the mixer
-// thread may read it through a plain pointer for as long as the process runs.
+// thread may read it through a plain pointer for as long as the process runs. An outline of a
+// clip (ClipLibrary::Outline) has its length but no samples: enough to keep time by where
+// nobody listens.
 #include <string>
 #include <string_view>
 #include <utility>
@@ -13,11 +15,11 @@ namespace dustrun {
 struct AudioClip {
     std::string name;
     int sampleRate = 48000;      // samples per second
-    std::vector<float> samples;  // -1..1
+    std::size_t frames = 0;      // length in samples, also of an outline
+    std::vector<float> samples;  // -1..1; `frames` of them, none in an outline
 
-    double length() const {  // seconds
-        return samples.empty() ? 0.0 : static_cast<double>(samples.size()) / sampleRate;
-    }
+    double length() const { return static_cast<double>(frames) / sampleRate; }  // seconds
+    bool outline() const { return samples.size() < frames; }
 };
 
 // The name of a clip in scene data. Only the names of the clip library are accepted, so a

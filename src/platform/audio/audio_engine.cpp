@@ -85,13 +85,25 @@ void AudioEngine::Publish(AudioWorld* world, float gameDt) {
     const auto& sources = world ? world->sources() : kNone;
 
     // Keep the voices of sources still playing, then give free voices to new ones.
+    // Where nobody listens a clip's outline keeps time as well as the clip: its samples are made
+    // only for a device or a spectrum.
+    const bool listened = drive_ == Drive::Device;
     for (AudioSource* s : sources) {
+        if (!s->playing_) {  // what a silent source plays is looked at when it starts
+            s->slot_ = -1;
+            continue;
+        }
+        const bool wanted = listened || s->wantsSpectrum_;
         if (s->resolvedName_.name != s->clip.name) {
             s->resolvedName_ = s->clip;
-            s->resolved_ = s->clip.empty() ? nullptr : ClipLibrary::Get(s->clip.name);
-            s->restart_ = s->restart_ || s->playing_;
+            s->resolved_ = s->clip.empty() ? nullptr
+                           : wanted        ? ClipLibrary::Get(s->clip.name)
+                                           : ClipLibrary::Outline(s->clip.name);
+            s->restart_ = true;
+        } else if (wanted && s->resolved_ && s->resolved_->outline()) {
+            s->resolved_ = ClipLibrary::Get(s->clip.name);  // same voice, now with its samples
         }
-        bool heard = s->playing_ && s->resolved_ && !s->resolved_->samples.empty();
+        bool heard = s->resolved_ && s->resolved_->frames > 0;
         if (heard && s->slot_ >= 0 && voiceOwner_[s->slot_] == s && !claimed[s->slot_])
             claimed[s->slot_] = true;
         else
@@ -103,7 +115,7 @@ void AudioEngine::Publish(AudioWorld* world, float gameDt) {
             s->tap_ = -1;
     }
     for (AudioSource* s : sources) {
-        bool heard = s->playing_ && s->resolved_ && !s->resolved_->samples.empty();
+        bool heard = s->playing_ && s->resolved_ && s->resolved_->frames > 0;
         if (!heard) continue;
         if (s->slot_ < 0) {
             auto free = std::find(claimed.begin(), claimed.end(), false);
@@ -122,18 +134,29 @@ void AudioEngine::Publish(AudioWorld* world, float gameDt) {
             }
         }
     }
+    // Voices are given from the lowest free slot, so the mixer need look no further than the
+    // highest one in use.
+    int count = 0;
     for (int i = 0; i < kMaxVoices; ++i) {
-        if (!claimed[i]) voiceOwner_[i] = nullptr;
-        state.voices[i] = VoiceParams{};
+        if (claimed[i])
+            count = i + 1;
+        else
+            voiceOwner_[i] = nullptr;
     }
+    state.voiceCount = count;
+    std::fill(state.voices.begin(), state.voices.begin() + count, VoiceParams{});
     for (int i = 0; i < kMaxTaps; ++i)
         if (!tapClaimed[i]) tapOwner_[i] = nullptr;
 
     for (AudioSource* s : sources) {
+        if (s->slot_ < 0) {
+            // Not heard: its velocity starts afresh when it is (as for a new source).
+            s->hasLastPosition_ = false;
+            continue;
+        }
         Vec3 pos = s->transform().position();
         s->velocity_ =
             TrackVelocity(pos, s->lastPosition_, s->hasLastPosition_, s->velocity_, gameDt);
-        if (s->slot_ < 0) continue;
         const AudioClip& clip = *s->resolved_;
         VoiceParams& p = state.voices[s->slot_];
         if (s->restart_) {
@@ -146,13 +169,17 @@ void AudioEngine::Publish(AudioWorld* world, float gameDt) {
         float blend = std::clamp(s->spatialBlend, 0.0f, 1.0f);
         float left = 1.0f, right = 1.0f, doppler = 1.0f;
         if (blend > 0.0f) {
-            Vec3 to = pos - listenerPos_;
-            float g = DistanceGain(glm::length(to), s->minDistance, s->maxDistance);
-            StereoGain b = Balance(to, listenerRight_);
-            left = (1.0f - blend) + blend * g * b.left;
-            right = (1.0f - blend) + blend * g * b.right;
+            // Doppler moves the clip on, so time runs alike heard or not; the gains only shape
+            // what a device plays.
             doppler = DopplerFactor(pos, s->velocity_, listenerPos_, listenerVel_,
                                     std::max(0.0f, s->dopplerLevel) * blend);
+            if (listened) {
+                Vec3 to = pos - listenerPos_;
+                float g = DistanceGain(glm::length(to), s->minDistance, s->maxDistance);
+                StereoGain b = Balance(to, listenerRight_);
+                left = (1.0f - blend) + blend * g * b.left;
+                right = (1.0f - blend) + blend * g * b.right;
+            }
         }
         p.clip = &clip;
         p.id = s->voiceId_;

@@ -42,7 +42,7 @@ void AudioSource::SetTime(float seconds) {
 
 float AudioSource::clipLength() const {
     if (clip.empty()) return 0.0f;
-    const AudioClip* c = ClipLibrary::Get(clip.name);
+    const AudioClip* c = ClipLibrary::Outline(clip.name);
     return c ? static_cast<float>(c->length()) : 0.0f;
 }
 

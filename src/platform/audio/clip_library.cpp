@@ -15,24 +15,25 @@ namespace {
 
 struct Entry {
     std::string_view name;
+    std::size_t frames;  // what `make` returns, known without making it
     std::vector<float> (*make)();
 };
 
 const std::vector<Entry>& Catalogue() {
     static const std::vector<Entry> entries = {
-        {clips::kMenuMusic, &synth::MenuMusic},
-        {clips::kRaceMusic, &synth::RaceMusic},
-        {clips::kFreeroamMusic, &synth::FreeroamMusic},
-        {clips::kClick, &synth::Click},
-        {clips::kCoin, &synth::Coin},
-        {clips::kEngineLowAccel, [] { return synth::EngineLoop(false, true); }},
-        {clips::kEngineLowDecel, [] { return synth::EngineLoop(false, false); }},
-        {clips::kEngineHighAccel, [] { return synth::EngineLoop(true, true); }},
-        {clips::kEngineHighDecel, [] { return synth::EngineLoop(true, false); }},
-        {clips::kSkid, &synth::Skid},
-        {clips::kBackfire, &synth::Backfire},
-        {clips::kCrash, &synth::Crash},
-        {clips::kSplash, &synth::Splash},
+        {clips::kMenuMusic, 886154, &synth::MenuMusic},
+        {clips::kRaceMusic, 667826, &synth::RaceMusic},
+        {clips::kFreeroamMusic, 1001739, &synth::FreeroamMusic},
+        {clips::kClick, 2160, &synth::Click},
+        {clips::kCoin, 38400, &synth::Coin},
+        {clips::kEngineLowAccel, 72000, [] { return synth::EngineLoop(false, true); }},
+        {clips::kEngineLowDecel, 72000, [] { return synth::EngineLoop(false, false); }},
+        {clips::kEngineHighAccel, 72072, [] { return synth::EngineLoop(true, true); }},
+        {clips::kEngineHighDecel, 72072, [] { return synth::EngineLoop(true, false); }},
+        {clips::kSkid, 57600, &synth::Skid},
+        {clips::kBackfire, 19200, &synth::Backfire},
+        {clips::kCrash, 72000, &synth::Crash},
+        {clips::kSplash, 52800, &synth::Splash},
     };
     return entries;
 }
@@ -42,6 +43,8 @@ struct Cache {
     std::mutex mutex;
     std::vector<std::unique_ptr<AudioClip>> added;
     std::vector<std::unique_ptr<AudioClip>> clips =
+        std::vector<std::unique_ptr<AudioClip>>(Catalogue().size());
+    std::vector<std::unique_ptr<AudioClip>> outlines =
         std::vector<std::unique_ptr<AudioClip>>(Catalogue().size());
 };
 Cache& TheCache() {
@@ -61,6 +64,7 @@ std::unique_ptr<AudioClip> Make(int index) {
     clip->name = std::string(Catalogue()[index].name);
     clip->sampleRate = synth::kRate;
     clip->samples = Catalogue()[index].make();
+    clip->frames = clip->samples.size();
     return clip;
 }
 
@@ -99,6 +103,22 @@ const AudioClip* ClipLibrary::Get(std::string_view name) {
     return cache.clips[i].get();
 }
 
+const AudioClip* ClipLibrary::Outline(std::string_view name) {
+    int i = IndexOf(name);
+    Cache& cache = TheCache();
+    std::lock_guard lock(cache.mutex);
+    if (i < 0) return FindAdded(cache, name);
+    if (cache.clips[i]) return cache.clips[i].get();
+    if (!cache.outlines[i]) {
+        auto clip = std::make_unique<AudioClip>();
+        clip->name = std::string(Catalogue()[i].name);
+        clip->sampleRate = synth::kRate;
+        clip->frames = Catalogue()[i].frames;
+        cache.outlines[i] = std::move(clip);
+    }
+    return cache.outlines[i].get();
+}
+
 const AudioClip* ClipLibrary::Add(std::string name, std::vector<float> samples, int sampleRate) {
     if (IndexOf(name) >= 0) return nullptr;
     Cache& cache = TheCache();
@@ -108,6 +128,7 @@ const AudioClip* ClipLibrary::Add(std::string name, std::vector<float> samples, 
     clip->name = std::move(name);
     clip->sampleRate = std::max(1, sampleRate);
     clip->samples = std::move(samples);
+    clip->frames = clip->samples.size();
     cache.added.push_back(std::move(clip));
     return cache.added.back().get();
 }
@@ -137,7 +158,7 @@ double ClipLibrary::SynthesizeAll() {
 
 AudioClip ClipLibrary::Synthesize(std::string_view name) {
     int i = IndexOf(name);
-    if (i < 0) return AudioClip{std::string(name), synth::kRate, {}};
+    if (i < 0) return AudioClip{std::string(name), synth::kRate, 0, {}};
     return std::move(*Make(i));
 }
 

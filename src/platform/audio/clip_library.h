@@ -38,6 +38,9 @@ class ClipLibrary {
     // The clip, made on first use; null for an unknown name. Game thread(s) only; the pointer
     // stays valid until the process ends.
     static const AudioClip* Get(std::string_view name);
+    // The clip if it is made, else its outline (name, rate and length, no samples), which costs
+    // nothing to make; null for an unknown name. Same lifetime as Get's.
+    static const AudioClip* Outline(std::string_view name);
     // Makes every clip not made yet, in parallel; returns the wall-clock seconds it took.
     static double SynthesizeAll();
     // Adds a clip made by code (a test tone, a generated effect) under a new name, which scene

@@ -12,31 +12,35 @@ Mixer::~Mixer() = default;
 void Mixer::Render(float* out, int frames) {
     state_.Fetch();
     const MixState& s = state_.Read();
+    // Slots past both the state's voices and the last render's are free and stay so.
+    const int count = std::clamp(s.voiceCount, 0, kMaxVoices);
+    const int slots = std::max(count, live_);
     for (int done = 0; done < frames;) {
         int n = std::min(kBlock, frames - done);
-        RenderBlock(s, out ? out + 2 * done : nullptr, n);
+        RenderBlock(s, slots, out ? out + 2 * done : nullptr, n);
         done += n;
     }
     frames_.fetch_add(static_cast<std::uint64_t>(frames), std::memory_order_relaxed);
-    PublishReport(s);
+    PublishReport(s, slots);
+    live_ = count;
 }
 
 void Mixer::RenderUnheard(int frames) { Render(nullptr, frames); }
 
 // Without `out` nobody listens: only voices with a tap make samples, the others just move on.
-void Mixer::RenderBlock(const MixState& s, float* out, int frames) {
+void Mixer::RenderBlock(const MixState& s, int slots, float* out, int frames) {
     if (out) std::memset(out, 0, sizeof(float) * 2 * static_cast<std::size_t>(frames));
-    for (int slot = 0; slot < kMaxVoices; ++slot) {
+    for (int slot = 0; slot < slots; ++slot) {
         const VoiceParams& p = s.voices[slot];
         Voice& v = voices_[slot];
-        if (!p.clip || p.clip->samples.empty()) {
+        if (slot >= s.voiceCount || !p.clip || p.clip->frames == 0) {
             v = Voice{};
             continue;
         }
         if (p.id != v.id) {  // a new start: ramp in from silence so it does not click
             v = Voice{};
             v.id = p.id;
-            v.position = std::clamp(p.startFrame, 0.0, static_cast<double>(p.clip->samples.size()));
+            v.position = std::clamp(p.startFrame, 0.0, static_cast<double>(p.clip->frames));
         }
         float tapFrom = v.tapGain;
         bool silent = s.paused || p.paused || v.ended;
@@ -46,6 +50,15 @@ void Mixer::RenderBlock(const MixState& s, float* out, int frames) {
         }
         bool inaudible = !out || (p.gainLeft == 0.0f && p.gainRight == 0.0f && v.gainLeft == 0.0f &&
                                   v.gainRight == 0.0f);
+        // An outline (the voice began where nobody listened) only keeps time until the game
+        // thread hands over the made clip.
+        if (p.clip->outline()) {
+            Advance(p, v, frames);
+            v.gainLeft = p.gainLeft;
+            v.gainRight = p.gainRight;
+            WriteTap(p, v, tapFrom, frames, true);
+            continue;
+        }
         if (p.tap < 0 && inaudible) {
             Advance(p, v, frames);  // keep time without making samples
             v.gainLeft = p.gainLeft;
@@ -75,7 +88,7 @@ void Mixer::RenderBlock(const MixState& s, float* out, int frames) {
 // clip ran out.
 int Mixer::RenderVoice(const VoiceParams& p, Voice& v, int frames) {
     const float* x = p.clip->samples.data();
-    const long n = static_cast<long>(p.clip->samples.size());
+    const long n = static_cast<long>(p.clip->frames);
     const double len = static_cast<double>(n);
     const double rate = std::max(0.0f, p.rate);
     double pos = v.position;
@@ -101,7 +114,7 @@ int Mixer::RenderVoice(const VoiceParams& p, Voice& v, int frames) {
 }
 
 void Mixer::Advance(const VoiceParams& p, Voice& v, int frames) {
-    const double len = static_cast<double>(p.clip->samples.size());
+    const double len = static_cast<double>(p.clip->frames);
     double pos = v.position + std::max(0.0f, p.rate) * frames;
     if (pos >= len) {
         if (p.loop) {
@@ -131,18 +144,21 @@ void Mixer::WriteTap(const VoiceParams& p, Voice& v, float gainFrom, int frames,
     }
 }
 
-void Mixer::PublishReport(const MixState& s) {
+void Mixer::PublishReport(const MixState& s, int slots) {
+    // Report slots past `slots` are never read: no source holds a voice there.
     MixReport& r = report_.Write();
-    for (int slot = 0; slot < kMaxVoices; ++slot) {
+    std::array<bool, kMaxTaps> used{};
+    for (int slot = 0; slot < slots; ++slot) {
         const Voice& v = voices_[slot];
         r.voices[slot] = {v.id, v.position, v.ended};
+        const VoiceParams& p = s.voices[slot];
+        if (slot < s.voiceCount && p.clip && p.tap >= 0 && p.tap < kMaxTaps &&
+            p.id == taps_[p.tap].id)
+            used[p.tap] = true;
     }
     for (int k = 0; k < kMaxTaps; ++k) {
         Tap& t = taps_[k];
-        bool used = false;
-        for (const VoiceParams& p : s.voices)
-            if (p.clip && p.tap == k && p.id == t.id) used = true;
-        if (!used) t.id = 0;
+        if (!used[k]) t.id = 0;
         r.taps[k].id = t.id;
         if (!t.id) continue;
         int tail = kTapLength - t.head;

@@ -32,7 +32,8 @@ struct VoiceParams {
 
 struct MixState {
     std::array<VoiceParams, kMaxVoices> voices{};
-    bool paused = false;  // every voice holds its position, silent
+    int voiceCount = kMaxVoices;  // slots from here on are free, whatever they hold
+    bool paused = false;          // every voice holds its position, silent
 };
 
 struct VoiceReport {
@@ -90,17 +91,18 @@ class Mixer {
         int head = 0;  // next write
     };
 
-    void RenderBlock(const MixState& s, float* out, int frames);
+    void RenderBlock(const MixState& s, int slots, float* out, int frames);
     int RenderVoice(const VoiceParams& p, Voice& v, int frames);  // mono into scratch_
     void Advance(const VoiceParams& p, Voice& v, int frames);     // moves on without mixing
     void WriteTap(const VoiceParams& p, Voice& v, float gainFrom, int frames, bool silent);
-    void PublishReport(const MixState& s);
+    void PublishReport(const MixState& s, int slots);
 
     TripleBuffer<MixState> state_;
     TripleBuffer<MixReport> report_;
     std::array<Voice, kMaxVoices> voices_{};
     std::array<Tap, kMaxTaps> taps_{};
     std::array<float, kBlock> scratch_{};
+    int live_ = kMaxVoices;  // slots that may still hold a voice from the last render
     std::atomic<std::uint64_t> frames_{0};
 };
 

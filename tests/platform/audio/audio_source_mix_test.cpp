@@ -216,6 +216,45 @@ TEST(AudioMix, TheSilentSinkKeepsTheSameTimeAsAHeardMix) {
     EXPECT_FALSE(sources[3]->isPlaying());  // 0.5 s at 1.3x is over after 40 frames
 }
 
+// Where nobody listens a library clip is not made: its outline keeps the same time and ending
+// as the made clip does for a device, and a spectrum asked for mid-play gets the samples.
+TEST(AudioMix, UnheardLibraryClipsKeepTimeUnmadeUntilASpectrumWantsThem) {
+    AudioRig heard, sink;
+    heard.audio().SetDrive(AudioEngine::Drive::Device);
+    AudioSource* shot[2];
+    AudioSource* music[2];
+    AudioRig* rigs[2] = {&heard, &sink};
+    for (int i = 0; i < 2; ++i) {
+        shot[i] = rigs[i]->Source(std::string(clips::kBackfire), Vec3(0), false);  // 0.4 s
+        music[i] = rigs[i]->Source(std::string(clips::kFreeroamMusic));
+        EXPECT_NEAR(shot[i]->clipLength(), 0.4f, 1e-6f);
+        EXPECT_GT(music[i]->clipLength(), 20.0f);
+        shot[i]->Play();
+        music[i]->Play();
+    }
+    std::array<float, 512> spectrum{};
+    {
+        test::AllocScope scope;  // making a clip would allocate
+        for (int frame = 0; frame < 30; ++frame) sink.audio().EndFrame(sink.scene.get(), 0.02f);
+        EXPECT_EQ(scope.count(), 0u);
+    }
+    for (int frame = 0; frame < 30; ++frame) {
+        heard.audio().EndFrame(heard.scene.get(), 0.0f);
+        heard.Mix(960);
+    }
+    heard.audio().EndFrame(heard.scene.get(), 0.0f);  // reads the last report back
+    EXPECT_FALSE(shot[1]->isPlaying());
+    EXPECT_EQ(shot[0]->isPlaying(), shot[1]->isPlaying());
+    EXPECT_NEAR(music[0]->time(), music[1]->time(), 1e-6f);
+    EXPECT_NEAR(music[1]->time(), 0.6f, 1e-3f);
+
+    music[1]->GetSpectrumData(spectrum, 0, SpectrumWindow::Blackman);
+    sink.Frames(3);
+    music[1]->GetSpectrumData(spectrum, 0, SpectrumWindow::Blackman);
+    EXPECT_GT(*std::max_element(spectrum.begin(), spectrum.end()), 0.0f);
+    EXPECT_NEAR(music[1]->time(), 0.65f, 1e-3f);  // the same voice went on
+}
+
 TEST(AudioMix, TheFrameHandOverAndTheMixAllocateNothing) {
     AudioRig rig;
     std::vector<AudioSource*> sources;

@@ -28,6 +28,17 @@ TEST(ClipLibrary, EveryClipIsAudibleInRangeAndDeterministic) {
     EXPECT_EQ(ClipLibrary::Get("no_such_clip"), nullptr);
 }
 
+TEST(ClipLibrary, AnOutlineHasTheLengthOfTheMadeClip) {
+    for (std::string_view name : ClipLibrary::Names()) {
+        const AudioClip* outline = ClipLibrary::Outline(name);
+        ASSERT_NE(outline, nullptr) << name;
+        const AudioClip made = ClipLibrary::Synthesize(name);
+        EXPECT_EQ(outline->frames, made.samples.size()) << name;
+        EXPECT_EQ(outline->sampleRate, made.sampleRate) << name;
+    }
+    EXPECT_EQ(ClipLibrary::Outline("no_such_clip"), nullptr);
+}
+
 TEST(ClipLibrary, CodeMadeClipsJoinUnderNewNamesOnly) {
     EXPECT_NE(ClipLibrary::Add("test_tone_add", {0.1f, 0.2f}), nullptr);
     EXPECT_TRUE(ClipLibrary::Known("test_tone_add"));
