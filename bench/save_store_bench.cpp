@@ -2,10 +2,12 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "platform/core/log.h"
 #include "platform/save/save_store.h"
+#include "platform/save/save_transaction.h"
 #include "profile/car_record.h"
 
 namespace dustrun {
@@ -49,6 +51,34 @@ void BM_SaveFloat(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SaveFloat);
+
+// Two keys saved as one set (money and the win count, as a race end does) against one key saved
+// alone, timed in turn in the same loop so that a busy disk weighs on both alike. "ratio" is the
+// set's time over the single key's; the iteration time is the set's.
+void BM_SaveTwoKeySet(benchmark::State& state) {
+    BenchFolder folder;
+    SaveStore store(folder.path());
+    float money = 460000.0f;
+    int wins = 0;
+    double single = 0.0, set = 0.0;
+    using Clock = std::chrono::steady_clock;
+    for (auto _ : state) {
+        money += 1.0f;
+        const auto t0 = Clock::now();
+        benchmark::DoNotOptimize(store.SaveFloat("bonus", money));
+        const auto t1 = Clock::now();
+        benchmark::DoNotOptimize(
+            SaveTransaction(store).SetFloat("money", money).SetInt("racewins", ++wins).Commit());
+        const auto t2 = Clock::now();
+        single += std::chrono::duration<double>(t1 - t0).count();
+        set += std::chrono::duration<double>(t2 - t1).count();
+        state.SetIterationTime(std::chrono::duration<double>(t2 - t1).count());
+    }
+    state.counters["single_us"] = single / static_cast<double>(state.iterations()) * 1e6;
+    state.counters["set_us"] = set / static_cast<double>(state.iterations()) * 1e6;
+    state.counters["ratio"] = single > 0.0 ? set / single : 0.0;
+}
+BENCHMARK(BM_SaveTwoKeySet)->UseManualTime();
 
 void BM_LoadFloat(benchmark::State& state) {
     BenchFolder folder;

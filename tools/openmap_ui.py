@@ -100,12 +100,12 @@ def win_canvas():
 
 
 def save_notice_canvas():
-    """Said for a few seconds, over everything but the loading panel, when the player's
-    progress could not be saved; the race goes on under it."""
-    window = panel("Window", "top", 0, 160, 760, 96, [0.45, 0.1, 0.08], 0.92, id="savenotice",
-                   blocks=False, children=[
-                       label("Heading", "NOT SAVED", "top", 0, 8, 720, 34, 28, GOLD),
-                       label("Text", "", "top", 0, 44, 720, 44, 22, id="savenoticetext"),
+    """Said for a few seconds, at the bottom between the steering and the pedals and below the
+    end panel, when the player's progress could not be saved; the race goes on."""
+    window = panel("Window", "bottom", -60, -14, 500, 104, [0.45, 0.1, 0.08], 0.92,
+                   id="savenotice", blocks=False, children=[
+                       label("Heading", "NOT SAVED", "top", 0, 6, 480, 28, 24, GOLD),
+                       label("Text", "", "top", 0, 36, 480, 60, 20, id="savenoticetext"),
                    ])
     window["active"] = False
     return canvas("NoticeCanvas", 15, [

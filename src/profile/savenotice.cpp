@@ -12,15 +12,10 @@ std::string savenotice::FailureText(const std::string& reason) {
     return "Your progress could not be saved: " + reason + ".";
 }
 
-void savenotice::Awake() {
-    // Failures of the scene before this one were told there.
-    seenfailures = engine().save().FailureCount();
-}
-
 void savenotice::Update() {
-    const SaveStore& save = engine().save();
-    if (save.FailureCount() != seenfailures) {
-        seenfailures = save.FailureCount();
+    SaveStore& save = engine().save();
+    if (save.FailureCount() != save.ToldFailures()) {
+        save.MarkFailuresTold();
         // A notice given by the game itself stays up: what fails after it has the same cause.
         const bool told = told_ && window && window->activeSelf();
         if (save.LastFailure() && !told) {
@@ -33,7 +28,7 @@ void savenotice::Update() {
 
 void savenotice::show(std::string text) {
     // What has failed so far is in this text or superseded by it.
-    seenfailures = engine().save().FailureCount();
+    engine().save().MarkFailuresTold();
     if (message) message->text = std::move(text);
     if (window) window->SetActive(true);
     hideat = seconds > 0.0f ? scene().time().realtimeSinceStartup + seconds : 0.0;

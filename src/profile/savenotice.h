@@ -1,6 +1,6 @@
 #pragma once
 // The notice a scene shows when the player's progress could not be saved: a save that failed
-// since the scene started (disk full, read-only folder, ...) opens `window` with the reason in
+// and has not been told yet (disk full, read-only folder, ...) opens `window` with the reason in
 // `message`; anything else that has to tell the player about the profile calls show(). The game
 // goes on behind it.
 #include <cstdint>
@@ -21,10 +21,8 @@ class savenotice : public Component {
     float seconds = 0.0f;  // real seconds the notice stays up; 0 until closed
 
     // ---- run-time state ----
-    std::uint64_t seenfailures = 0;  // the store's failure count already told
-    double hideat = 0.0;             // real-clock seconds when it goes, 0 for never
+    double hideat = 0.0;  // real-clock seconds when it goes, 0 for never
 
-    void Awake() override;
     void Update() override;
     void show(std::string text);
     void close();

@@ -10,6 +10,8 @@
 // set, until the store closes or next opens, which writes its keys for good and removes it. A
 // single key that the journal does not hold is written and synced straight into place, as it
 // always was.
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <system_error>
 
@@ -30,24 +32,13 @@ void Log(std::string_view key, std::string_view what) {
     DebugLog::Write("save key " + savefiles::Quoted(key) + " " + std::string(what));
 }
 
-// The journal's writes; empty when there is none. `damaged` tells a journal that is there but
-// cannot be used.
-std::vector<SaveWrite> ReadJournal(const fs::path& folder, bool& damaged, std::string& why) {
-    damaged = false;
-    std::string text;
-    switch (savefiles::ReadCapped(folder / SaveStore::kJournalName, SaveStore::kMaxJournalBytes,
-                                  text, why)) {
-        case savefiles::ReadResult::Missing:
-            return {};
-        case savefiles::ReadResult::Failed:
-            damaged = true;
-            return {};
-        case savefiles::ReadResult::Ok:
-            break;
-    }
-    if (auto writes = savejournal::Decode(text, &why)) return std::move(*writes);
-    damaged = true;
-    return {};
+// What tells one journal file from another: it is only ever replaced by a rename, never
+// changed in place.
+JournalIdentity IdentityOf(const struct stat& st) {
+    return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+            static_cast<std::int64_t>(st.st_size),
+            static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
+            static_cast<std::int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec};
 }
 
 }  // namespace
@@ -72,6 +63,32 @@ std::string SaveFailureReason(const SaveFailure& failure) {
         default:
             return ErrnoText(failure.error);
     }
+}
+
+std::vector<SaveWrite> SaveStore::ReadJournal(bool& damaged, std::string& why) {
+    damaged = false;
+    const fs::path path = folder_ / kJournalName;
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) {
+        journalCache_.reset();
+        return {};
+    }
+    // The journal this store wrote last, unless another writer has replaced it since.
+    if (journalCache_ && journalCache_->identity == IdentityOf(st)) return journalCache_->writes;
+    journalCache_.reset();
+    std::string text;
+    switch (savefiles::ReadCapped(path, kMaxJournalBytes, text, why)) {
+        case savefiles::ReadResult::Missing:
+            return {};
+        case savefiles::ReadResult::Failed:
+            damaged = true;
+            return {};
+        case savefiles::ReadResult::Ok:
+            break;
+    }
+    if (auto writes = savejournal::Decode(text, &why)) return std::move(*writes);
+    damaged = true;
+    return {};
 }
 
 bool SaveStore::Fail(std::string_view key, const std::string& what, int error) {
@@ -103,7 +120,7 @@ bool SaveStore::Commit(std::vector<SaveWrite> writes) {
                     lock.error());
     bool damaged = false;
     std::string why;
-    std::vector<SaveWrite> journal = ReadJournal(folder_, damaged, why);
+    std::vector<SaveWrite> journal = ReadJournal(damaged, why);
     if (damaged) DebugLog::Write("save store replaces a damaged journal (" + why + ")");
     bool journalHasKey = false;
     for (const SaveWrite& j : journal)
@@ -149,8 +166,12 @@ bool SaveStore::Commit(std::vector<SaveWrite> writes) {
     };
     if (journalTemp.fd < 0) return journalFailed("creation");
     if (!journalTemp.Write(savejournal::Encode(journal), true)) return journalFailed("writing");
+    struct stat written {};
+    const bool known = ::fstat(journalTemp.fd, &written) == 0;
     if (!journalTemp.RenameTo(folder_ / kJournalName)) return journalFailed("renaming");
-    // Committed.
+    // Committed. A rename changes the file's ctime: look again for the identity to remember.
+    if (known && ::lstat((folder_ / kJournalName).c_str(), &written) == 0)
+        journalCache_ = JournalCache{IdentityOf(written), journal};
     if (int e = lock.Sync())
         DebugLog::Write("save store could not sync its folder: " + ErrnoText(e));
     bool ok = true;
@@ -171,7 +192,7 @@ void SaveStore::FinishJournal(bool atOpen) {
     if (!lock.ok()) return;
     bool damaged = false;
     std::string why;
-    const std::vector<SaveWrite> journal = ReadJournal(folder_, damaged, why);
+    const std::vector<SaveWrite> journal = ReadJournal(damaged, why);
     const fs::path journalPath = folder_ / kJournalName;
     if (damaged) {
         // Renamed into place only once whole and synced, a journal is damaged only by the disk;
@@ -194,6 +215,7 @@ void SaveStore::FinishJournal(bool atOpen) {
             ::unlink(journalPath.c_str());
             lock.Sync();
         }
+        journalCache_.reset();
         if (atOpen)
             DebugLog::Write("save store finished a save of " + std::to_string(journal.size()) +
                             " keys that was cut short");

@@ -131,11 +131,7 @@ TempFile TempFile::Create(const fs::path& folder) {
     TempFile t;
     t.path = (folder / (std::string(SaveStore::kTempPrefix) + "XXXXXX")).string();
     t.fd = ::mkostemp(t.path.data(), O_CLOEXEC);
-    if (t.fd < 0) {
-        t.error = errno;
-        return t;
-    }
-    ::flock(t.fd, LOCK_EX);
+    if (t.fd < 0) t.error = errno;
     return t;
 }
 
@@ -178,8 +174,9 @@ FolderLock::~FolderLock() {
 int FolderLock::Sync() const { return ::fsync(fd_) == 0 ? 0 : errno; }
 
 void RemoveStrayTemps(const fs::path& folder) {
-    // Every live writer of this build holds the folder lock, which the caller has; a temporary
-    // file that is still locked belongs to a writer that does not take it, so it stays.
+    // Every live writer of this build holds the folder lock, which the caller has, so its
+    // temporary files are all stray; one that is locked on its own belongs to some other writer
+    // (an older build locked its files) and stays.
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();

@@ -24,8 +24,8 @@ ReadResult ReadCapped(const std::filesystem::path& path, std::size_t cap, std::s
 
 bool WriteAll(int fd, std::string_view text);
 
-// A temporary file next to the key files, created exclusively and locked until it is closed:
-// the clean-up at open leaves a locked one alone. `error` holds errno after a failure.
+// A temporary file next to the key files, created exclusively while the folder lock is held.
+// `error` holds errno after a failure.
 struct TempFile {
     int fd = -1;
     std::string path;

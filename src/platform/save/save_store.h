@@ -31,6 +31,13 @@ struct SaveFailure {
     int error = 0;       // errno of the failed call; 0 when the key or the value was refused
 };
 
+// A journal file as it was last seen (device, inode, size, modification and change times).
+struct JournalIdentity {
+    std::uint64_t device = 0, inode = 0;
+    std::int64_t size = 0, modified = 0, changed = 0;
+    bool operator==(const JournalIdentity&) const = default;
+};
+
 // What a player is told went wrong, in a few words ("the disk is full").
 std::string SaveFailureReason(const SaveFailure& failure);
 
@@ -82,9 +89,12 @@ class SaveStore {
                                                std::string* error = nullptr);
 
     // The last failed save of this store, and how many have failed: a screen that shows the
-    // player's progress watches the count.
+    // player's progress watches the count. How many the player has been told of is kept here
+    // too, so that a failure just before a scene change is told in the next scene.
     const std::optional<SaveFailure>& LastFailure() const { return lastFailure_; }
     std::uint64_t FailureCount() const { return failureCount_; }
+    std::uint64_t ToldFailures() const { return toldFailures_; }
+    void MarkFailuresTold() { toldFailures_ = failureCount_; }
 
     // A missing key, a refused key, an unreadable or malformed file, or a value of another type
     // gives the default (0, 0.0, false, "", DateTime::MinValue()) and a log line naming the key;
@@ -139,10 +149,20 @@ class SaveStore {
     bool Fail(std::string_view key, const std::string& what, int error);
     // Writes the journal's texts into their keys, synced, and removes it; drops a damaged one.
     void FinishJournal(bool atOpen);
+    // The journal's writes (empty when there is none); `damaged` tells one that cannot be used.
+    std::vector<SaveWrite> ReadJournal(bool& damaged, std::string& why);
+
+    // The journal this store last wrote, so that it is not read back on every save.
+    struct JournalCache {
+        JournalIdentity identity;
+        std::vector<SaveWrite> writes;
+    };
+    std::optional<JournalCache> journalCache_;
 
     std::filesystem::path folder_;
     std::optional<SaveFailure> lastFailure_;
     std::uint64_t failureCount_ = 0;
+    std::uint64_t toldFailures_ = 0;
 };
 
 }  // namespace dustrun
