@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "platform/core/scene_object.h"
+#include "platform/physics/forward_grip.h"
 #include "platform/physics/physics_state.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/physics/wheel.h"
@@ -40,33 +41,14 @@ void ShareCurves(const FrictionCurve& fc, const FrictionCurve& sc, float nf, flo
     side = sc.Evaluate(rho * sc.extremumSlip) * std::fabs(ns) / rho * load;
 }
 
-}  // namespace
-
-// The forward force the tyre gives is the curve at the slip it is left with once that force has
-// slowed the rim and pushed the car, not at the slip the motor alone would make: a rim the motor
-// spins up hard in one sub-step would otherwise grip only as a sliding tyre.
-float WheelSolver::ForwardGrip(const Contact& c, const FrictionCurve& fc, const FrictionCurve& sc,
-                               float ns, float reference, float h) {
-    const Wheel& wh = *c.wheel;
-    const float R = Radius(wh), I = Inertia(wh), load = c.force;
-    const float nf0 = std::fabs(c.forwardSlip) / std::max(fc.extremumSlip, 1e-3f);
-    // Normalised slip taken away per newton of tyre force.
-    const float perNewton = h * (R * R / I + static_cast<float>(c.invMassForward)) / reference /
-                            std::max(fc.extremumSlip, 1e-3f);
-    auto grip = [&](float force) {
-        float forward, side;
-        ShareCurves(fc, sc, std::max(nf0 - force * perNewton, 0.0f), ns, load, forward, side);
-        return forward;
-    };
-    // The force equals the curve at the slip it leaves; more force leaves less slip.
-    float lo = 0, hi = nf0 / perNewton;
-    if (!(hi > 0)) return 0;
-    for (int i = 0; i < 16; ++i) {
-        float mid = 0.5f * (lo + hi);
-        (grip(mid) >= mid ? lo : hi) = mid;
-    }
-    return lo;
+// The side share alone, where the forward cap comes from the settled force.
+float SideShare(const FrictionCurve& sc, float nf, float ns, float load) {
+    float rho = std::sqrt(nf * nf + ns * ns);
+    if (rho <= 1e-6f) return 0;
+    return sc.Evaluate(rho * sc.extremumSlip) * std::fabs(ns) / rho * load;
 }
+
+}  // namespace
 
 void WheelSolver::ComputeSprungMasses(RigidBody& body, BodyState& state) {
     auto& wheels = state.wheels;
@@ -315,9 +297,12 @@ void WheelSolver::PrepareTyre(Contact& c, const Motion& m, float h) {
     // its peak.
     c.peakForward = Peak(fc) * load;
     c.peakSide = Peak(sc) * load;
-    ShareCurves(fc, sc, c.forwardSlip / std::max(fc.extremumSlip, 1e-3f), ns, load, c.capForward,
-                c.capSide);
-    c.capForward = ForwardGrip(c, fc, sc, ns, reference, h);
+    const float nf = c.forwardSlip / std::max(fc.extremumSlip, 1e-3f);
+    c.capSide = SideShare(sc, nf, ns, load);
+    // Normalised slip taken away per newton of tyre force: it slows the rim and pushes the car.
+    const float perNewton = h * (R * R / I + static_cast<float>(c.invMassForward)) / reference /
+                            std::max(fc.extremumSlip, 1e-3f);
+    c.capForward = SettledForwardForce(fc, nf, ns, perNewton, load);
     c.capForward += (c.peakForward - c.capForward) * low;
     c.capSide += (c.peakSide - c.capSide) * low;
     c.spinStart = c.spin;

@@ -14,7 +14,6 @@ class Collider;
 class RigidBody;
 class Wheel;
 struct BodyState;
-struct FrictionCurve;
 
 class WheelSolver {
   public:
@@ -98,8 +97,6 @@ class WheelSolver {
     void Cast(Contact& c);
     static void Suspend(Contact& c, Motion& m, btScalar gravity, float h);
     static void PrepareTyre(Contact& c, const Motion& m, float h);
-    static float ForwardGrip(const Contact& c, const FrictionCurve& fc, const FrictionCurve& sc,
-                             float ns, float reference, float h);
     // Returns how much the pass changed the contact's velocity, m/s.
     static float SolveTyre(Contact& c, Motion& m, float h);
     static void EndTyre(Contact& c, const Motion& m);

@@ -60,8 +60,9 @@ struct Level {
         env.engine->input().SetKey("d", right);
     }
 
-    // Stands the car at (x, z) heading `yaw`, runs up for 5 s, then slides with the handbrake
-    // on and full right lock for 1.5 s.
+    // Stands the car at (x, z) heading `yaw`, runs up for 5 s or to 31 mph (a quick car would
+    // slide off the narrower roads), then slides with the handbrake on and full right lock for
+    // 1.5 s.
     Slide SlideAt(float x, float z, float yaw) {
         Keys(false, false, false);
         auto* body = car->GetComponent<RigidBody>();
@@ -76,8 +77,9 @@ struct Level {
         auto* sparks = scene->Find("PlayerCar/SparkVolume/Sparks")->GetComponent<ParticleEmitter>();
         int sparks0 = sparks->emittedCount();
         Keys(true, false, false);
-        Run(300);
-        s.roadeffect = car->GetComponent<CarController>()->roadeffect;
+        auto* controller = car->GetComponent<CarController>();
+        for (int f = 0; f < 300 && controller->CurrentSpeed() < 31.0f; ++f) Run(1);
+        s.roadeffect = controller->roadeffect;
         int smoke0 = smoke->emittedCount(), dirt0 = dirt->emittedCount();
         Keys(true, true, true);
         for (int f = 0; f < 90; ++f) {
