@@ -101,6 +101,9 @@ void WheelSolver::ComputeSprungMasses(RigidBody& body, BodyState& state) {
 
 void WheelSolver::Place(Contact& c, btVector3& lo, btVector3& hi) {
     Wheel& w = *c.wheel;
+    c.radius = Radius(w);
+    c.inertia = Inertia(w);
+    c.travel = Travel(w);
     const Transform& t = w.transform();
     Quat q = t.rotation();
     Quat steered = q * AngleAxis(w.steerAngle, Vec3(0, 1, 0));
@@ -179,6 +182,7 @@ void WheelSolver::Step(BodyState& state, const btVector3& gravity, float dt) {
     contacts_.resize(n);
     const btVector3 com = rb.getCenterOfMassPosition();
     const btScalar invMass = rb.getInvMass();
+    const float h = dt / kSubSteps;
     const btMatrix3x3& invI = rb.getInvInertiaTensorWorld();
     btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
     for (std::size_t i = 0; i < n; ++i) {
@@ -206,13 +210,19 @@ void WheelSolver::Step(BodyState& state, const btVector3& gravity, float dt) {
         c.groundSideSpeed = static_cast<float>(c.groundVelocity.dot(c.groundRight));
         c.groundNormalSpeed = c.groundVelocity.dot(c.normal);
         c.upAlongNormal = c.normal.dot(c.up);
+        const float R = c.radius, I = c.inertia, invF = static_cast<float>(c.invMassForward);
+        c.rollGain = 1 / (h * (R * R / I + invF));
+        c.lockGain = 1 / (h * invF);
+        c.sideGain = 1 / (h * static_cast<float>(c.invMassSide));
+        c.spinPerForce = R * h / I;
+        c.slipPerNewtonAtSpeed =
+            h * (R * R / I + invF) / std::max(c.wheel->forwardFriction.extremumSlip, 1e-3f);
     }
 
     // Forces queued by game code this step act inside the sub-steps, not again in Bullet's.
     btVector3 force = rb.getTotalForce(), torque = rb.getTotalTorque();
     rb.clearForces();
     Motion m{rb.getLinearVelocity(), rb.getAngularVelocity(), invMass, invI};
-    const float h = dt / kSubSteps;
     const btVector3 dv = (gravity + force * invMass) * h;
     const btVector3 dw = (invI * torque) * h;
     const btScalar g = gravity.length();
@@ -229,7 +239,7 @@ void WheelSolver::Step(BodyState& state, const btVector3& gravity, float dt) {
             if (moved < kConverged) break;
         }
         for (std::size_t i = 0; i < n; ++i) {
-            EndTyre(contacts_[i], m);
+            EndTyre(contacts_[i], m, k == kSubSteps - 1);
             contacts_[i].offset += m.At(contacts_[i].mountLever) * h;
         }
     }
@@ -246,7 +256,7 @@ void WheelSolver::Step(BodyState& state, const btVector3& gravity, float dt) {
 
 void WheelSolver::Suspend(Contact& c, Motion& m, btScalar gravity, float h) {
     Wheel& wh = *c.wheel;
-    const float travel = Travel(wh), I = Inertia(wh);
+    const float travel = c.travel, I = c.inertia;
     c.spin = wh.state_.spin + h * (wh.motorTorque - wh.wheelDampingRate * wh.state_.spin) / I;
     c.hold = h * std::max(wh.brakeTorque, 0.0f);
     c.locked = false;
@@ -281,7 +291,7 @@ void WheelSolver::PrepareTyre(Contact& c, const Motion& m, float h) {
     c.forwardForce = c.sideForce = 0;
     if (c.lifted) return;
     Wheel& wh = *c.wheel;
-    const float R = Radius(wh), I = Inertia(wh), load = c.force;
+    const float R = c.radius, I = c.inertia, load = c.force;
     c.hold += h * kRollingResistance * load * R;
 
     float vl = c.ForwardSpeed(m), vt = c.SideSpeed(m);
@@ -297,52 +307,60 @@ void WheelSolver::PrepareTyre(Contact& c, const Motion& m, float h) {
     // its peak.
     c.peakForward = Peak(fc) * load;
     c.peakSide = Peak(sc) * load;
-    const float nf = c.forwardSlip / std::max(fc.extremumSlip, 1e-3f);
-    c.capSide = SideShare(sc, nf, ns, load);
+    c.invPeakForward = c.peakForward > 0 && c.peakSide > 0 ? 1 / c.peakForward : 0;
+    c.invPeakSide = c.invPeakForward > 0 ? 1 / c.peakSide : 0;
+    c.normalForwardSlip = c.forwardSlip / std::max(fc.extremumSlip, 1e-3f);
+    c.normalSideSlip = ns;
+    c.low = low;
+    c.capSide = SideShare(sc, c.normalForwardSlip, ns, load);
     // Normalised slip taken away per newton of tyre force: it slows the rim and pushes the car.
-    const float perNewton = h * (R * R / I + static_cast<float>(c.invMassForward)) / reference /
-                            std::max(fc.extremumSlip, 1e-3f);
-    c.capForward = SettledForwardForce(fc, nf, ns, perNewton, load);
-    c.capForward += (c.peakForward - c.capForward) * low;
+    c.slipPerNewton = c.slipPerNewtonAtSpeed / reference;
     c.capSide += (c.peakSide - c.capSide) * low;
     c.spinStart = c.spin;
     c.locked = false;
-    // No tyre force the curves allow could let the brake hold this wheel.
-    if (std::fabs(I * c.spin) - c.peakForward * R * h > c.hold) return;
+    // Unless no tyre force the curves allow could let the brake hold this wheel, either the brake
+    // holds it and the contact is stopped, or the wheel turns.
+    if (std::fabs(I * c.spin) - c.peakForward * R * h <= c.hold) {
+        // A locked tyre slides at any speed: the curves at full slip (the rim stands still), and
+        // standing it holds up to that sliding grip, never up to the peak.
+        c.slideForward = fc.Evaluate(1.0f) * load;
+        c.slideSide = sc.Evaluate(kQuarterTurn) * load;
+        c.invSlideForward = c.slideForward > 0 && c.slideSide > 0 ? 1 / c.slideForward : 0;
+        c.invSlideSide = c.invSlideForward > 0 ? 1 / c.slideSide : 0;
+        ShareCurves(fc, sc, 1.0f / std::max(fc.extremumSlip, 1e-3f), ns, load, c.lockCapForward,
+                    c.lockCapSide);
+        c.lockCapForward += (c.slideForward - c.lockCapForward) * low;
+        c.lockCapSide += (c.slideSide - c.lockCapSide) * low;
+        float lockForce = Clamp(-vl * c.lockGain, c.lockCapForward);
+        c.locked = std::fabs(-I * c.spin + lockForce * R * h) <= c.hold;
+        if (c.locked) c.spin = 0;
+    }
+    // A held wheel never reads its rolling cap, until it lets go.
+    if (!c.locked) RollingCap(c);
+}
 
-    // A locked tyre slides at any speed: the curves at full slip (the rim stands still), and
-    // standing it holds up to that sliding grip, never up to the peak.
-    c.slideForward = fc.Evaluate(1.0f) * load;
-    c.slideSide = sc.Evaluate(kQuarterTurn) * load;
-    ShareCurves(fc, sc, 1.0f / std::max(fc.extremumSlip, 1e-3f), ns, load, c.lockCapForward,
-                c.lockCapSide);
-    c.lockCapForward += (c.slideForward - c.lockCapForward) * low;
-    c.lockCapSide += (c.slideSide - c.lockCapSide) * low;
-
-    // Either the brake holds the wheel and the contact is stopped, or the wheel turns.
-    float lockForce = Clamp(-vl / (h * static_cast<float>(c.invMassForward)), c.lockCapForward);
-    c.locked = std::fabs(-I * c.spin + lockForce * R * h) <= c.hold;
-    if (c.locked) c.spin = 0;
+void WheelSolver::RollingCap(Contact& c) {
+    c.capForward = SettledForwardForce(c.wheel->forwardFriction, c.normalForwardSlip,
+                                       c.normalSideSlip, c.slipPerNewton, c.force);
+    c.capForward += (c.peakForward - c.capForward) * c.low;
 }
 
 // One pass of a projected Gauss-Seidel solve: each tyre removes what slip it can, its total
 // force clamped to the curve and the friction ellipse, so no sub-step overshoots.
 float WheelSolver::SolveTyre(Contact& c, Motion& m, float h) {
     if (c.lifted) return 0;
-    Wheel& wh = *c.wheel;
-    const float R = Radius(wh), I = Inertia(wh);
+    const float R = c.radius, I = c.inertia;
     float vl = c.ForwardSpeed(m), vt = c.SideSpeed(m);
-    float invF = static_cast<float>(c.invMassForward);
-    float dl = c.locked ? -vl / (h * invF) : (c.spin * R - vl) / (h * (R * R / I + invF));
-    float dt = -vt / (h * static_cast<float>(c.invMassSide));
+    float dl = c.locked ? -vl * c.lockGain : (c.spin * R - vl) * c.rollGain;
+    float dt = -vt * c.sideGain;
     const float capF = c.locked ? c.lockCapForward : c.capForward;
     const float capS = c.locked ? c.lockCapSide : c.capSide;
-    const float ellipseF = c.locked ? c.slideForward : c.peakForward;
-    const float ellipseS = c.locked ? c.slideSide : c.peakSide;
+    const float invEllipseF = c.locked ? c.invSlideForward : c.invPeakForward;
+    const float invEllipseS = c.locked ? c.invSlideSide : c.invPeakSide;
     float fl = Clamp(c.forwardForce + dl, capF);
     float ft = Clamp(c.sideForce + dt, capS);
-    if (ellipseF > 0 && ellipseS > 0) {
-        float e = (fl / ellipseF) * (fl / ellipseF) + (ft / ellipseS) * (ft / ellipseS);
+    if (invEllipseF > 0) {
+        float e = (fl * invEllipseF) * (fl * invEllipseF) + (ft * invEllipseS) * (ft * invEllipseS);
         if (e > 1) {
             float s = 1.0f / std::sqrt(e);
             fl *= s;
@@ -352,29 +370,33 @@ float WheelSolver::SolveTyre(Contact& c, Motion& m, float h) {
     // A held wheel lets go once the tyre asks more of the brake than it has.
     if (c.locked && std::fabs(-I * c.spinStart + fl * R * h) > c.hold) {
         c.locked = false;
-        c.spin = c.spinStart - c.forwardForce * R * h / I;
+        c.spin = c.spinStart - c.forwardForce * c.spinPerForce;
+        RollingCap(c);
     }
     float changeF = fl - c.forwardForce, changeS = ft - c.sideForce;
     c.forwardForce = fl;
     c.sideForce = ft;
-    if (!c.locked) c.spin -= changeF * R * h / I;
+    if (!c.locked) c.spin -= changeF * c.spinPerForce;
     btVector3 grip = (c.groundForward * changeF + c.groundRight * changeS) * h;
     m.v += grip * m.invMass;
     m.w += (c.spinForward * changeF + c.spinSide * changeS) * h;
     if (c.ground) c.groundImpulse += grip;
-    return (std::fabs(changeF) * invF + std::fabs(changeS) * static_cast<float>(c.invMassSide)) * h;
+    return (std::fabs(changeF) * static_cast<float>(c.invMassForward) +
+            std::fabs(changeS) * static_cast<float>(c.invMassSide)) *
+           h;
 }
 
-void WheelSolver::EndTyre(Contact& c, const Motion& m) {
+void WheelSolver::EndTyre(Contact& c, const Motion& m, bool last) {
     Wheel& wh = *c.wheel;
     // Brakes and rolling resistance never reverse the spin.
-    wh.state_.spin = c.locked ? 0.0f : MoveTowards(c.spin, 0.0f, c.hold / Inertia(wh));
+    wh.state_.spin = c.locked ? 0.0f : MoveTowards(c.spin, 0.0f, c.hold / c.inertia);
     // What the wheel reports is the slip it has after the tyre's answer: read before it, a wheel
     // starting from rest would show the motor's own spin-up as wheel spin.
+    if (!last) return;
     c.slipAfter = 0;
     if (c.lifted) return;
     float vl = c.ForwardSpeed(m);
-    c.slipAfter = (wh.state_.spin * Radius(wh) - vl) / std::max(std::fabs(vl), kLowSpeed);
+    c.slipAfter = (wh.state_.spin * c.radius - vl) / std::max(std::fabs(vl), kLowSpeed);
 }
 
 void WheelSolver::Finish(Contact& c, float dt) {

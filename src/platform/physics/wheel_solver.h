@@ -53,15 +53,17 @@ class WheelSolver {
         float groundForwardSpeed = 0, groundSideSpeed = 0;  // m/s of the ground at the contact
         btScalar groundNormalSpeed = 0;                     // m/s
         btScalar upAlongNormal = 1;                         // cosine of the ground's tilt
-        btRigidBody* ground = nullptr;                      // a dynamic body under the wheel
-        btVector3 groundImpulse;                            // pushed into that body this step, N·s
+        btRigidBody* ground = nullptr;  // a dynamic body under the wheel
+        btVector3 groundImpulse;        // pushed into that body this step, N·s
         Collider* collider = nullptr;
         const btCollisionObject* hitObject = nullptr;
         float extension0 = 0;  // centre below the mount at the cast, m
         float extension = 0;   // centre below the mount, m
         float force = 0;       // suspension, N
         float forwardSlip = 0, sidewaysSlip = 0;
-        float slipAfter = 0;  // the forward slip left once the tyre has answered the motor
+        float slipAfter = 0;           // the forward slip left once the tyre has answered the motor
+        float radius = 0, travel = 0;  // m, the wheel's, fixed for the step
+        float inertia = 0;             // kg·m², the wheel's spin inertia
         // Tyre state within one sub-step.
         float spin = 0;                             // rad/s
         float spinStart = 0;                        // rad/s, after the motor, before the tyre
@@ -72,6 +74,17 @@ class WheelSolver {
         float hold = 0;                             // angular impulse the brake can give, N·m·s
         bool locked = false;                        // the brake holds the wheel still
         float forwardForce = 0, sideForce = 0;      // accumulated over the passes, N
+        // Fixed for the step: the force that removes one m/s of sliding speed in a sub-step,
+        // N·s/m, rolling (rim and body), locked (body alone) and sideways; the spin a newton takes
+        // from the rim in a sub-step, rad/s; the normalised forward slip it takes at 1 m/s, 1/N.
+        float rollGain = 0, lockGain = 0, sideGain = 0;
+        float spinPerForce = 0;
+        float slipPerNewtonAtSpeed = 0;
+        float invPeakForward = 0, invPeakSide = 0;  // 1/N, the ellipses; 0 when it has no size
+        float invSlideForward = 0, invSlideSide = 0;
+        // What the rolling forward cap is solved from: slips normalised by their curves' extremum,
+        // the normalised slip a newton takes away (1/N), the standstill blend (0..1).
+        float normalForwardSlip = 0, normalSideSlip = 0, slipPerNewton = 0, low = 0;
 
         // Sliding speed of the body against the ground at the contact, m/s.
         template <class M>
@@ -97,9 +110,11 @@ class WheelSolver {
     void Cast(Contact& c);
     static void Suspend(Contact& c, Motion& m, btScalar gravity, float h);
     static void PrepareTyre(Contact& c, const Motion& m, float h);
+    static void RollingCap(Contact& c);
     // Returns how much the pass changed the contact's velocity, m/s.
     static float SolveTyre(Contact& c, Motion& m, float h);
-    static void EndTyre(Contact& c, const Motion& m);
+    // `last`: the step's final sub-step, whose slip the wheel reports.
+    static void EndTyre(Contact& c, const Motion& m, bool last);
     static void Finish(Contact& c, float dt);
 
     btCollisionWorld& world_;
