@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench_goals.h"
 #include "platform/core/scene.h"
 #include "platform/engine/engine.h"
 #include "platform/physics/bullet_include.h"
@@ -289,6 +290,10 @@ BENCHMARK(BM_WheelStep)
     ->ArgNames({"flat", "cars"})
     ->ArgsProduct({{kHeightfield, kFlat}, {8, 100}})
     ->Unit(benchmark::kMicrosecond);
+
+// Our wheel model is to cost no more than Bullet's vehicle on either ground, with few or many cars.
+const bool kWheelGoal = bench::AddGoal(
+    {"BM_WheelStep/", "ratio", 1.0, true, "our wheel step / btRaycastVehicle's, same cars"});
 
 // Our cost per car at 100 cars against 6, on the same ground, stepped in turns.
 void BM_WheelScaling(benchmark::State& state) {
