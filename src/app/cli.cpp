@@ -48,6 +48,7 @@ void PrintStats(const DesktopStats& stats) {
     char first[64];
     std::snprintf(first, sizeof first, "; first frame %.3f s after start", stats.firstFrame);
     std::cout << "stats: " << DescribeFrameTimes(stats.frames.Summarise()) << first << "\n";
+    if (stats.partTiming) std::cout << "parts: " << DescribeFrameParts(stats) << "\n";
 }
 
 }  // namespace
@@ -100,7 +101,7 @@ int RunCommandLine(int argc, char** argv) {
     bool seedGiven = false;
     std::string saveDir, assets = DUSTRUN_DEFAULT_ASSETS, screenshot;
     int frames = 0, quality = -1;
-    bool stats = false;
+    bool stats = false, parts = false;
     int sceneIndex = buildindex::kMenu;
     app.add_flag("--headless", headless, "run without a window, audio device or GPU");
     app.add_option("--seed", seed, "seed of the game's random numbers")
@@ -117,6 +118,9 @@ int RunCommandLine(int argc, char** argv) {
     app.add_flag("--stats", stats,
                  "at exit, print the frame time's median, 99th percentile and maximum and when "
                  "the first frame was shown");
+    app.add_flag("--parts", parts,
+                 "with --stats in the window: finish and time each part of a frame (engine, "
+                 "culling, each render pass, interface, swap); the frames get slower");
     app.add_option("--quality", quality,
                    "draw at this quality level (0 Low, 1 Medium, 2 High) whatever the settings say")
         ->check(WholeNumber(0, 2));
@@ -202,6 +206,7 @@ int RunCommandLine(int argc, char** argv) {
         raceOptions.screenshot = screenshot;
         raceOptions.frames = frames;
         raceOptions.stats = stats;
+        raceOptions.parts = parts;
         raceOptions.quality = quality;
         if (!saveDir.empty()) raceOptions.saveFolder = saveDir;
         raceOptions.window = !headless && DesktopDisplayAvailable();
@@ -239,6 +244,7 @@ int RunCommandLine(int argc, char** argv) {
             }
         }
         DesktopStats measured;
+        measured.partTiming = parts && window;
         int rc = 0;
         if (window) {
             DesktopOptions options;

@@ -203,6 +203,7 @@ int RunRace(const RaceOptions& o, std::ostream& out, std::ostream& err) {
     double slowest = 0.0;  // s, the longest frame of the simulation
     const auto wallStart = std::chrono::steady_clock::now();
     DesktopStats measured;
+    measured.partTiming = o.parts && o.window;
     if (o.window) {
         // At real speed until the window closes, so the end panel can be used; leaving for the
         // menu ends the watch.
@@ -258,6 +259,13 @@ int RunRace(const RaceOptions& o, std::ostream& out, std::ostream& err) {
                        {"p99_ms", ms(s.p99)},
                        {"max_ms", ms(s.max)}};
         if (o.window) fields["first_frame_s"] = std::round(measured.firstFrame * 1000) / 1000;
+        if (measured.partTiming) {
+            Json split = Json::object();
+            const double n = std::max(s.frames, 1);
+            for (const auto& [name, seconds] : measured.parts)
+                if (!name.empty()) split[name] = std::round(seconds * 1e5 / n) / 100;
+            fields["parts_ms"] = split;
+        }
         watch.Report("frames", fields);
     }
     if (save.FailureCount() != failuresBefore) {

@@ -30,6 +30,7 @@ struct RaceOptions {
     std::string screenshot;  // window only: written after `frames` frames, then exit
     int frames = 0;          // window only: 0 runs until the window closes
     bool stats = false;      // report the frame times at the end
+    bool parts = false;      // window only, with stats: time each part of a frame
     int quality = -1;        // window only, >= 0: always draw at this quality level
 };
 

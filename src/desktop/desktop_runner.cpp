@@ -50,6 +50,9 @@ class DesktopLoop {
         if (!imgui_.Init(window_.window(), window_.context())) return Fail("cannot start ImGui");
         ui_.LoadFonts();
         if (!scene_.Init(GlslDialect::Core330, error)) return Fail(error);
+        const bool parts = options_.stats && options_.stats->partTiming;
+        scene_.SetPassTiming(parts);
+        if (parts) options_.stats->parts.resize(4 + kPasses);
         devices_.OpenPads();
         shown_ = engine_.scenes().current();
         // Fixed-frame runs (screenshots, tests) keep sound on the frame clock, as headless.
@@ -65,6 +68,7 @@ class DesktopLoop {
         const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
         for (int frame = 1;; ++frame) {
             Uint64 frameStart = SDL_GetPerformanceCounter();
+            partStart_ = frameStart;
             bool quit = PollEvents();
             if (!quit) {
                 Uint64 now = SDL_GetPerformanceCounter();
@@ -77,6 +81,7 @@ class DesktopLoop {
                 NoticeSceneChange();
                 if (options_.afterFrame && !options_.afterFrame()) quit = true;
             }
+            Part(0, "engine");
             Render();
             bool done = quit || (fixedFrames && frame >= options_.frames);
             if (done) {
@@ -92,6 +97,7 @@ class DesktopLoop {
                 return 0;
             }
             window_.Swap();
+            Part(3 + kPasses, "swap");
             // Without vsync (or with a lower target) hold to the game's frame rate.
             if (!fixedFrames && engine_.targetFrameRate > 0) {
                 double spent =
@@ -112,6 +118,21 @@ class DesktopLoop {
         if (!options_.stats) return;
         options_.stats->frames.Add(seconds);
         if (frame == 1) options_.stats->firstFrame = SecondsSinceStart();
+    }
+
+    static constexpr int kPasses = static_cast<int>(RenderPass::Count);
+
+    // With part timing: finishes what GL has been given and books the time since the last part.
+    void Part(int index, const char* name) {
+        if (!options_.stats || !options_.stats->partTiming) return;
+        glFinish();
+        Uint64 now = SDL_GetPerformanceCounter();
+        auto& parts = options_.stats->parts;
+        parts[static_cast<std::size_t>(index)].first = name;
+        parts[static_cast<std::size_t>(index)].second +=
+            static_cast<double>(now - partStart_) /
+            static_cast<double>(SDL_GetPerformanceFrequency());
+        partStart_ = now;
     }
 
     void HoldQuality() {
@@ -204,6 +225,22 @@ class DesktopLoop {
         window_.DrawableSize(pw, ph);
         Scene* scene = engine_.scenes().current();
         scene_.Draw(scene, pw, ph, engine_.graphics());
+        if (options_.stats && options_.stats->partTiming) {
+            // The scene's parts, timed inside it; the CPU's share before the first is culling.
+            const RenderStats& r = scene_.stats();
+            Part(1, "scene");
+            auto& parts = options_.stats->parts;
+            double passes = 0.0;
+            for (int i = 0; i < kPasses; ++i) {
+                parts[static_cast<std::size_t>(2 + i)].first =
+                    RenderPassName(static_cast<RenderPass>(i));
+                parts[static_cast<std::size_t>(2 + i)].second +=
+                    r.passSeconds[static_cast<std::size_t>(i)];
+                passes += r.passSeconds[static_cast<std::size_t>(i)];
+            }
+            parts[1].first = "cull";
+            parts[1].second -= passes;
+        }
         imgui_.BeginFrame();
         if (scene) {
             std::vector<UiElement> layout = LayoutUi(*scene, w, h);
@@ -212,6 +249,7 @@ class DesktopLoop {
         ui_.DrawAds(engine_.ads().house(), w, h, pointers_.mouse());
         if (overlay_) DrawFrameOverlay(times_, scene_.stats());
         imgui_.EndFrame();
+        Part(2 + kPasses, "interface");
     }
 
     Engine& engine_;
@@ -226,6 +264,7 @@ class DesktopLoop {
     bool pointerLocked_ = false;  // what the window was last told
     bool overlay_ = false;        // the frame-time readout (F3)
     FrameTimes times_;            // the last second's, for the readout
+    Uint64 partStart_ = 0;
     UiFocus focus_;
     Scene* shown_ = nullptr;
 };
@@ -241,6 +280,19 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
     } catch (const std::exception& e) {
         return Fail(e.what());
     }
+}
+
+std::string DescribeFrameParts(const DesktopStats& stats) {
+    const int frames = std::max(stats.frames.Summarise().frames, 1);
+    std::string out;
+    for (const auto& [name, seconds] : stats.parts) {
+        if (name.empty()) continue;
+        char part[64];
+        std::snprintf(part, sizeof part, "%s%s %.2f", out.empty() ? "" : ", ", name.c_str(),
+                      seconds * 1e3 / frames);
+        out += part;
+    }
+    return out + " ms a frame";
 }
 
 bool DesktopDisplayAvailable() {

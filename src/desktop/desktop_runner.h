@@ -3,6 +3,8 @@
 // displayed frame.
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/core/frame_times.h"
 
@@ -14,7 +16,14 @@ class Engine;
 struct DesktopStats {
     FrameTimes frames{true};
     double firstFrame = 0.0;  // s from the program's start until the first frame was shown
+    // Set by the caller: finish each part of a frame before the next and time it. The parts no
+    // longer overlap, so frames get slower, but each part's cost shows.
+    bool partTiming = false;
+    std::vector<std::pair<std::string, double>> parts;  // s summed over the frames, frame order
 };
+
+// "engine 0.61, cull 1.10, shadows 3.02, ... ms a frame" from the part sums over `frames`.
+std::string DescribeFrameParts(const DesktopStats& stats);
 
 struct DesktopOptions {
     int width = 1280, height = 720;    // initial window size; the window is resizable

@@ -17,6 +17,7 @@ class ColorTarget {
     bool Ensure(int width, int height, bool depth);
     void Bind() const;
     GLuint texture() const { return texture_; }
+    GLuint framebuffer() const { return framebuffer_; }
     int width() const { return width_; }
     int height() const { return height_; }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -132,7 +133,9 @@ MeshData Tuft(bool far) {
 
 // ---- programs ----
 
-struct Program {
+}  // namespace
+
+struct SceneProgram {
     ShaderProgram shader;
     std::unordered_map<std::string, GLint> uniforms;
     GLint U(const char* name) {
@@ -145,10 +148,49 @@ struct Program {
     GLuint id() const { return shader.id(); }
 };
 
-bool BuildLit(Program& p, const char* vertex, const char* fragment, GlslDialect dialect,
-              std::string& error) {
-    std::string body = std::string(shaders::kLightingChunk) + fragment;
-    return p.shader.Build(vertex, body.c_str(), dialect, error);
+namespace {
+using Program = SceneProgram;
+
+// The lit programs: each is built for the shadow filter it is used with, on first use.
+struct LitSource {
+    const char* vertex;
+    const char* fragment;
+    const char* defines;
+    bool shadowed;  // reads the shadow map; the others are built once
+};
+
+LitSource SourceOf(LitProgram kind) {
+    using namespace shaders;
+    switch (kind) {
+        case LitProgram::Object:
+            return {kObjectVertex, kObjectFragment, "", true};
+        case LitProgram::ShinyObject:
+            return {kObjectVertex, kObjectFragment, "#define SHINY\n", true};
+        case LitProgram::Instanced:
+            return {kInstancedVertex, kInstancedFragment, "", true};
+        case LitProgram::Terrain:
+            return {kTerrainVertex, kTerrainFragment, "", true};
+        case LitProgram::SimpleTerrain:
+            return {kTerrainVertex, kTerrainFragment, "#define TERRAIN_SIMPLE\n", true};
+        case LitProgram::Ribbon:
+            return {kRibbonVertex, kRibbonFragment, "", true};
+        case LitProgram::Water:
+            return {kWaterVertex, kWaterFragment, "", true};
+        case LitProgram::Sky:
+            return {kSkyVertex, kSkyFragment, "", false};
+        case LitProgram::Particle:
+            return {kParticleVertex, kParticleFragment, "", true};
+        case LitProgram::Count:
+            break;
+    }
+    return {kSkyVertex, kSkyFragment, "", false};
+}
+
+bool BuildLit(Program& p, LitProgram kind, int side, GlslDialect dialect, std::string& error) {
+    LitSource source = SourceOf(kind);
+    std::string body = "#define SHADOW_SIDE " + std::to_string(side) + "\n" + source.defines +
+                       shaders::kLightingChunk + source.fragment;
+    return p.shader.Build(source.vertex, body.c_str(), dialect, error);
 }
 
 void SetMat4(Program& p, const char* name, const Mat4& m) {
@@ -168,8 +210,12 @@ const SceneObject* RootOf(const SceneObject& o) {
 }  // namespace
 
 struct SceneRenderer::Programs {
-    Program object, shinyObject, instanced, terrain, simpleTerrain, ribbon, water, sky, particle,
-        shadow, shadowInstanced, bright, blur, composite;
+    GlslDialect dialect = GlslDialect::Core330;
+    // By kind and shadow taps per side (0 none .. 4).
+    static constexpr int kSides = 5;
+    Program lit[static_cast<int>(LitProgram::Count)][kSides];
+    bool tried[static_cast<int>(LitProgram::Count)][kSides] = {};
+    Program shadow, shadowInstanced, bright, blur, composite;
 };
 
 struct SceneRenderer::TerrainCache {
@@ -210,6 +256,7 @@ struct SceneRenderer::FrameState {
     bool shadows = false;
     bool drawShadows = false;  // else the shadow map is kept from an earlier frame
     int shadowMapSize = 0;     // texels per side, as drawn here
+    int shadowSide = 1;        // shadow filter taps along a side
     Mat4 lightViewProjection{1.0f}, shadowMatrix{1.0f};
     float shadowTexel = 0.0f;
     float environmentReflection = 0.0f;
@@ -237,20 +284,11 @@ SceneRenderer::~SceneRenderer() {
 
 bool SceneRenderer::Init(GlslDialect dialect, std::string& error) {
     Programs& p = *programs_;
+    p.dialect = dialect;
     using namespace shaders;
-    if (!BuildLit(p.object, kObjectVertex, kObjectFragment, dialect, error) ||
-        !BuildLit(p.shinyObject, kObjectVertex,
-                  (std::string("#define SHINY\n") + kObjectFragment).c_str(), dialect, error) ||
-        !BuildLit(p.instanced, kInstancedVertex, kInstancedFragment, dialect, error) ||
-        !BuildLit(p.terrain, kTerrainVertex, kTerrainFragment, dialect, error) ||
-        !BuildLit(p.simpleTerrain, kTerrainVertex,
-                  (std::string("#define TERRAIN_SIMPLE\n") + kTerrainFragment).c_str(), dialect,
-                  error) ||
-        !BuildLit(p.ribbon, kRibbonVertex, kRibbonFragment, dialect, error) ||
-        !BuildLit(p.water, kWaterVertex, kWaterFragment, dialect, error) ||
-        !BuildLit(p.sky, kSkyVertex, kSkyFragment, dialect, error) ||
-        !BuildLit(p.particle, kParticleVertex, kParticleFragment, dialect, error) ||
-        !p.shadow.shader.Build(kShadowVertex, kShadowFragment, dialect, error) ||
+    // The lit programs are built when first drawn with: a scene uses a few of them, and
+    // fewer built programs bring the first frame sooner.
+    if (!p.shadow.shader.Build(kShadowVertex, kShadowFragment, dialect, error) ||
         !p.shadowInstanced.shader.Build(kShadowInstancedVertex, kShadowFragment, dialect, error) ||
         !p.bright.shader.Build(kScreenVertex, kBrightFragment, dialect, error) ||
         !p.blur.shader.Build(kScreenVertex, kBlurFragment, dialect, error) ||
@@ -347,25 +385,78 @@ bool SceneRenderer::Init(GlslDialect dialect, std::string& error) {
     glBindVertexArray(0);
     glGenVertexArrays(1, &emptyArray_);
 
+    // The ground's layers are made on worker threads while the first frames are drawn, and
+    // sent to GL when something first draws with them.
+    groundLayers_.clear();
+    for (int layer = 0; layer < kGroundLayers; ++layer)
+        groundLayers_.push_back(
+            std::async(std::launch::async, [layer] { return GroundLayer(layer, kTextureSize); }));
+    filteringVersion_ = ~0ull;
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    software_ =
+        renderer && (std::strstr(renderer, "llvmpipe") || std::strstr(renderer, "softpipe"));
+    return true;
+}
+
+const char* RenderPassName(RenderPass pass) {
+    static const char* const kNames[] = {"shadows", "terrain", "roads",  "objects",   "decoration",
+                                         "sky",     "water",   "trails", "particles", "post"};
+    return kNames[static_cast<int>(pass)];
+}
+
+void SceneRenderer::EndPass(RenderPass pass) {
+    if (!passTiming_) return;
+    glFinish();
+    auto now = Clock::now();
+    stats_.passSeconds[static_cast<std::size_t>(pass)] += Seconds(passStart_, now);
+    passStart_ = now;
+}
+
+bool SceneRenderer::BuildEveryProgram(std::string& error) {
+    for (int k = 0; k < static_cast<int>(LitProgram::Count); ++k)
+        for (int side = 0; side < Programs::kSides; ++side) {
+            Program p;
+            if (!BuildLit(p, static_cast<LitProgram>(k), side, programs_->dialect, error))
+                return false;
+        }
+    return true;
+}
+
+SceneProgram* SceneRenderer::Lit(LitProgram kind, const FrameState& f) {
+    int side = SourceOf(kind).shadowed && f.shadows ? f.shadowSide : 0;
+    Programs& p = *programs_;
+    auto k = static_cast<std::size_t>(kind);
+    auto i = static_cast<std::size_t>(side);
+    Program& program = p.lit[k][i];
+    if (!p.tried[k][i]) {
+        p.tried[k][i] = true;
+        std::string error;
+        // The sources are ours, so only a driver that refuses them gets here: say so once,
+        // and draw the rest.
+        if (!BuildLit(program, kind, side, p.dialect, error))
+            std::fprintf(stderr, "dustrun: a shader did not build: %s\n", error.c_str());
+    }
+    return program.id() ? &program : nullptr;
+}
+
+void SceneRenderer::EnsureGround() {
+    if (groundTexture_) return;
     glGenTextures(1, &groundTexture_);
     glBindTexture(GL_TEXTURE_2D_ARRAY, groundTexture_);
     glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, kTextureSize, kTextureSize, kGroundLayers, 0,
                  GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     for (int layer = 0; layer < kGroundLayers; ++layer) {
-        std::vector<std::uint8_t> pixels = GroundLayer(layer, kTextureSize);
+        std::vector<std::uint8_t> pixels = groundLayers_[static_cast<std::size_t>(layer)].get();
         glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, layer, kTextureSize, kTextureSize, 1, GL_RGBA,
                         GL_UNSIGNED_BYTE, pixels.data());
     }
+    groundLayers_.clear();
     glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     filteringVersion_ = ~0ull;
-    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    software_ =
-        renderer && (std::strstr(renderer, "llvmpipe") || std::strstr(renderer, "softpipe"));
-    return true;
 }
 
 void SceneRenderer::FlushSoftware() {
@@ -375,14 +466,15 @@ void SceneRenderer::FlushSoftware() {
 }
 
 void SceneRenderer::ApplyFiltering(const GraphicsSettings& graphics) {
-    if (graphics.quality.version() == filteringVersion_) return;
+    if (!groundTexture_ || graphics.quality.version() == filteringVersion_) return;
     filteringVersion_ = graphics.quality.version();
     const QualityLevel& q = graphics.quality.current();
     glBindTexture(GL_TEXTURE_2D_ARRAY, groundTexture_);
     // Software rasterisers pay for every texel read: there blending two mip levels (trilinear)
     // and anisotropic filtering (seconds per frame with llvmpipe) are left out.
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER,
-                    q.filtering == TextureFiltering::Bilinear || software_
+                    software_ && q.softwarePointMinify ? GL_NEAREST_MIPMAP_NEAREST
+                    : q.filtering == TextureFiltering::Bilinear || software_
                         ? GL_LINEAR_MIPMAP_NEAREST
                         : GL_LINEAR_MIPMAP_LINEAR);
     if (!software_ && (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
@@ -421,8 +513,6 @@ void SceneRenderer::Draw(Scene* scene, int width, int height, const GraphicsSett
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         return;
     }
-    ApplyFiltering(graphics);
-
     FrameState& f = *frame_;
     f.scene = scene;
     f.world = world;
@@ -450,6 +540,8 @@ void SceneRenderer::Draw(Scene* scene, int width, int height, const GraphicsSett
     Cull(*scene, f);
     auto t1 = Clock::now();
     stats_.cullSeconds = Seconds(t0, t1);
+    if (terrain_ || !world->roads().empty() || !world->trails().empty()) EnsureGround();
+    ApplyFiltering(graphics);
 
     const PostProcessVolume* volume = world->postProcessVolume();
     const PostProcessProfile* profile = volume ? &volume->activeProfile() : nullptr;
@@ -457,8 +549,13 @@ void SceneRenderer::Draw(Scene* scene, int width, int height, const GraphicsSett
     bool offscreen = profile || f.width != width || f.height != height;
 
     UploadObjects(f);
+    if (passTiming_) {
+        glFinish();
+        passStart_ = Clock::now();
+    }
     DrawShadows(f);
     FlushSoftware();
+    EndPass(RenderPass::Shadows);
     if (offscreen && sceneTarget_.Ensure(f.width, f.height, true)) {
         sceneTarget_.Bind();
     } else {
@@ -477,21 +574,30 @@ void SceneRenderer::Draw(Scene* scene, int width, int height, const GraphicsSett
     // Opaque things first, nearest first where it is cheap to sort, then the sky into what is
     // left (a full-screen pass that the depth test confines to the open sky), then the blended.
     DrawTerrain(f);
+    EndPass(RenderPass::Terrain);
     DrawRoads(f);
     FlushSoftware();
+    EndPass(RenderPass::Roads);
     DrawObjects(f);
     FlushSoftware();
+    EndPass(RenderPass::Objects);
     DrawDecoration(f);
+    EndPass(RenderPass::Decoration);
     DrawSky(f);
+    EndPass(RenderPass::Sky);
     DrawWater(f);
+    EndPass(RenderPass::Water);
     DrawTrails(f);
+    EndPass(RenderPass::Trails);
     DrawParticles(f);
+    EndPass(RenderPass::Particles);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glFrontFace(GL_CCW);
     glDisable(GL_CULL_FACE);
     if (offscreen) PostProcess(f, profile, f.quality->bloomScale, width, height);
+    EndPass(RenderPass::Post);
     glBindVertexArray(0);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
@@ -535,6 +641,9 @@ void SceneRenderer::Cull(Scene& scene, FrameState& f) {
     // A software rasteriser clears and fills at most 1024 x 1024 texels.
     f.shadowMapSize = software_ ? std::min(q.shadowMapSize, 1024) : q.shadowMapSize;
     f.shadows = f.shadowMapSize > 0 && glm::length(f.sunColor) > 0.0f;
+    // Software rasterisers stop at nine taps: each one costs every lit pixel four texel reads.
+    int taps = software_ ? std::min(q.shadowFilterTaps, 9) : q.shadowFilterTaps;
+    f.shadowSide = taps >= 16 ? 4 : taps >= 9 ? 3 : taps >= 4 ? 2 : 1;
     Vec3 shadowCentre = f.eye + f.forward * (q.shadowDistance * 0.45f);
     float shadowRadius = q.shadowDistance * 0.6f;
     if (f.shadows) {
@@ -703,10 +812,6 @@ void SceneRenderer::SetFrameUniforms(GLuint program, const FrameState& f) {
     glUniform3fv(u("uFogColor"), 1, glm::value_ptr(s.fogColor));
     glUniform1f(u("uFogStart"), s.fogStart);
     glUniform1f(u("uFogEnd"), s.fogEnd);
-    glUniform1i(u("uShadows"), f.shadows ? 1 : 0);
-    // Software rasterisers stop at nine taps: each one costs every lit pixel four texel reads.
-    glUniform1i(u("uShadowTaps"),
-                software_ ? std::min(f.quality->shadowFilterTaps, 9) : f.quality->shadowFilterTaps);
     glUniform1f(u("uShadowTexel"), f.shadowTexel);
     glUniformMatrix4fv(u("uShadowMatrix"), 1, GL_FALSE, glm::value_ptr(f.shadowMatrix));
     glUniform1i(u("uShadowMap"), 1);
@@ -755,7 +860,9 @@ void SceneRenderer::DrawShadows(FrameState& f) {
 }
 
 void SceneRenderer::DrawSky(FrameState& f) {
-    Program& p = programs_->sky;
+    Program* sky = Lit(LitProgram::Sky, f);
+    if (!sky) return;
+    Program& p = *sky;
     glUseProgram(p.id());
     SetFrameUniforms(p.id(), f);
     // Without the translation: directions only, and far-off points stay precise.
@@ -778,7 +885,10 @@ void SceneRenderer::DrawTerrain(FrameState& f) {
     if (!terrain_) return;
     TerrainCache& tc = *terrain_;
     const Terrain& t = *tc.terrain;
-    Program& p = f.quality->detailedTerrain ? programs_->terrain : programs_->simpleTerrain;
+    Program* lit =
+        Lit(f.quality->detailedTerrain ? LitProgram::Terrain : LitProgram::SimpleTerrain, f);
+    if (!lit) return;
+    Program& p = *lit;
     glUseProgram(p.id());
     SetFrameUniforms(p.id(), f);
     SetMat4(p, "uModel", t.transform().LocalToWorld());
@@ -855,7 +965,9 @@ void SceneRenderer::DrawRoads(FrameState& f) {
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(roadVertices_.size() * sizeof(float)),
                      roadVertices_.data(), GL_STATIC_DRAW);
     }
-    Program& p = programs_->ribbon;
+    Program* lit = Lit(LitProgram::Ribbon, f);
+    if (!lit) return;
+    Program& p = *lit;
     glUseProgram(p.id());
     SetFrameUniforms(p.id(), f);
     glDisable(GL_CULL_FACE);
@@ -910,7 +1022,9 @@ void SceneRenderer::DrawObjects(FrameState& f) {
         auto from = pass ? shiny : f.itemBatches.begin();
         auto to = pass ? f.itemBatches.end() : shiny;
         if (from == to) continue;
-        Program& p = pass ? programs_->shinyObject : programs_->object;
+        Program* lit = Lit(pass ? LitProgram::ShinyObject : LitProgram::Object, f);
+        if (!lit) continue;
+        Program& p = *lit;
         glUseProgram(p.id());
         SetFrameUniforms(p.id(), f);
         DrawBatches(from, to, true, stats_.objectTriangles);
@@ -945,7 +1059,9 @@ void SceneRenderer::DrawDecoration(FrameState& f) {
                      tc.stones.data(), GL_DYNAMIC_DRAW);
         tc.uploadDetail = false;
     }
-    Program& p = programs_->instanced;
+    Program* lit = Lit(LitProgram::Instanced, f);
+    if (!lit) return;
+    Program& p = *lit;
     glUseProgram(p.id());
     SetFrameUniforms(p.id(), f);
     glUniform1f(p.U("uSway"), f.time);
@@ -981,7 +1097,9 @@ void SceneRenderer::DrawDecoration(FrameState& f) {
 
 void SceneRenderer::DrawWater(FrameState& f) {
     if (f.world->waters().empty()) return;
-    Program& p = programs_->water;
+    Program* lit = Lit(LitProgram::Water, f);
+    if (!lit) return;
+    Program& p = *lit;
     glUseProgram(p.id());
     SetFrameUniforms(p.id(), f);
     glUniform1f(p.U("uTime"), f.time);
@@ -1038,7 +1156,9 @@ void SceneRenderer::DrawTrails(FrameState& f) {
     glBindBuffer(GL_ARRAY_BUFFER, ribbonBuffer_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(),
                  GL_STREAM_DRAW);
-    Program& p = programs_->ribbon;
+    Program* lit = Lit(LitProgram::Ribbon, f);
+    if (!lit) return;
+    Program& p = *lit;
     glUseProgram(p.id());
     SetFrameUniforms(p.id(), f);
     glUniform1i(p.U("uKind"), 2);
@@ -1090,7 +1210,9 @@ void SceneRenderer::DrawParticles(FrameState& f) {
     glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(),
                  GL_STREAM_DRAW);
-    Program& p = programs_->particle;
+    Program* lit = Lit(LitProgram::Particle, f);
+    if (!lit) return;
+    Program& p = *lit;
     glUseProgram(p.id());
     SetFrameUniforms(p.id(), f);
     SetVec3(p, "uCameraRight", f.right);
@@ -1129,6 +1251,17 @@ void SceneRenderer::PostProcess(FrameState& f, const PostProcessProfile* profile
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(emptyArray_);
+    if (!profile) {
+        // Only scaled to the window: the driver's blit costs a software rasteriser less than
+        // a shader pass over every pixel of the window.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneTarget_.framebuffer());
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, f.width, f.height, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
+                          GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        ++stats_.drawCalls;
+        return;
+    }
     float bloom = profile ? profile->bloomIntensity * bloomScale : 0.0f;
     int bw = std::max(1, f.width / 4), bh = std::max(1, f.height / 4);
     if (bloom > 0.0f && bloomA_.Ensure(bw, bh, false) && bloomB_.Ensure(bw, bh, false)) {

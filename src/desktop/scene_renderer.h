@@ -5,7 +5,9 @@
 // post-processing volume's passes. The quality level, the resolution scale and the terrain's
 // drawing settings are read every frame.
 #include <array>
+#include <chrono>
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -23,10 +25,41 @@
 namespace dustrun {
 
 class Scene;
+struct SceneProgram;
 class Terrain;
 class RoadRibbon;
 struct GraphicsSettings;
 struct PostProcessProfile;
+
+// The passes of a frame, in the order they are drawn, for timing them one by one.
+enum class RenderPass {
+    Shadows,
+    Terrain,
+    Roads,
+    Objects,
+    Decoration,
+    Sky,
+    Water,
+    Trails,
+    Particles,
+    Post,
+    Count
+};
+const char* RenderPassName(RenderPass pass);
+
+// The lit programs, each built per shadow filter when first drawn with.
+enum class LitProgram {
+    Object,
+    ShinyObject,
+    Instanced,
+    Terrain,
+    SimpleTerrain,
+    Ribbon,
+    Water,
+    Sky,
+    Particle,
+    Count
+};
 
 // Where the last frame's time went, for benchmarks and the frame-time overlay.
 struct RenderStats {
@@ -39,6 +72,9 @@ struct RenderStats {
     int details = 0;                        // detail objects drawn
     int particles = 0;                      // particles drawn
     int renderWidth = 0, renderHeight = 0;  // the scene's image, before scaling to the window
+    // With pass timing on: s from the end of one pass to the end of the next, each finished
+    // before the next starts (so they no longer overlap and the frame as a whole is slower).
+    std::array<double, static_cast<int>(RenderPass::Count)> passSeconds{};
 };
 
 class SceneRenderer {
@@ -50,12 +86,18 @@ class SceneRenderer {
     // Draws into the window's framebuffer of width x height pixels. A null scene clears only.
     void Draw(Scene* scene, int width, int height, const GraphicsSettings& graphics);
     const RenderStats& stats() const { return stats_; }
+    // Builds every program with every shadow filter (after Init): false with the reason when
+    // one does not build. The game builds them as it needs them.
+    bool BuildEveryProgram(std::string& error);
+    // Finishes every pass before the next to time it (benchmarks; it slows the frame).
+    void SetPassTiming(bool on) { passTiming_ = on; }
 
   private:
     struct Programs;
     struct TerrainCache;
     struct FrameState;
 
+    SceneProgram* Lit(LitProgram kind, const FrameState& f);  // null when it does not build
     void Cull(Scene& scene, FrameState& f);
     void DrawShadows(FrameState& f);
     void DrawSky(FrameState& f);
@@ -65,6 +107,8 @@ class SceneRenderer {
     void DrawBatches(std::vector<ObjectBatch>::const_iterator from,
                      std::vector<ObjectBatch>::const_iterator to, bool winding, int& triangles);
     void FlushSoftware();
+    void EnsureGround();  // the ground's texture layers, made when first drawn with
+    void EndPass(RenderPass pass);
     void DrawObjects(FrameState& f);
     void DrawDecoration(FrameState& f);
     void UploadTrees(TerrainCache& tc);
@@ -88,6 +132,7 @@ class SceneRenderer {
     GLuint particleArray_ = 0, particleBuffer_ = 0;
     GLuint emptyArray_ = 0;  // full-screen passes make their vertices from the vertex id
     GLuint groundTexture_ = 0;
+    std::vector<std::future<std::vector<std::uint8_t>>> groundLayers_;  // being made
     ShadowTarget shadow_;
     // What the shadow map holds, so a level may keep it for a frame or more.
     struct KeptShadow {
@@ -100,6 +145,8 @@ class SceneRenderer {
     ColorTarget sceneTarget_, bloomA_, bloomB_;
     std::uint64_t filteringVersion_ = ~0ull;
     bool software_ = false;  // llvmpipe or softpipe
+    bool passTiming_ = false;
+    std::chrono::steady_clock::time_point passStart_;
 
     const Scene* scene_ = nullptr;  // the scene the caches below belong to
     std::unique_ptr<TerrainCache> terrain_;

@@ -17,34 +17,34 @@ uniform int uFog;
 uniform vec3 uFogColor;
 uniform float uFogStart;
 uniform float uFogEnd;
-uniform int uShadows;      // 0 none
-uniform int uShadowTaps;   // 1, 4, 9 or 16
 uniform float uShadowTexel;
 uniform mat4 uShadowMatrix;  // world to shadow-map texture space
 uniform sampler2DShadow uShadowMap;
 
+// SHADOW_SIDE (set per program) taps along each side of the shadow filter, 0 for no shadows: a
+// constant, so the taps unroll and a software rasteriser runs no loop per pixel.
 float SunShadow(vec3 worldPos, vec3 n) {
-    if (uShadows == 0) return 1.0;
+#if SHADOW_SIDE == 0
+    return 1.0;
+#else
     float slope = 1.0 - max(dot(n, -uSunDirection), 0.0);
     vec4 p = uShadowMatrix * vec4(worldPos + n * (0.04 + 0.08 * slope), 1.0);
     vec3 s = p.xyz / p.w;
-    if (s.x <= 0.0 || s.x >= 1.0 || s.y <= 0.0 || s.y >= 1.0 || s.z >= 1.0) return 1.0;
     s.z -= 0.0015;
-    int side = uShadowTaps >= 16 ? 4 : (uShadowTaps >= 9 ? 3 : (uShadowTaps >= 4 ? 2 : 1));
-    float offset = 0.5 * float(side - 1);
+    const float offset = 0.5 * float(SHADOW_SIDE - 1);
     float sum = 0.0;
-    for (int y = 0; y < 4; ++y) {
-        if (y >= side) break;
-        for (int x = 0; x < 4; ++x) {
-            if (x >= side) break;
+    for (int y = 0; y < SHADOW_SIDE; ++y)
+        for (int x = 0; x < SHADOW_SIDE; ++x) {
             vec2 o = (vec2(float(x), float(y)) - offset) * uShadowTexel * 1.2;
             sum += texture(uShadowMap, vec3(s.xy + o, s.z));
         }
-    }
-    float lit = sum / float(side * side);
-    // Fade out toward the edge of the covered area instead of ending in a line.
+    float lit = sum / float(SHADOW_SIDE * SHADOW_SIDE);
+    // Lit outside the covered area, fading toward its edge instead of ending in a line; a
+    // selection rather than a branch, which a software rasteriser runs on both sides.
     vec2 edge = min(s.xy, 1.0 - s.xy);
-    return mix(1.0, lit, clamp(min(edge.x, edge.y) * 12.0, 0.0, 1.0));
+    float inside = s.z < 1.0 ? clamp(min(edge.x, edge.y) * 12.0, 0.0, 1.0) : 0.0;
+    return mix(1.0, lit, inside);
+#endif
 }
 
 vec3 SkyAt(vec3 dir) {

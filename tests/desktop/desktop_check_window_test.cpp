@@ -149,10 +149,12 @@ TEST(DesktopWindow, TheShadersBuildForBothDialects) {
     ASSERT_TRUE(window.Open(64, 64, false, error)) << error;
     SceneRenderer core;
     EXPECT_TRUE(core.Init(GlslDialect::Core330, error)) << error;
+    EXPECT_TRUE(core.BuildEveryProgram(error)) << error;
     if (!epoxy_has_gl_extension("GL_ARB_ES3_compatibility"))
         GTEST_SKIP() << "no GLSL ES 300 on this driver";
     SceneRenderer es;
     EXPECT_TRUE(es.Init(GlslDialect::Es300, error)) << error;
+    EXPECT_TRUE(es.BuildEveryProgram(error)) << error;
 }
 
 // F3 toggles the frame-time readout in the top left corner; --stats counts every frame, the

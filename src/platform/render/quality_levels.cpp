@@ -17,6 +17,7 @@ std::vector<QualityLevel> BuiltInLevels() {
     low.softwareRenderScale = 0.75f;
     low.softwareHardShadows = true;
     low.softwareShadowInterval = 2;
+    low.softwarePointMinify = true;
     low.detailDensityScale = 0.5f;
     low.treeDistanceScale = 0.7f;
     low.filtering = TextureFiltering::Bilinear;

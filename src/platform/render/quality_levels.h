@@ -9,7 +9,8 @@
 //   0 "Low"     shadows 1024 px over 45 m, 1 tap; ground from 3 texture taps; terrain pixel
 //               error x2, round meshes coarser sooner; detail x0.5, trees x0.7; bilinear; no
 //               post-processing; on a software rasteriser the scene at 3/4 of the window,
-//               hard-edged shadows (the nearest shadow-map texel) redrawn every other frame.
+//               hard-edged shadows (the nearest shadow-map texel) redrawn every other frame,
+//               shrunk ground textures read at their nearest texel.
 //   1 "Medium"  shadows 2048 px over 70 m, 9 taps; every ground layer and the near grain;
 //               detail x1, trees x1; trilinear, 4x anisotropic; post-processing.
 //   2 "High"    shadows 2048 px over 100 m, 16 taps; detail x1.5, trees x1.25; trilinear,
@@ -40,6 +41,9 @@ struct QualityLevel {
                                        // at its nearest texel, one read instead of a 2x2 blend
     int softwareShadowInterval = 1;    // on a software rasteriser only: the shadow map is redrawn
                                        // every this many frames (sooner if the view moved far)
+    bool softwarePointMinify = false;  // on a software rasteriser only: ground textures shrunk
+                                       // on screen are read at their nearest texel (one read,
+                                       // not four); enlarged ones stay smooth
     float terrainErrorScale = 1.0f;    // multiplies the terrain's heightmap pixel error
     bool detailedTerrain = true;       // every ground layer and the near grain; else grass and
                                        // dirt only, the rest tinted from them
