@@ -452,9 +452,14 @@ int Main(int argc, char** argv) {
     if (quick) randomTrials = std::min(randomTrials, 10);
     RegisterAllTypes();
     // A RAM disk where there is one: the trials test what a kill leaves, not the disk's speed.
-    fs::path base = fs::exists("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-    std::string pattern = (base / "dustrun-kill-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) return 2;
+    std::string pattern = "/dev/shm/dustrun-kill-XXXXXX";
+    if (!::mkdtemp(pattern.data())) {
+        pattern = (fs::temp_directory_path() / "dustrun-kill-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) {
+            std::fprintf(stderr, "kill harness: cannot make a folder to work in\n");
+            return 2;
+        }
+    }
     const fs::path top = pattern;
 
     std::mt19937 rng(seed);

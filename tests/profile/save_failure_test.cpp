@@ -12,6 +12,7 @@
 #include "platform/core/scene_manager.h"
 #include "platform/core/scene_object.h"
 #include "platform/engine/engine.h"
+#include "platform/physics/collider.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/terrain.h"
 #include "platform/save/save_store.h"
@@ -21,6 +22,7 @@
 #include "profile/save_keys.h"
 #include "profile/savenotice.h"
 #include "support/failing_disk.h"
+#include "track/coinscript.h"
 
 namespace dustrun {
 namespace {
@@ -155,6 +157,31 @@ TEST_P(SaveFailureTest, ARaceWinIsNeitherCountedNorPaidAndThePanelSaysZero) {
     EXPECT_EQ(level->winamount->text, "0");
     EXPECT_FALSE(level->raceendobject->activeSelf()) << "nothing paid, nothing to double";
     ExpectNotice(notice, savenotice::FailureText(reason));
+}
+
+TEST_P(SaveFailureTest, ACoinThatCannotBeSavedStaysToBeTakenAgain) {
+    Write({.money = 1000.0f, .owned = {0}});
+    save().SaveInt(savekey::kBonus, 0);
+    auto scene = std::make_unique<Scene>(*engine, "level", 2);
+    scene->Activate();
+    SceneObject* car = scene->CreateObject("Car");
+    car->tag = "Player";
+    auto* body = car->AddComponent<BoxCollider>();
+    auto* coin = scene->CreateObject("Coin")->AddComponent<coinscript>();
+    coin->value = 250;
+    scene->RunFrame(1.0f / 60.0f);
+
+    Break();
+    coin->OnTriggerEnter(*body);
+    EXPECT_FALSE(coin->collected);
+    EXPECT_EQ(save().LoadFloat(savekey::kMoney), 1000.0f);
+    EXPECT_EQ(save().LoadInt(savekey::kBonus), 0);
+
+    disk.Mend();
+    coin->OnTriggerEnter(*body);
+    EXPECT_TRUE(coin->collected);
+    EXPECT_EQ(save().LoadFloat(savekey::kMoney), 1250.0f);
+    EXPECT_EQ(save().LoadInt(savekey::kBonus), 250);
 }
 
 // A new build's profile cannot even be backed up: the start finishes on the old one.
