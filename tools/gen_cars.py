@@ -528,6 +528,13 @@ AI_DRIVER = {
     "m_LateralWanderDistance": 1.0,
     "m_BrakeCondition": "TargetDirectionDifference",
 }
+# What the racing cars' tyres hold, for the driver's speed plan along the route, and the slide
+# at which it lifts: with them even the largest win bonus stays on the road.
+AI_GRIP = {
+    "cornerGrip": 13,
+    "brakingGrip": 14,
+    "slideLiftAngle": 5,
+}
 RAY_LENGTH = 25.0  # m the opponents' centre ray looks ahead for trucks
 AI_TRACKER = {
     "lookAheadForTargetOffset": 8,
@@ -559,7 +566,7 @@ def opponent_car(index, opp, base_row):
         controller(ch, row, opp["torque"], opp["topspeed"], opp["drive"], index=None, player=False),
         sj.comp("WaypointProgressTracker", target="#target", **AI_TRACKER),
         sj.comp("CarAIControl", m_CarController="#car/CarController", m_Target="#target",
-                m_Driving=True, go=False, **AI_DRIVER),
+                m_Driving=True, go=False, **AI_DRIVER, **AI_GRIP),
         sj.comp("aimanager", aicar="#car/Rigidbody"),
         sj.comp("rayvision", left="#sensorl", right="#sensorr", car="#car/Rigidbody",
                 raylength=RAY_LENGTH),

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ai/waypoint_progress_tracker.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/engine/engine.h"
@@ -16,6 +17,10 @@ constexpr float kDegreesPerRadian = 57.29578f;
 constexpr float kAvoidSeconds = 1.0f;      // avoiding lasts this long after the last touch
 constexpr float kYieldSlowdown = 0.5f;     // the car behind takes this share of its speed
 constexpr float kBodyHeadingShare = 0.1f;  // above MaxSpeed x this, in m/s, heading = velocity
+// m ahead of the tracker's progress point where the plan is read: the progress point trails
+// the car a little.
+constexpr float kPlanLead = 4.0f;
+constexpr float kSlideMinSpeed = 3.0f;  // m/s; slower, the velocity's direction means little
 }  // namespace
 
 void CarAIControl::Awake() {
@@ -26,6 +31,26 @@ void CarAIControl::Awake() {
 void CarAIControl::Start() {
     if (!m_CarController)
         DebugLog::Write("CarAIControl on " + gameObject().name + " has no car controller");
+    tracker_ = GetComponent<WaypointProgressTracker>();
+    PlannedSpeed();  // builds the plan now rather than in the first driving step
+}
+
+float CarAIControl::PlannedSpeed() {
+    constexpr float kNoLimit = 1e9f;
+    if (cornerGrip <= 0.0f || brakingGrip <= 0.0f) return kNoLimit;
+    if (!tracker_) tracker_ = GetComponent<WaypointProgressTracker>();  // added after Start
+    if (!tracker_) return kNoLimit;
+    WaypointCircuit* route = tracker_->circuit() ? tracker_->circuit() : tracker_->cercuittofollow;
+    if (!route) return kNoLimit;
+    if (route != plannedRoute_ || cornerGrip != plannedCornerGrip_ ||
+        brakingGrip != plannedBrakingGrip_) {
+        plannedRoute_ = route;
+        plannedCornerGrip_ = cornerGrip;
+        plannedBrakingGrip_ = brakingGrip;
+        plan_.Build(*route, cornerGrip, brakingGrip);
+    }
+    if (plan_.empty()) return kNoLimit;
+    return plan_.SpeedAt(tracker_->progressDistance() + kPlanLead) * kMphPerMetrePerSecond;
 }
 
 void CarAIControl::SetTarget(SceneObject* target) {
@@ -33,8 +58,14 @@ void CarAIControl::SetTarget(SceneObject* target) {
     m_Driving = true;
 }
 
-float CarAIControl::DesiredSpeed(float maxSpeed, float cornerDegrees, float angularSpeed,
-                                 float distance) const {
+float CarAIControl::OwnTopSpeed() const {
+    if (!m_CarController) return 0.0f;
+    const float top = m_CarController->MaxSpeed();
+    return top - std::clamp(m_CarController->topspeedmodifire, 0.0f, top);
+}
+
+float CarAIControl::DesiredSpeed(float maxSpeed, float ownTopSpeed, float cornerDegrees,
+                                 float angularSpeed, float distance) const {
     float spin = angularSpeed * m_CautiousAngularVelocityFactor;
     float caution;
     switch (m_BrakeCondition) {
@@ -48,7 +79,7 @@ float CarAIControl::DesiredSpeed(float maxSpeed, float cornerDegrees, float angu
         default:
             return maxSpeed;
     }
-    return Lerp(maxSpeed, maxSpeed * m_CautiousSpeedFactor, caution);
+    return Lerp(maxSpeed, ownTopSpeed * m_CautiousSpeedFactor, caution);
 }
 
 float CarAIControl::Throttle(float desiredSpeed, float currentSpeed, float now) const {
@@ -93,8 +124,9 @@ DriveInput CarAIControl::Decide(float now) {
     const Transform& target = m_Target->transform();
     Vec3 aim = target.position();
     float corner = Angle(target.forward(), heading);
-    float desired =
-        DesiredSpeed(maxSpeed, corner, angularSpeed, glm::length(aim - transform().position()));
+    float desired = DesiredSpeed(maxSpeed, OwnTopSpeed(), corner, angularSpeed,
+                                 glm::length(aim - transform().position()));
+    desired = std::min(desired, PlannedSpeed());
 
     if (now < m_AvoidOtherCarTime) {
         desired *= m_AvoidOtherCarSlowdown;
@@ -104,6 +136,12 @@ DriveInput CarAIControl::Decide(float now) {
     }
 
     float accel = Throttle(desired, currentSpeed, now);
+    if (slideLiftAngle > 0.0f && accel > 0.0f && m_Rigidbody &&
+        m_Rigidbody->speed() > kSlideMinSpeed) {
+        // Off the throttle while the car slides: more torque than grip only widens the slide.
+        const float slide = Angle(transform().forward(), m_Rigidbody->velocity());
+        accel *= 1.0f - InverseLerp(slideLiftAngle, 2.0f * slideLiftAngle, slide);
+    }
     Vec3 localAim = transform().InverseTransformPoint(aim);
     float steer = Steer(localAim, currentSpeed);
 

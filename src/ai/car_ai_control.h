@@ -2,6 +2,7 @@
 // The opponent's driver: on every physics step turns the route target into steering, throttle
 // and brakes for the car's controller, slowing for corners, spin or the target's distance, with
 // slow random wander, and yielding for a second after touching another AI car.
+#include "ai/route_speed_plan.h"
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "vehicle/drive_input.h"
@@ -11,6 +12,8 @@ namespace dustrun {
 class CarController;
 class RigidBody;
 class SceneObject;
+class WaypointCircuit;
+class WaypointProgressTracker;
 
 enum class BrakeCondition {
     NeverBrake = 0,                 // always aim for the top speed
@@ -42,6 +45,15 @@ class CarAIControl : public Component {
     // Steering units Move gets per unit of this driver's -1..1. Opponents keep 1; as the autopilot
     // on a player's car (1 degree per unit) it is that car's full lock, 25.
     float steerUnits = 1.0f;
+    // Grip the driver plans its speed along the route with: it is never faster than it can brake
+    // down from before each bend ahead and then hold through that bend. A top speed raised far
+    // past the template's (the strength bonus) would otherwise carry the car off the road, as
+    // the caution speeds above are shares of the top speed. 0 in either: no plan.
+    float cornerGrip = 0.0f;   // m/s² of sideways acceleration it takes a bend with, >= 0
+    float brakingGrip = 0.0f;  // m/s² of deceleration it counts on before a bend, >= 0
+    // Degrees between the car's heading and its velocity from which the throttle eases off,
+    // none left at twice this: a slide fed with a large torque bonus turns into a spin. 0: never.
+    float slideLiftAngle = 0.0f;
 
     void SetTarget(SceneObject* target);
 
@@ -49,7 +61,16 @@ class CarAIControl : public Component {
     // corner: degrees between the target's facing and the heading; spin: body rad/s;
     // distance: m to the target.
     float DesiredSpeed(float maxSpeed, float cornerDegrees, float angularSpeed,
+                       float distance) const {
+        return DesiredSpeed(maxSpeed, maxSpeed, cornerDegrees, angularSpeed, distance);
+    }
+    // The same with full caution taken as a share of ownTopSpeed (mph) rather than of maxSpeed.
+    float DesiredSpeed(float maxSpeed, float ownTopSpeed, float cornerDegrees, float angularSpeed,
                        float distance) const;
+    // mph whose share is wanted at full caution: the top speed without the strength bonus the
+    // level gives opponents as the player wins (a turn wants the same speed however fast the
+    // straights are; a share of the raised top speed would take corners at 80 mph and more).
+    float OwnTopSpeed() const;
     float Throttle(float desiredSpeed, float currentSpeed, float now) const;  // -1..1
     float Steer(const Vec3& localAim, float currentSpeed) const;              // -1..1, + right
     float LateralWander(float now) const;  // m along the target's right axis, + right
@@ -58,6 +79,8 @@ class CarAIControl : public Component {
     // What this step sends to Move (everything but the `go` gate and steerUnits): steering -1..1,
     // the signed throttle as accel and footbrake. May stop the car at its target.
     DriveInput Decide(float now);
+    // mph the route plan allows where the car is now; very large without a plan.
+    float PlannedSpeed();
 
     // ---- run-time state ----
     float randomPerlin() const { return m_RandomPerlin; }            // this car's noise row, 0..100
@@ -79,6 +102,12 @@ class CarAIControl : public Component {
     float m_AvoidOtherCarSlowdown = 0.0f;
     float m_AvoidPathOffset = 0.0f;
     RigidBody* m_Rigidbody = nullptr;
+
+    WaypointProgressTracker* tracker_ = nullptr;  // the car's own, for where it is on the route
+    RouteSpeedPlan plan_;
+    // What plan_ was built from: a change to either rebuilds it.
+    const WaypointCircuit* plannedRoute_ = nullptr;
+    float plannedCornerGrip_ = 0.0f, plannedBrakingGrip_ = 0.0f;
 };
 
 }  // namespace dustrun

@@ -89,7 +89,10 @@ void RegisterAiTypes(TypeRegistry& r) {
         .Property("m_AvoidOtherCarSlowdown", &A::avoidOtherCarSlowdown)
         .Property("m_AvoidPathOffset", &A::avoidPathOffset)
         .Property("m_Rigidbody", &A::rigidbody)
-        .Field("go", &A::go);
+        .Field("go", &A::go)
+        .Field("cornerGrip", &A::cornerGrip, {0.0, 100.0})
+        .Field("brakingGrip", &A::brakingGrip, {0.0, 100.0})
+        .Field("slideLiftAngle", &A::slideLiftAngle, {0.0, 90.0});
 
     using M = aimanager;
     r.AddComponent<M>("aimanager")

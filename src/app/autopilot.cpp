@@ -31,6 +31,9 @@ CarAIControl* AttachAutopilot(SceneObject& car, WaypointCircuit& route) {
     ai->m_BrakeSensitivity = 0.5f;
     ai->m_LateralWanderDistance = 0.0f;  // the player's line, not a crowd's
     ai->m_BrakeCondition = BrakeCondition::TargetDirectionDifference;
+    ai->cornerGrip = 13.0f;
+    ai->brakingGrip = 14.0f;
+    ai->slideLiftAngle = 5.0f;
     ai->steerUnits = 25.0f;  // the player's cars steer 1 degree per unit
     ai->SetTarget(target);
     ai->go = true;

@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ai/waypoint_circuit.h"
 #include "platform/physics/collider.h"
@@ -25,6 +26,10 @@ class AiScene {
     // A circuit through waypoints at the given world positions, with its fields set before
     // it wakes (as the loader does); a missing entry where `holes` has a true.
     WaypointCircuit& Circuit(std::initializer_list<Vec3> positions, bool smooth = true,
+                             std::initializer_list<bool> holes = {}) {
+        return Circuit(std::vector<Vec3>(positions), smooth, holes);
+    }
+    WaypointCircuit& Circuit(const std::vector<Vec3>& positions, bool smooth = true,
                              std::initializer_list<bool> holes = {}) {
         SceneObject* root;
         WaypointCircuit* circuit;

@@ -102,6 +102,25 @@ TEST_F(CarAIDrive, AsAutopilotItTakesOverThePlayersCarInThePlayersSteeringUnits)
     CarUserControl::v = CarUserControl::b = CarUserControl::h = 0.0f;
 }
 
+TEST_F(CarAIDrive, LiftsOffTheThrottleWhileTheCarSlides) {
+    ai->m_AccelWanderAmount = 0;
+    ai->m_LateralWanderDistance = 0;
+    // 15 m/s, the velocity `degrees` off the heading (+z).
+    auto throttleAt = [&](float degrees) {
+        const float r = glm::radians(degrees);
+        body->SetVelocity(Vec3(std::sin(r), 0.0f, std::cos(r)) * 15.0f);
+        return ai->Decide(s.Now()).accel;
+    };
+    const float gripping = throttleAt(0.0f);
+    ASSERT_GT(gripping, 0.2f) << "it wants to go faster";
+    ai->slideLiftAngle = 5;
+    EXPECT_NEAR(throttleAt(3.0f), gripping, 1e-3) << "within the angle: full throttle";
+    EXPECT_NEAR(throttleAt(7.5f), gripping * 0.5f, gripping * 0.05f) << "half way: half";
+    EXPECT_EQ(throttleAt(20.0f), 0.0f) << "at twice the angle and beyond: none";
+    ai->slideLiftAngle = 0;
+    EXPECT_NEAR(throttleAt(20.0f), gripping, gripping * 0.05f) << "off unless set";
+}
+
 TEST_F(CarAIDrive, FollowsTheTrackerAroundACircuit) {
     WaypointCircuit& circuit = s.Circuit({{0, 0, 0}, {0, 0, 80}, {80, 0, 80}, {80, 0, 0}}, true);
     auto* tracker = car->AddComponent<WaypointProgressTracker>();

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "ai/ai_rig.h"
 #include "ai/car_ai_control.h"
+#include "ai/waypoint_progress_tracker.h"
 #include "support/alloc_counter.h"
 #include "vehicle/car_controller.h"
 
@@ -60,6 +62,50 @@ TEST_F(CarAIRules, DesiredSpeedByBrakeCondition) {
         ai->m_BrakeCondition = k.condition;
         EXPECT_NEAR(ai->DesiredSpeed(kMax, k.corner, k.spin, k.distance), k.expected, 1e-3);
     }
+}
+
+TEST_F(CarAIRules, FullCautionWantsAShareOfTheTopSpeedWithoutTheWinBonus) {
+    ai->m_BrakeCondition = BrakeCondition::TargetDirectionDifference;
+    const struct {
+        float bonus;       // mph the level added to the top speed
+        float full, half;  // mph wanted at full caution (a 50 degree corner) and at half
+    } cases[] = {
+        {0, 5, 52.5f},
+        {60, 2, 51},      // a share of the 40 mph the car has of its own
+        {-20, 5, 52.5f},  // a lap opponent's penalty leaves full caution as it was
+    };
+    for (const auto& k : cases) {
+        controller->topspeedmodifire = k.bonus;  // as folded into kMax at start-up
+        const float own = ai->OwnTopSpeed();
+        EXPECT_NEAR(ai->DesiredSpeed(kMax, own, 50, 0, 0), k.full, 1e-3) << k.bonus;
+        EXPECT_NEAR(ai->DesiredSpeed(kMax, own, 25, 0, 0), k.half, 1e-3) << k.bonus;
+        EXPECT_NEAR(ai->DesiredSpeed(kMax, own, 0, 0, 0), kMax, 1e-3) << "straights: all of it";
+    }
+}
+
+TEST_F(CarAIRules, TheRoutePlanCapsTheWantedSpeedInABend) {
+    // A ring of 20 m radius, the car on it: 10 m/s² of grip holds about 14 m/s (31.6 mph).
+    std::vector<Vec3> ring;
+    for (int k = 0; k < 24; ++k) {
+        const float a = 6.2831853f * static_cast<float>(k) / 24.0f;
+        ring.push_back(Vec3(std::sin(a) * 20.0f, 0.0f, std::cos(a) * 20.0f));
+    }
+    auto* tracker = car->AddComponent<WaypointProgressTracker>();
+    tracker->cercuittofollow = &s.Circuit(ring);
+    tracker->target = target;
+    s.Frames(1);
+    EXPECT_GT(ai->PlannedSpeed(), 1e6f) << "no grip set: no plan";
+    ai->cornerGrip = 10;
+    ai->brakingGrip = 8;
+    EXPECT_NEAR(ai->PlannedSpeed(), std::sqrt(200.0f) * kMphPerMetrePerSecond, 1.5f);
+
+    ai->m_Target = target;
+    ai->m_Driving = true;
+    ai->m_AccelWanderAmount = 0;
+    ai->m_AccelSensitivity = 0.01f;
+    ai->m_LateralWanderDistance = 0;
+    target->transform().localPosition = Vec3(0, 0, 400);  // no distance caution
+    EXPECT_NEAR(ai->Decide(1.0f).accel, ai->PlannedSpeed() * 0.01f, 1e-3);
 }
 
 TEST_F(CarAIRules, ThrottleSaturatesAt25BelowAndBrakeAt1Above) {
