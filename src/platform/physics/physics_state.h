@@ -54,7 +54,10 @@ struct BodyState {
     std::vector<Collider*> children;             // compound child index -> collider
     std::vector<Collider*> triggers;
     std::vector<Wheel*> wheels;
-    bool inWorld = false;
+    bool inWorld = false;  // in Bullet's world
+    // No solid part and not kinematic: it meets nothing, so the PhysicsWorld moves it itself and
+    // Bullet's step never visits it.
+    bool free = false;
     Vec3 com{0.0f};  // centre of mass, body coordinates, m
     bool customCom = false;
     float builtMass = -1.0f;  // kg

@@ -257,6 +257,22 @@ void PhysicsWorld::PlaceBodyTriggers() {
     }
 }
 
+// What Bullet's step does to a body that touches nothing: gravity and forces, then the move.
+void PhysicsWorld::MoveFreeBodies(float dt) {
+    for (RigidBody* b : bodies_) {
+        BodyState& s = *b->state_;
+        if (!s.free || !s.body) continue;
+        btRigidBody& body = *s.body;
+        body.applyGravity();
+        body.integrateVelocities(dt);
+        btTransform next;
+        body.predictIntegratedTransform(dt, next);
+        body.proceedToTransform(next);
+        body.updateInertiaTensor();
+        body.clearForces();
+    }
+}
+
 void PhysicsWorld::WriteBack() {
     for (RigidBody* b : bodies_) {
         BodyState& s = *b->state_;
@@ -266,8 +282,7 @@ void PhysicsWorld::WriteBack() {
         Vec3 p = FromBt(x.getOrigin()) - q * s.com;
         Transform& t = b->gameObject().transform();
         t.SetPositionAndRotation(p, q);
-        s.writtenPos = t.position();
-        s.writtenRot = t.rotation();
+        t.GetWorldPose(s.writtenPos, s.writtenRot);
     }
 }
 
@@ -303,6 +318,7 @@ void PhysicsWorld::PhysicsStep(float dt) {
         s.preCom = s.body->getCenterOfMassPosition();
     }
     world_->stepSimulation(dt, 0);
+    MoveFreeBodies(dt);
     SweepFastBodies();
     WriteBack();
     contacts_.Collect(*dispatcher_);

@@ -77,6 +77,7 @@ class PhysicsWorld : public SceneSystem {
     void ApplyDrag(float dt);
     void PlaceBodyTriggers();
     void SweepFastBodies();  // continuous collision, after the Bullet step
+    void MoveFreeBodies(float dt);
     void WriteBack();
 
     Scene& scene_;

@@ -226,9 +226,10 @@ void PhysicsWorld::AddBodyToWorld(RigidBody& b, bool shapeless) {
     int mask = shapeless   ? group::kNothing
                : kinematic ? (group::kDynamic | group::kBodyTrigger | group::kStaticTrigger)
                            : group::kAll;
-    world_->addRigidBody(s.body.get(), grp, mask);
+    s.free = shapeless && !kinematic;
+    if (!s.free) world_->addRigidBody(s.body.get(), grp, mask);
     ApplyRotationFreedom(b);
-    s.inWorld = true;
+    s.inWorld = !s.free;
     s.builtMass = b.mass;
     s.builtKinematic = kinematic;
     s.builtGravity = !(b.useGravity && s.wheels.empty());  // forces the gravity refresh

@@ -101,7 +101,7 @@ void RigidBody::Teleport(const Vec3& position, const Quat& rotation) {
     if (!b) return;
     btTransform x = ToBt(position + rotation * state_->com, rotation);
     b->setCenterOfMassTransform(x);  // also the interpolation pose: a kinematic jump pushes nothing
-    if (world_) world_->bullet().updateSingleAabb(b);
+    if (world_ && state_->inWorld) world_->bullet().updateSingleAabb(b);
     state_->writtenPos = t.position();
     state_->writtenRot = t.rotation();
     b->activate();

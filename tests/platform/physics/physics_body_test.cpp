@@ -129,6 +129,32 @@ TEST(PhysicsBody, SettingTheTransformMovesBodies) {
     EXPECT_NEAR(glm::length(dynamic->worldCenterOfMass() - Vec3(20, 1, 7)), 0.0f, 1e-4f);
 }
 
+// A body without a solid part meets nothing, so the world moves it outside Bullet's step: it
+// still spins, falls, drags, takes forces and can be put elsewhere.
+TEST(PhysicsBody, ABodyWithoutCollidersMovesAsIfAlone) {
+    PhysicsScene s;
+    s.Ground();
+    RigidBody* spinner = s.Object("Spinner", Vec3(0, 1, 0))->AddComponent<RigidBody>();
+    spinner->useGravity = false;
+    spinner->angularDrag = 0.0f;
+    RigidBody* faller = s.Object("Faller", Vec3(5, 10, 0))->AddComponent<RigidBody>();
+    s.Step();
+    spinner->SetAngularVelocity(Vec3(0, 2, 0));
+    spinner->SetVelocity(Vec3(1, 0, 0));
+    s.Run(1.0f);
+    EXPECT_NEAR(glm::angle(spinner->transform().rotation()), 2.0f, 1e-3f);
+    EXPECT_NEAR(spinner->transform().position().x, 1.0f, 1e-3f);
+    // It passes through the ground as nothing stops it; gravity as for any body.
+    EXPECT_NEAR(faller->velocity().y, -9.81f * 1.02f, 0.05f);
+    faller->AddForce(Vec3(0, 9.81f * 2.0f, 0), ForceMode::Acceleration);
+    s.Step();
+    EXPECT_NEAR(faller->velocity().y, -9.81f * 1.02f + 9.81f * 0.02f, 0.05f);
+    spinner->Teleport(Vec3(0, 3, 0), Quat(1, 0, 0, 0));
+    s.Step();
+    EXPECT_NEAR(spinner->transform().position().y, 3.0f, 1e-3f);
+    EXPECT_NEAR(spinner->transform().position().x, 0.02f, 1e-3f);
+}
+
 TEST(PhysicsBody, AMovedStaticColliderFollowsWithinFourSteps) {
     // Many statics: each step looks at a share of them, never all.
     for (int count : {10, 400, 2000}) {
