@@ -5,6 +5,7 @@
 
 #include <chrono>
 
+#include "bench_goals.h"
 #include "openmap_fixture.h"
 
 namespace dustrun {
@@ -50,9 +51,18 @@ void BM_OpenMapNoCar(benchmark::State& state) {
         state.SkipWithError("the open map lacks its spawner");
         return;
     }
+    using Clock = std::chrono::steady_clock;
+    const auto t0 = Clock::now();
     for (auto _ : state) map.engine->Tick(0.02f);
+    state.counters["step_us"] =
+        std::chrono::duration<double, std::micro>(Clock::now() - t0).count() /
+        static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_OpenMapNoCar)->Unit(benchmark::kMicrosecond);
+
+// The map alone must leave room for the cars of a race at 1000x real time (20 us a step).
+const bool kEmptyMapGoal = bench::AddGoal(
+    {"BM_OpenMapNoCar", "step_us", 5.0, true, "open map with no car driving, us a step"});
 
 }  // namespace
 }  // namespace dustrun
