@@ -22,6 +22,7 @@ test: build
 
 bench: build
 	./$(BUILD)/dustrun_bench
+	bash scripts/with-display.sh bash bench/window_fps.sh $(BUILD)/dustrun
 
 # The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer, in its own build folder.
 sanitize: deps

@@ -241,6 +241,7 @@ class DesktopLoop {
             parts[1].first = "cull";
             parts[1].second -= passes;
         }
+        ui_.FontsReady();
         imgui_.BeginFrame();
         if (scene) {
             std::vector<UiElement> layout = LayoutUi(*scene, w, h);

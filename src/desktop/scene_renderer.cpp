@@ -497,6 +497,7 @@ void SceneRenderer::Forget() {
 
 void SceneRenderer::Draw(Scene* scene, int width, int height, const GraphicsSettings& graphics) {
     stats_ = RenderStats{};
+    ++framesDrawn_;
     RenderWorld* world = scene ? scene->FindSystem<RenderWorld>() : nullptr;
     RenderSettings defaults;
     const RenderSettings& settings = world ? world->settings() : defaults;
@@ -1251,9 +1252,10 @@ void SceneRenderer::PostProcess(FrameState& f, const PostProcessProfile* profile
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(emptyArray_);
-    if (!profile) {
+    if (!profile && framesDrawn_ > 1) {
         // Only scaled to the window: the driver's blit costs a software rasteriser less than
-        // a shader pass over every pixel of the window.
+        // a shader pass over every pixel of the window. Not on the first frames: llvmpipe
+        // makes its blit code at the first blit, longer than the copy pass takes to draw.
         glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneTarget_.framebuffer());
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glBlitFramebuffer(0, 0, f.width, f.height, 0, 0, width, height, GL_COLOR_BUFFER_BIT,

@@ -146,6 +146,7 @@ class SceneRenderer {
     std::uint64_t filteringVersion_ = ~0ull;
     bool software_ = false;  // llvmpipe or softpipe
     bool passTiming_ = false;
+    long framesDrawn_ = 0;
     std::chrono::steady_clock::time_point passStart_;
 
     const Scene* scene_ = nullptr;  // the scene the caches below belong to

@@ -25,6 +25,17 @@ void UiFonts::Load() {
         std::fprintf(stderr, "dustrun: %s not found, using the built-in font\n", kFontFile);
         fonts_.push_back(atlas->AddFontDefault());
     }
+    // Six sizes of the face take tens of milliseconds to rasterise: not on the way to the
+    // first frame. Nothing else touches the atlas until Ready().
+    building_ = std::thread([atlas] {
+        unsigned char* pixels = nullptr;
+        int width = 0, height = 0;
+        atlas->GetTexDataAsRGBA32(&pixels, &width, &height);
+    });
+}
+
+void UiFonts::Ready() {
+    if (building_.joinable()) building_.join();
 }
 
 ImFont* UiFonts::ForPixelSize(float size) const {

@@ -26,6 +26,7 @@ AdOverlayButtons AdOverlayLayout(int width, int height);
 class UiRenderer {
   public:
     void LoadFonts() { fonts_.Load(); }
+    void FontsReady() { fonts_.Ready(); }  // before the first ImGui frame
     // Inside an ImGui frame; `hovered` is the button under the mouse, or null.
     void Draw(const std::vector<UiElement>& layout, const Button* hovered,
               const UiFocus* focus = nullptr) const;
