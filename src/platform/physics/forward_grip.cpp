@@ -89,8 +89,6 @@ float SettledForwardForce(const FrictionCurve& fc, float forwardSlip, float side
     const float s0 = std::fabs(forwardSlip), b = std::fabs(sideSlip), p = slipPerNewton;
     const float K = load * fc.stiffness;  // N per unit of curve
     if (!(s0 > 0) || !(p > 0) || !(K > 0)) return 0;
-    const float all = s0 / p;
-    if (!std::isfinite(all)) return 0;
     const float b2 = b * b;
     const float xs = fc.extremumSlip, xa = fc.asymptoteSlip;
 
@@ -100,6 +98,8 @@ float SettledForwardForce(const FrictionCurve& fc, float forwardSlip, float side
         const float a = s0 / (1 + p * B);
         if (a * a + b2 < 1) return B * a;
     }
+    const float all = s0 / p;
+    if (!std::isfinite(all)) return 0;
 
     // Past the peak, in combined normalised slip ρ: falling to the asymptote, then flat. A curve
     // with no rising part reads its value at zero slip throughout.

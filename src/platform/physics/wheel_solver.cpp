@@ -215,8 +215,9 @@ void WheelSolver::Step(BodyState& state, const btVector3& gravity, float dt) {
         c.lockGain = 1 / (h * invF);
         c.sideGain = 1 / (h * static_cast<float>(c.invMassSide));
         c.spinPerForce = R * h / I;
-        c.slipPerNewtonAtSpeed =
-            h * (R * R / I + invF) / std::max(c.wheel->forwardFriction.extremumSlip, 1e-3f);
+        c.perForwardExtremum = 1 / std::max(c.wheel->forwardFriction.extremumSlip, 1e-3f);
+        c.perSideExtremum = 1 / std::max(c.wheel->sidewaysFriction.extremumSlip, 1e-3f);
+        c.slipPerNewtonAtSpeed = h * (R * R / I + invF) * c.perForwardExtremum;
     }
 
     // Forces queued by game code this step act inside the sub-steps, not again in Bullet's.
@@ -295,26 +296,28 @@ void WheelSolver::PrepareTyre(Contact& c, const Motion& m, float h) {
     c.hold += h * kRollingResistance * load * R;
 
     float vl = c.ForwardSpeed(m), vt = c.SideSpeed(m);
-    float reference = std::max(std::fabs(vl), kLowSpeed);
-    c.forwardSlip = (c.spin * R - vl) / reference;
-    c.sidewaysSlip = std::atan2(vt, reference);
+    const float perReference = 1 / std::max(std::fabs(vl), kLowSpeed);  // s/m
+    c.forwardSlip = (c.spin * R - vl) * perReference;
+    c.sidewaysSlip = std::atan(vt * perReference);
 
     const FrictionCurve& fc = wh.forwardFriction;
     const FrictionCurve& sc = wh.sidewaysFriction;
-    const float ns = c.sidewaysSlip / std::max(sc.extremumSlip, 1e-3f);
-    const float low = Clamp01(1.0f - std::sqrt(vl * vl + vt * vt) / kLowSpeed);
+    const float ns = c.sidewaysSlip * c.perSideExtremum;
+    const float speed2 = vl * vl + vt * vt;  // m²/s²
+    const float low =
+        speed2 >= kLowSpeed * kLowSpeed ? 0.0f : Clamp01(1.0f - std::sqrt(speed2) / kLowSpeed);
     // A rolling tyre: the curves at its slip; near standstill it holds like static friction, up to
     // its peak.
     c.peakForward = Peak(fc) * load;
     c.peakSide = Peak(sc) * load;
     c.invPeakForward = c.peakForward > 0 && c.peakSide > 0 ? 1 / c.peakForward : 0;
     c.invPeakSide = c.invPeakForward > 0 ? 1 / c.peakSide : 0;
-    c.normalForwardSlip = c.forwardSlip / std::max(fc.extremumSlip, 1e-3f);
+    c.normalForwardSlip = c.forwardSlip * c.perForwardExtremum;
     c.normalSideSlip = ns;
     c.low = low;
     c.capSide = SideShare(sc, c.normalForwardSlip, ns, load);
     // Normalised slip taken away per newton of tyre force: it slows the rim and pushes the car.
-    c.slipPerNewton = c.slipPerNewtonAtSpeed / reference;
+    c.slipPerNewton = c.slipPerNewtonAtSpeed * perReference;
     c.capSide += (c.peakSide - c.capSide) * low;
     c.spinStart = c.spin;
     c.locked = false;

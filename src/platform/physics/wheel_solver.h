@@ -53,8 +53,8 @@ class WheelSolver {
         float groundForwardSpeed = 0, groundSideSpeed = 0;  // m/s of the ground at the contact
         btScalar groundNormalSpeed = 0;                     // m/s
         btScalar upAlongNormal = 1;                         // cosine of the ground's tilt
-        btRigidBody* ground = nullptr;  // a dynamic body under the wheel
-        btVector3 groundImpulse;        // pushed into that body this step, N·s
+        btRigidBody* ground = nullptr;                      // a dynamic body under the wheel
+        btVector3 groundImpulse;                            // pushed into that body this step, N·s
         Collider* collider = nullptr;
         const btCollisionObject* hitObject = nullptr;
         float extension0 = 0;  // centre below the mount at the cast, m
@@ -80,6 +80,7 @@ class WheelSolver {
         float rollGain = 0, lockGain = 0, sideGain = 0;
         float spinPerForce = 0;
         float slipPerNewtonAtSpeed = 0;
+        float perForwardExtremum = 0, perSideExtremum = 0;  // 1 / the curves' extremum slips
         float invPeakForward = 0, invPeakSide = 0;  // 1/N, the ellipses; 0 when it has no size
         float invSlideForward = 0, invSlideSide = 0;
         // What the rolling forward cap is solved from: slips normalised by their curves' extremum,
