@@ -106,7 +106,8 @@ void WheelSolver::Place(Contact& c, btVector3& lo, btVector3& hi) {
     c.travel = Travel(w);
     const Transform& t = w.transform();
     Quat q = t.rotation();
-    Quat steered = q * AngleAxis(w.steerAngle, Vec3(0, 1, 0));
+    // Most wheels do not steer: no turn to make.
+    Quat steered = w.steerAngle == 0.0f ? q : q * AngleAxis(w.steerAngle, Vec3(0, 1, 0));
     c.mount = ToBt(t.TransformPoint(w.center));
     c.up = ToBt(q * Vec3(0, 1, 0));
     c.forward = ToBt(steered * Vec3(0, 0, 1));
