@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 
+#include "bench_goals.h"
 #include "platform/core/log.h"
 #include "platform/save/save_store.h"
 #include "platform/save/save_transaction.h"
@@ -79,6 +80,10 @@ void BM_SaveTwoKeySet(benchmark::State& state) {
     state.counters["ratio"] = single > 0.0 ? set / single : 0.0;
 }
 BENCHMARK(BM_SaveTwoKeySet)->UseManualTime();
+
+// Saving two keys as one set is to cost at most twice a single key.
+const bool kTwoKeySetGoal = bench::AddGoal(
+    {"BM_SaveTwoKeySet", "ratio", 2.0, true, "a set of two keys / one key saved alone"});
 
 void BM_LoadFloat(benchmark::State& state) {
     BenchFolder folder;
