@@ -121,10 +121,10 @@ struct LevelRig {
     levelmanagerscript* level = nullptr;
     Text* prize = nullptr;
 };
-LevelRig* rig = nullptr;
+std::unique_ptr<LevelRig> rig;  // of the action being tried; gone before its engine
 
 void BuildLevel(Engine& engine) {
-    rig = new LevelRig;
+    rig = std::make_unique<LevelRig>();
     rig->scene = std::make_unique<Scene>(engine, "level", 2);
     rig->scene->Activate();
     rig->scene->CreateObject("Settings")->AddComponent<RenderSettings>();
@@ -291,7 +291,10 @@ class Harness {
             std::exit(2);
         }
     }
-    ~Harness() { engine_.reset(); }
+    ~Harness() {
+        rig.reset();
+        engine_.reset();
+    }
 
     std::int64_t CallsOf(CallKind kind) const {
         return reference_.calls.counts[static_cast<int>(kind)];
