@@ -35,6 +35,7 @@
 #include "platform/core/scene_manager.h"
 #include "platform/core/scene_object.h"
 #include "platform/engine/engine.h"
+#include "platform/physics/collider.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/terrain.h"
 #include "platform/save/save_store.h"
@@ -43,6 +44,7 @@
 #include "profile/car_record.h"
 #include "profile/save_keys.h"
 #include "syscall_faults.h"
+#include "track/coinscript.h"
 
 namespace dustrun::killharness {
 namespace {
@@ -120,6 +122,8 @@ struct LevelRig {
     std::unique_ptr<Scene> scene;
     levelmanagerscript* level = nullptr;
     Text* prize = nullptr;
+    Collider* player = nullptr;  // the player's car, to drive through the coin
+    coinscript* coin = nullptr;
 };
 std::unique_ptr<LevelRig> rig;  // of the action being tried; gone before its engine
 
@@ -133,6 +137,11 @@ void BuildLevel(Engine& engine) {
     rig->level->terain = terrain;
     rig->prize = rig->scene->CreateObject("Prize")->AddComponent<Text>();
     rig->level->winamount = rig->prize;
+    SceneObject* car = rig->scene->CreateObject("Car");
+    car->tag = "Player";
+    rig->player = car->AddComponent<BoxCollider>();
+    rig->coin = rig->scene->CreateObject("Coin")->AddComponent<coinscript>();
+    rig->coin->value = 500;
     rig->scene->RunFrame(1.0f / 60.0f);
 }
 
@@ -242,6 +251,28 @@ std::vector<Action> Actions() {
                     StartMenu, StartMenu,
                     [](Engine& e) { return Label(Find<mainmenuescript>(e)->moneydisp); },
                     [](const SaveStore& s) { return MoneyText(s); }, true});
+    list.push_back({"coin",
+                    {"money", "bonus"},
+                    [](Engine& e) {
+                        WriteProfile(e.save(), kGameCode, 1000.0f, 2, {0}, 0.0f);
+                        BuildLevel(e);
+                    },
+                    nullptr,
+                    [](Engine&) { rig->coin->OnTriggerEnter(*rig->player); },
+                    [](Engine&) { return std::string(rig->coin->collected ? "taken" : "there"); },
+                    [](const SaveStore& s) {
+                        return std::string(s.LoadInt(savekey::kBonus) == 500 ? "taken" : "there");
+                    }});
+    list.push_back({"preset",
+                    {"hidebuilding", "fog", "reflection", "terref", "treedis", "dpi", "obden"},
+                    [](Engine& e) {
+                        WriteProfile(e.save(), kGameCode, 1000.0f, 0, {0}, 0.0f);
+                        StartMenu(e);
+                    },
+                    nullptr,
+                    [](Engine& e) { Find<mainmenuescript>(e)->LowSettings(); },
+                    [](Engine&) { return std::string(); },
+                    [](const SaveStore&) { return std::string(); }});
     // A set committed, then the store closed: the journal written into the keys for good.
     list.push_back({"close",
                     {"money", "racewins"},
