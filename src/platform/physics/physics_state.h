@@ -58,7 +58,10 @@ struct BodyState {
     // No solid part and not kinematic: it meets nothing, so the PhysicsWorld moves it itself and
     // Bullet's step never visits it.
     bool free = false;
-    Vec3 com{0.0f};  // centre of mass, body coordinates, m
+    int lagSteps = 0;  // free: steps it has not been moved yet (far from every car, unpushed)
+    btVector3 lagVelocity{0, 0, 0};  // m/s, the velocity of those steps
+    btVector3 lagSpin{0, 0, 0};      // rad/s
+    Vec3 com{0.0f};                  // centre of mass, body coordinates, m
     bool customCom = false;
     float builtMass = -1.0f;  // kg
     bool builtKinematic = false;

@@ -213,6 +213,7 @@ void PhysicsWorld::FollowTransforms() {
             s.body->setWorldTransform(ToBt(p + q * s.com, q));
         } else if (Moved(p, q, s.writtenPos, s.writtenRot)) {
             b->Teleport(p, q);
+            s.lagSteps = 0;  // a free body put elsewhere starts again from there
         }
     }
     // Static colliders rarely move, and a level may hold thousands: each step looks at a share
@@ -257,16 +258,52 @@ void PhysicsWorld::PlaceBodyTriggers() {
     }
 }
 
-// What Bullet's step does to a body that touches nothing: gravity and forces, then the move.
+bool PhysicsWorld::FarFromEveryCar(const btVector3& at) const {
+    for (const btVector3& car : carSpots_)
+        if (car.distance2(at) < kFarFromCars * kFarFromCars) return false;
+    return true;
+}
+
+// What Bullet's step does to a body that touches nothing: gravity and forces, then the move. One
+// that nothing pushes moves at its own speed and spin, so far from the cars it may make up
+// several steps in one.
 void PhysicsWorld::MoveFreeBodies(float dt) {
+    carSpots_.clear();
+    for (RigidBody* b : bodies_)
+        if (b->state_->body && !b->state_->wheels.empty())
+            carSpots_.push_back(b->state_->body->getCenterOfMassPosition());
     for (RigidBody* b : bodies_) {
         BodyState& s = *b->state_;
         if (!s.free || !s.body) continue;
         btRigidBody& body = *s.body;
-        body.applyGravity();
-        body.integrateVelocities(dt);
+        const bool pushed = !body.getTotalForce().fuzzyZero() ||
+                            !body.getTotalTorque().fuzzyZero() || !body.getGravity().fuzzyZero();
+        const btVector3 velocity = body.getLinearVelocity(), spin = body.getAngularVelocity();
         btTransform next;
-        body.predictIntegratedTransform(dt, next);
+        if (s.lagSteps > 0 && (pushed || velocity != s.lagVelocity || spin != s.lagSpin)) {
+            // Pushed or set moving anew: first the steps owed, as they went by.
+            body.setLinearVelocity(s.lagVelocity);
+            body.setAngularVelocity(s.lagSpin);
+            body.predictIntegratedTransform(dt * static_cast<float>(s.lagSteps), next);
+            body.proceedToTransform(next);
+            body.setLinearVelocity(velocity);
+            body.setAngularVelocity(spin);
+            s.lagSteps = 0;
+        }
+        if (!pushed && s.lagSteps + 1 < kFarStride &&
+            (s.lagSteps > 0 || FarFromEveryCar(body.getCenterOfMassPosition()))) {
+            if (s.lagSteps == 0) {
+                s.lagVelocity = velocity;
+                s.lagSpin = spin;
+            }
+            ++s.lagSteps;
+            continue;
+        }
+        const float span = dt * static_cast<float>(s.lagSteps + 1);  // s
+        s.lagSteps = 0;
+        body.applyGravity();
+        body.integrateVelocities(span);
+        body.predictIntegratedTransform(span, next);
         body.proceedToTransform(next);
         body.updateInertiaTensor();
         body.clearForces();
@@ -276,7 +313,7 @@ void PhysicsWorld::MoveFreeBodies(float dt) {
 void PhysicsWorld::WriteBack() {
     for (RigidBody* b : bodies_) {
         BodyState& s = *b->state_;
-        if (!s.body || s.builtKinematic || !s.body->isActive()) continue;
+        if (!s.body || s.builtKinematic || !s.body->isActive() || s.lagSteps > 0) continue;
         const btTransform& x = s.body->getWorldTransform();
         Quat q = FromBt(x.getRotation());
         Vec3 p = FromBt(x.getOrigin()) - q * s.com;

@@ -78,6 +78,7 @@ class PhysicsWorld : public SceneSystem {
     void PlaceBodyTriggers();
     void SweepFastBodies();  // continuous collision, after the Bullet step
     void MoveFreeBodies(float dt);
+    bool FarFromEveryCar(const btVector3& at) const;
     void WriteBack();
 
     Scene& scene_;
@@ -103,6 +104,12 @@ class PhysicsWorld : public SceneSystem {
     std::uint64_t nextColliderId_ = 1;
     std::uint32_t nextBodyId_ = 1;
     bool structureDirty_ = true;
+
+    // A free body this far from every body on wheels, with nothing pushing it, is moved a few
+    // steps at once: its pose is only looked at, and a car is not near enough to see it stutter.
+    static constexpr float kFarFromCars = 80.0f;  // m
+    static constexpr int kFarStride = 5;          // steps moved at once
+    std::vector<btVector3> carSpots_;             // m, world: centres of the bodies on wheels
 
     WheelSolver wheelSolver_;
     ContactTracker contacts_;

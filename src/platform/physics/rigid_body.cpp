@@ -104,6 +104,7 @@ void RigidBody::Teleport(const Vec3& position, const Quat& rotation) {
     if (world_ && state_->inWorld) world_->bullet().updateSingleAabb(b);
     state_->writtenPos = t.position();
     state_->writtenRot = t.rotation();
+    state_->lagSteps = 0;  // whatever a free body still owed happened before the jump
     b->activate();
 }
 

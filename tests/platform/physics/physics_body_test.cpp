@@ -130,10 +130,11 @@ TEST(PhysicsBody, SettingTheTransformMovesBodies) {
 }
 
 // A body without a solid part meets nothing, so the world moves it outside Bullet's step: it
-// still spins, falls, drags, takes forces and can be put elsewhere.
+// still spins, falls, takes forces and can be put elsewhere. Near a car it moves every step.
 TEST(PhysicsBody, ABodyWithoutCollidersMovesAsIfAlone) {
     PhysicsScene s;
     s.Ground();
+    s.Car(Vec3(0, 0.6f, 10));
     RigidBody* spinner = s.Object("Spinner", Vec3(0, 1, 0))->AddComponent<RigidBody>();
     spinner->useGravity = false;
     spinner->angularDrag = 0.0f;
@@ -153,6 +154,42 @@ TEST(PhysicsBody, ABodyWithoutCollidersMovesAsIfAlone) {
     s.Step();
     EXPECT_NEAR(spinner->transform().position().y, 3.0f, 1e-3f);
     EXPECT_NEAR(spinner->transform().position().x, 0.02f, 1e-3f);
+}
+
+// Far from every car an unpushed free body makes up five steps in one and lands where moving
+// every step would have put it; a push or a put-back counts at once.
+TEST(PhysicsBody, AFreeBodyFarFromTheCarsMovesInStridesToTheSamePlace) {
+    PhysicsScene s;
+    s.Car(Vec3(0, 0.6f, 0));
+    RigidBody* bodies[2];
+    const float x[2] = {10.0f, 500.0f};  // near the car, far from it
+    for (int i = 0; i < 2; ++i) {
+        bodies[i] = s.Object("Free", Vec3(x[i], 5, 0))->AddComponent<RigidBody>();
+        bodies[i]->useGravity = false;
+        bodies[i]->angularDrag = 0.0f;
+    }
+    s.Step();
+    for (RigidBody* b : bodies) {
+        b->SetAngularVelocity(Vec3(0, 2, 0));
+        b->SetVelocity(Vec3(0, 0, 3));
+    }
+    s.Step(2);
+    EXPECT_NEAR(bodies[0]->transform().position().z, 0.12f, 1e-4f);
+    EXPECT_LT(bodies[1]->transform().position().z, 0.12f);  // not moved yet
+    s.Step(48);
+    for (RigidBody* b : bodies) {
+        EXPECT_NEAR(b->transform().position().z, 3.0f * 1.0f, 1e-3f) << b->transform().position().x;
+        EXPECT_NEAR(glm::angle(b->transform().rotation()), 2.0f, 1e-3f);
+    }
+    s.Step(2);
+    bodies[1]->AddForce(Vec3(0, 50, 0), ForceMode::Acceleration);  // caught up, then pushed
+    s.Step();
+    EXPECT_NEAR(bodies[1]->transform().position().z, 3.0f + 3.0f * 0.06f, 1e-3f);
+    EXPECT_NEAR(bodies[1]->velocity().y, 1.0f, 1e-3f);
+    EXPECT_NEAR(bodies[1]->transform().position().y, 5.02f, 1e-3f);
+    bodies[1]->Teleport(Vec3(500, 5, -20), Quat(1, 0, 0, 0));
+    s.Step(5);
+    EXPECT_NEAR(bodies[1]->transform().position().z, -20.0f + 3.0f * 0.1f, 1e-3f);
 }
 
 TEST(PhysicsBody, AMovedStaticColliderFollowsWithinFourSteps) {
