@@ -105,17 +105,25 @@ void WheelSolver::Place(Contact& c, btVector3& lo, btVector3& hi) {
     c.inertia = Inertia(w);
     c.travel = Travel(w);
     const Transform& t = w.transform();
-    Quat q = t.rotation();
+    // A wheel at its object's origin (the usual) is placed in one walk up the parents.
+    Vec3 mount;
+    Quat q;
+    if (w.center == Vec3(0.0f)) {
+        t.GetWorldPose(mount, q);
+    } else {
+        mount = t.TransformPoint(w.center);
+        q = t.rotation();
+    }
     // Most wheels do not steer: no turn to make.
     Quat steered = w.steerAngle == 0.0f ? q : q * AngleAxis(w.steerAngle, Vec3(0, 1, 0));
-    c.mount = ToBt(t.TransformPoint(w.center));
+    c.mount = ToBt(mount);
     c.up = ToBt(q * Vec3(0, 1, 0));
     c.forward = ToBt(steered * Vec3(0, 0, 1));
     c.right = ToBt(steered * Vec3(1, 0, 0));
     c.ahead = c.forward - c.up * c.up.dot(c.forward);
     c.ahead = c.ahead.length2() > 1e-8f ? c.ahead.normalized() : btVector3(0, 0, 0);
     // Every profile ray lies in the box of the mount swept down the travel, widened by the tyre.
-    float r = Radius(w), reach = r + Travel(w) + r;
+    float r = c.radius, reach = r + c.travel + r;
     btVector3 top = c.mount + c.up * r, bottom = top - c.up * reach;
     btVector3 spread(r, r, r);
     lo.setMin(top - spread);
