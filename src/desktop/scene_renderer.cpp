@@ -642,8 +642,9 @@ void SceneRenderer::Cull(Scene& scene, FrameState& f) {
     // A software rasteriser clears and fills at most 1024 x 1024 texels.
     f.shadowMapSize = software_ ? std::min(q.shadowMapSize, 1024) : q.shadowMapSize;
     f.shadows = f.shadowMapSize > 0 && glm::length(f.sunColor) > 0.0f;
-    // Software rasterisers stop at nine taps: each one costs every lit pixel four texel reads.
-    int taps = software_ ? std::min(q.shadowFilterTaps, 9) : q.shadowFilterTaps;
+    // Software rasterisers stop at four taps (2 x 2): each one costs every lit pixel four texel
+    // reads, and four blended taps still give a soft edge.
+    int taps = software_ ? std::min(q.shadowFilterTaps, 4) : q.shadowFilterTaps;
     f.shadowSide = taps >= 16 ? 4 : taps >= 9 ? 3 : taps >= 4 ? 2 : 1;
     Vec3 shadowCentre = f.eye + f.forward * (q.shadowDistance * 0.45f);
     float shadowRadius = q.shadowDistance * 0.6f;

@@ -14,7 +14,7 @@ std::vector<QualityLevel> BuiltInLevels() {
     low.detailedTerrain = false;
     low.terrainErrorScale = 2.0f;
     low.objectDetailScale = 0.5f;
-    low.softwareRenderScale = 0.75f;
+    low.softwareRenderScale = 0.5f;
     low.softwareHardShadows = true;
     low.softwareShadowInterval = 2;
     low.softwarePointMinify = true;
@@ -34,6 +34,7 @@ std::vector<QualityLevel> BuiltInLevels() {
     medium.treeDistanceScale = 1.0f;
     medium.filtering = TextureFiltering::Trilinear;
     medium.anisotropy = 4;
+    medium.softwareRenderScale = 0.6f;
     medium.postProcessing = true;
     medium.bloomScale = 0.6f;
 
@@ -46,6 +47,7 @@ std::vector<QualityLevel> BuiltInLevels() {
     high.treeDistanceScale = 1.25f;
     high.filtering = TextureFiltering::Trilinear;
     high.anisotropy = 16;
+    high.softwareRenderScale = 0.6f;
     high.postProcessing = true;
     high.bloomScale = 1.0f;
     return {low, medium, high};

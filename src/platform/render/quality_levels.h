@@ -8,16 +8,19 @@
 //
 //   0 "Low"     shadows 1024 px over 45 m, 1 tap; ground from 3 texture taps; terrain pixel
 //               error x2, round meshes coarser sooner; detail x0.5, trees x0.7; bilinear; no
-//               post-processing; on a software rasteriser the scene at 3/4 of the window,
+//               post-processing; on a software rasteriser the scene at half the window's size,
 //               hard-edged shadows (the nearest shadow-map texel) redrawn every other frame,
 //               shrunk ground textures read at their nearest texel.
 //   1 "Medium"  shadows 2048 px over 70 m, 9 taps; every ground layer and the near grain;
-//               detail x1, trees x1; trilinear, 4x anisotropic; post-processing.
+//               detail x1, trees x1; trilinear, 4x anisotropic; post-processing; on a software
+//               rasteriser the scene at 0.6 of the window's size.
 //   2 "High"    shadows 2048 px over 100 m, 16 taps; detail x1.5, trees x1.25; trilinear,
-//               16x anisotropic; post-processing with bloom at full strength.
+//               16x anisotropic; post-processing with bloom at full strength; on a software
+//               rasteriser the scene at 0.6 of the window's size.
 //
-// Software rasterisers (llvmpipe, softpipe) pay per texel read, so the renderer caps every level
-// there at 1024 px shadow maps, 9 shadow taps and bilinear filtering without anisotropy.
+// Software rasterisers (llvmpipe, softpipe) pay per pixel and texel read, so the renderer caps
+// every level there at 1024 px shadow maps, 4 shadow taps and bilinear filtering without
+// anisotropy.
 #include <cstdint>
 #include <string>
 #include <vector>
