@@ -100,9 +100,18 @@ bool SaveStore::Fail(std::string_view key, const std::string& what, int error) {
 
 bool SaveStore::Commit(std::vector<SaveWrite> writes) {
     if (writes.empty()) return true;
-    for (const SaveWrite& w : writes)
+    for (const SaveWrite& w : writes) {
         if (auto why = KeyError(w.key))
             return Fail(w.key, "refused: " + *why + "; nothing written", 0);
+        // A load reads no file larger than this: a longer value would be stored and then read
+        // back as the default.
+        if (w.text.size() > kMaxValueBytes)
+            return Fail(w.key,
+                        "refused: the value takes " + std::to_string(w.text.size()) +
+                            " bytes, more than the " + std::to_string(kMaxValueBytes) +
+                            " a key can hold; nothing written",
+                        0);
+    }
     std::vector<SaveWrite> set;
     savejournal::Merge(set, writes);
     const std::string& first = set.front().key;

@@ -16,6 +16,7 @@
 #include "platform/core/log.h"
 #include "platform/save/json_text.h"
 #include "platform/save/save_test_folder.h"
+#include "platform/save/save_transaction.h"
 
 namespace dustrun {
 namespace {
@@ -174,6 +175,20 @@ TEST_F(SaveStoreTest, ValuesWithoutJsonFormAreRefusedAndNothingIsWritten) {
     EXPECT_TRUE(folder.Entries().empty());
     EXPECT_TRUE(DebugLog::Contains(R"(save key "money" not written)"));
     EXPECT_TRUE(DebugLog::Contains(R"(save key "mode" not written)"));
+}
+
+TEST_F(SaveStoreTest, ValuesLargerThanALoadReadsAreRefusedAloneAndInASet) {
+    // The two quotes count: the text as stored is what a load caps.
+    const std::string fits(SaveStore::kMaxValueBytes - 2, 'x');
+    ASSERT_TRUE(store.SaveString("mode", fits));
+    EXPECT_EQ(store.LoadString("mode"), fits);
+
+    const std::string tooLong = fits + "x";
+    EXPECT_FALSE(store.SaveString("mode", tooLong));
+    EXPECT_FALSE(SaveTransaction(store).SetInt("racewins", 3).SetString("mode", tooLong).Commit());
+    EXPECT_EQ(store.LoadString("mode"), fits) << "the old value stays";
+    EXPECT_FALSE(store.Exists("racewins")) << "nothing of the set is written";
+    EXPECT_TRUE(DebugLog::Contains("more than the 65536 a key can hold"));
 }
 
 // ---- reading what is not there or not right -----------------------------------------------
