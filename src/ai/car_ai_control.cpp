@@ -39,7 +39,7 @@ float CarAIControl::PlannedSpeed() {
     constexpr float kNoLimit = 1e9f;
     if (cornerGrip <= 0.0f || brakingGrip <= 0.0f) return kNoLimit;
     if (!tracker_) tracker_ = GetComponent<WaypointProgressTracker>();  // added after Start
-    if (!tracker_) return kNoLimit;
+    if (!tracker_ || !tracker_->enabled()) return kNoLimit;  // resting: not on the route yet
     WaypointCircuit* route = tracker_->circuit() ? tracker_->circuit() : tracker_->cercuittofollow;
     if (!route) return kNoLimit;
     if (route != plannedRoute_ || cornerGrip != plannedCornerGrip_ ||

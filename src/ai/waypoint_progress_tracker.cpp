@@ -13,6 +13,19 @@ void WaypointProgressTracker::Start() {
         DebugLog::Write("WaypointProgressTracker on " + gameObject().name +
                         " has no circuit to follow");
     Reset();
+    started_ = true;
+    if (joinPending_) JoinAt(joinDistance_);
+}
+
+void WaypointProgressTracker::JoinAt(float distance) {
+    if (!started_) {
+        joinPending_ = true;
+        joinDistance_ = distance;
+        return;
+    }
+    joinPending_ = false;
+    progressDistance_ = distance;
+    lastPosition_ = transform().position();
 }
 
 void WaypointProgressTracker::Reset() {

@@ -30,6 +30,11 @@ class WaypointProgressTracker : public Component {
 
     // Back to the start of the route; speed and last position are kept.
     void Reset();
+    // Puts a car onto the route part way round (the autopilot, from wherever the player's car
+    // stands): the progress goes to `distance` m along the route, and the next speed estimate
+    // is taken from where the car is now rather than from the origin or a stale position.
+    // Called before Start, it takes effect there.
+    void JoinAt(float distance);
 
     // ---- run-time state ----
     WaypointCircuit* circuit() const { return circuit_; }
@@ -53,6 +58,9 @@ class WaypointProgressTracker : public Component {
     int progressNum_ = 0;
     Vec3 lastPosition_{0.0f};
     float speed_ = 0.0f;
+    bool started_ = false;
+    bool joinPending_ = false;
+    float joinDistance_ = 0.0f;  // m along the route, for a JoinAt before Start
 };
 
 }  // namespace dustrun

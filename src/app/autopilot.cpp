@@ -1,16 +1,61 @@
 #include "app/autopilot.h"
 
+#include <limits>
+
 #include "ai/car_ai_control.h"
+#include "ai/waypoint_circuit.h"
 #include "ai/waypoint_progress_tracker.h"
+#include "app/drift_driver.h"
+#include "app/route_join.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
+#include "platform/core/type_registry.h"
 #include "vehicle/car_controller.h"
 
 namespace dustrun {
 
-CarAIControl* AttachAutopilot(SceneObject& car, WaypointCircuit& route) {
+float NearestRouteDistance(WaypointCircuit& route, const Vec3& position) {
+    constexpr float kStep = 1.0f;  // m between the points tried
+    route.GetRoutePosition(0.0f);  // the circuit learns its length at its first query
+    float best = 0.0f, bestSquared = std::numeric_limits<float>::max();
+    for (float d = 0.0f; d < route.Length(); d += kStep) {
+        const Vec3 offset = route.GetRoutePosition(d) - position;
+        const float squared = offset.x * offset.x + offset.z * offset.z;
+        if (squared < bestSquared) {
+            bestSquared = squared;
+            best = d;
+        }
+    }
+    return best;
+}
+
+namespace {
+// -1 when the route runs round to the left (seen from above), +1 to the right.
+float TurnOf(WaypointCircuit& route) {
+    constexpr int kSamples = 64;
+    route.GetRoutePosition(0.0f);
+    const float step = route.Length() / kSamples;
+    float turning = 0.0f;  // sum of heading changes, + right
+    for (int i = 0; i < kSamples; ++i) {
+        const Vec3 a = route.GetRoutePoint(step * static_cast<float>(i)).direction;
+        const Vec3 b = route.GetRoutePoint(step * static_cast<float>(i + 1)).direction;
+        turning += a.z * b.x - a.x * b.z;
+    }
+    return turning < 0.0f ? -1.0f : 1.0f;
+}
+
+// The autopilot's own parts are registered when first needed; no scene names them.
+void RegisterAutopilotTypes() {
+    TypeRegistry& r = TypeRegistry::Global();
+    if (!r.Find(typeid(RouteJoin))) r.AddComponent<RouteJoin>("RouteJoin");
+    if (!r.Find(typeid(DriftDriver))) r.AddComponent<DriftDriver>("DriftDriver");
+}
+}  // namespace
+
+CarAIControl* AttachAutopilot(SceneObject& car, WaypointCircuit& route, bool drift) {
     auto* controller = car.GetComponent<CarController>();
     if (!controller) return nullptr;
+    RegisterAutopilotTypes();
     SceneObject* target = car.scene().CreateObject(car.name + "AutopilotTarget");
     auto* tracker = car.AddComponent<WaypointProgressTracker>();
     tracker->cercuittofollow = &route;
@@ -33,11 +78,31 @@ CarAIControl* AttachAutopilot(SceneObject& car, WaypointCircuit& route) {
     ai->m_BrakeCondition = BrakeCondition::TargetDirectionDifference;
     ai->cornerGrip = 13.0f;
     ai->brakingGrip = 14.0f;
-    ai->slideLiftAngle = 5.0f;
+    ai->slideLiftAngle = drift ? 0.0f : 5.0f;
     ai->steerUnits = 25.0f;  // the player's cars steer 1 degree per unit
     ai->SetTarget(target);
-    ai->go = true;
-    controller->TakeOver(*ai);
+
+    // Onto the route where it passes closest (free roam and the drift map start off it), a
+    // little beyond: the car heads for a point ahead rather than one right abeam.
+    constexpr float kJoinAhead = 3.0f;  // m
+    const float join = NearestRouteDistance(route, car.transform().position()) + kJoinAhead;
+    tracker->JoinAt(join);
+    auto* lead = car.AddComponent<RouteJoin>();
+    lead->tracker = tracker;
+    lead->route = &route;
+    lead->joinDistance = join;
+
+    if (drift) {
+        auto* drifter = car.AddComponent<DriftDriver>();
+        drifter->ai = ai;
+        drifter->car = controller;
+        drifter->join = lead;
+        drifter->turn = TurnOf(route);
+        controller->TakeOver(*drifter);
+    } else {
+        ai->go = true;
+        controller->TakeOver(*ai);
+    }
     return ai;
 }
 

@@ -1,8 +1,11 @@
 #pragma once
 // The AI driver at the wheel of the player's car: a route tracker and a CarAIControl tuned as
 // the opponents are, which take the car over from the player's input. The car still obeys the
-// level: it moves only while drivable.
+// level: it moves only while drivable. A car that starts off its route (free roam, the drift
+// map) first drives to the nearest point of it; on the drift map a drift driver on top of the
+// AI kicks the tail out and holds slides round the circle.
 #include "platform/core/component.h"
+#include "platform/core/math.h"
 
 namespace dustrun {
 
@@ -11,8 +14,12 @@ class SceneObject;
 class WaypointCircuit;
 class WaypointProgressTracker;
 
-// Puts the autopilot on `car`, following `route`; returns the driver (null without a
-// CarController on the car).
-CarAIControl* AttachAutopilot(SceneObject& car, WaypointCircuit& route);
+// m along the route to where it passes closest to `position` (seen from above).
+float NearestRouteDistance(WaypointCircuit& route, const Vec3& position);
+
+// Puts the autopilot on `car`, following `route` from where it passes closest to the car;
+// `drift` adds the drift driver. Returns the AI driver (null without a CarController on the
+// car).
+CarAIControl* AttachAutopilot(SceneObject& car, WaypointCircuit& route, bool drift = false);
 
 }  // namespace dustrun

@@ -6,10 +6,12 @@
 #include <cstdlib>
 #include <ostream>
 
+#include "ai/car_ai_control.h"
 #include "ai/waypoint_circuit.h"
 #include "app/autopilot.h"
 #include "app/object_path.h"
 #include "app/race_watch.h"
+#include "app/route_join.h"
 #include "desktop/desktop_runner.h"
 #include "level/levelmanagerscript.h"
 #include "platform/ads/ad_services.h"
@@ -120,6 +122,7 @@ void AfterTheRace(Engine& engine, Scene& level, RaceWatch& watch, const RaceOpti
                                  {"prize", manager->winamount ? manager->winamount->text : ""}});
     }
     if (o.exitToMenu) {
+        watch.Freeze();
         manager->exittomenue();
         for (int f = 0; f < kPatience && engine.scenes().current() == &level; ++f)
             engine.Tick(FrameClock::kFrameSeconds);
@@ -191,11 +194,15 @@ int RunRace(const RaceOptions& o, std::ostream& out, std::ostream& err) {
     if (o.autopilot) {
         auto* spawner = level.FindObjectOfType<spawnscript>();
         WaypointCircuit* route = RouteOf(level, o.mode);
-        if (!spawner || !spawner->spawnedcar || !route ||
-            !AttachAutopilot(*spawner->spawnedcar, *route)) {
+        CarAIControl* ai = spawner && spawner->spawnedcar && route
+                               ? AttachAutopilot(*spawner->spawnedcar, *route, o.mode == "drift")
+                               : nullptr;
+        if (!ai) {
             err << "dustrun race: no car or no route for the autopilot in mode " << o.mode << "\n";
             return 2;
         }
+        auto* join = spawner->spawnedcar->GetComponent<RouteJoin>();
+        watch.ExpectDriving(route, join ? join->joinDistance : 0.0f);
     }
 
     const double limit = Ends(o.mode) ? o.maxSeconds : o.roamSeconds;
@@ -276,6 +283,11 @@ int RunRace(const RaceOptions& o, std::ostream& out, std::ostream& err) {
     // A window closed (or a screenshot taken) before the end is the person's choice.
     if (Ends(o.mode) && !watch.ended() && !o.window) {
         err << "dustrun race: the race did not end within " << limit << " s\n";
+        return 1;
+    }
+    if (watch.stoodStill()) {
+        err << "dustrun race: the car stood still for more than " << RaceWatch::kStandStillSeconds
+            << " s of game time while it should have been moving\n";
         return 1;
     }
     return 0;

@@ -1,9 +1,12 @@
 #include "app/race_watch.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <ostream>
 
+#include "ai/aimanager.h"
+#include "ai/waypoint_circuit.h"
 #include "ai/waypoint_progress_tracker.h"
 #include "level/levelmanagerscript.h"
 #include "platform/core/scene.h"
@@ -15,6 +18,7 @@
 #include "track/racecopmpletescript.h"
 #include "track/rallyscript.h"
 #include "vehicle/car_controller.h"
+#include "vehicle/helpscript.h"
 #include "vehicle/spawnscript.h"
 
 namespace dustrun {
@@ -56,9 +60,92 @@ RaceWatch::RaceWatch(Scene& scene, std::string mode, std::ostream& out, bool jso
     rallyChecks_ = Live<rallyscript>(scene);
     rallyFinish_ = SplitFinish(rallyChecks_, [](const rallyscript& r) { return r.isfinishline; });
     if (level_) intro_ = level_->intro;
+    if (auto* spawner = scene.FindObjectOfType<spawnscript>()) {
+        car_ = spawner->spawnedcar;
+        help_ = spawner->helper;
+    }
+    if (help_) playerCheck_ = help_->checkposition;
+    if (level_ && mode_ == "lap") {
+        for (aimanager* m : level_->lapaimannagers) {
+            opponentChecks_.push_back(m ? m->checkposition() : Vec3(0.0f));
+            opponentPasses_.push_back(0);
+        }
+    }
 }
 
-double RaceWatch::Now() const { return time_.Now(); }
+double RaceWatch::Now() const { return frozen_ ? frozenAt_ : time_.Now(); }
+
+void RaceWatch::Freeze() {
+    if (frozen_) return;
+    frozenAt_ = time_.Now();
+    frozen_ = true;
+}
+
+void RaceWatch::ExpectDriving(WaypointCircuit* route, float joinDistance) {
+    driven_ = true;
+    loopPoints_.clear();
+    if (!route) return;
+    constexpr float kLoopSpacing = 25.0f;  // m between the points a lap must pass
+    route->GetRoutePosition(0.0f);         // the circuit learns its length at its first query
+    const int n = std::max(3, static_cast<int>(route->Length() / kLoopSpacing));
+    for (int i = 0; i < n; ++i)
+        loopPoints_.push_back(route->GetRoutePosition(
+            joinDistance + route->Length() * static_cast<float>(i) / static_cast<float>(n)));
+}
+
+bool RaceWatch::ShouldBeMoving() const {
+    if (!driven_ || !car_ || frozen_) return false;
+    if (mode_ == "freeroam" || mode_ == "drift") return true;
+    return go_ && !decided_ && !ended_;  // racing: from "Go!" to the result
+}
+
+void RaceWatch::WatchStandStill() {
+    auto* controller = car_ ? car_->GetComponent<CarController>() : nullptr;
+    if (!controller || !ShouldBeMoving() || controller->CurrentSpeed() >= kStillMph) {
+        stillSince_ = -1.0;
+        stillReported_ = false;
+        return;
+    }
+    const double now = Now();
+    if (stillSince_ < 0.0) stillSince_ = now;
+    if (stillReported_ || now - stillSince_ <= kStandStillSeconds) return;
+    stillReported_ = stoodStill_ = true;
+    const Vec3 at = car_->transform().position();
+    Report("stood still", {{"since", std::round(stillSince_ * 100.0) / 100.0},
+                           {"x", std::round(at.x * 10.0f) / 10.0f},
+                           {"z", std::round(at.z * 10.0f) / 10.0f}});
+}
+
+void RaceWatch::WatchLoops() {
+    if (loopPoints_.empty() || !car_) return;
+    constexpr float kReach = 15.0f;  // m from a lap point that counts as passing it
+    Vec3 gap = loopPoints_[nextLoopPoint_] - car_->transform().position();
+    gap.y = 0.0f;
+    if (glm::length(gap) > kReach) return;
+    if (++nextLoopPoint_ < loopPoints_.size()) return;
+    nextLoopPoint_ = 0;
+    ++loops_;
+    Report("loop", {{"laps", loops_}});
+}
+
+int RaceWatch::LivePosition() {
+    if (help_ && help_->checkposition != playerCheck_) {
+        playerCheck_ = help_->checkposition;
+        ++playerPasses_;
+    }
+    int ahead = 0;
+    for (std::size_t i = 0; i < opponentChecks_.size(); ++i) {
+        aimanager* m = level_->lapaimannagers[i];
+        if (m && m->checkposition() != opponentChecks_[i]) {
+            opponentChecks_[i] = m->checkposition();
+            ++opponentPasses_[i];
+        }
+        // One home before the player is ahead whatever the count (the finish line's place).
+        const bool home = m && lapFinish_ && m->lap >= lapFinish_->laps;
+        ahead += home || opponentPasses_[i] > playerPasses_;
+    }
+    return 1 + ahead;
+}
 
 void RaceWatch::Report(const std::string& event, Json fields) {
     if (json_) {
@@ -88,6 +175,7 @@ void RaceWatch::Summary() {
         f["drift_total"] = drift_->roundoffreward;
         f["unpaid"] = std::round(drift_->tempreward);
     }
+    if (!loopPoints_.empty()) f["loops"] = loops_;
     Report("summary", f);
 }
 
@@ -114,10 +202,15 @@ void RaceWatch::Poll() {
     }
     if (passed > passed_) Report("checkpoint", {{"passed", passed}, {"of", of}});
     passed_ = passed;
+    const int position = mode_ == "lap" && level_ ? LivePosition() : 0;
     if (lapFinish_ && lapFinish_->playerlaps > laps_) {
         laps_ = lapFinish_->playerlaps;
-        Report("lap",
-               {{"done", laps_}, {"of", lapFinish_->laps}, {"place", lapFinish_->lapraceposition}});
+        // "place" is the finish line's count of opponents home before the player; "position"
+        // the live order by checkpoints passed.
+        Report("lap", {{"done", laps_},
+                       {"of", lapFinish_->laps},
+                       {"place", lapFinish_->lapraceposition},
+                       {"position", position}});
         passed_ = 0;
     }
     int taken = 0;
@@ -141,11 +234,14 @@ void RaceWatch::Poll() {
                                {"minutes", std::round(rallyFinish_->timebonus * 100.0) / 100.0}});
         }
     }
+    WatchStandStill();
+    WatchLoops();
     if (level_ && level_->raceended && !ended_) {
         ended_ = true;
         Json f = Json::object();
         if (level_->winmessage) f["message"] = level_->winmessage->text;
         if (lapFinish_) f["place"] = lapFinish_->lapraceposition;
+        if (raceFinish_ && raceFinish_->endgame) f["place"] = raceFinish_->victory ? 1 : 2;
         if (level_->winamount) f["prize"] = level_->winamount->text;
         Report("finish", f);
     }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/math.h"
 #include "platform/core/type_registry.h"
 
 namespace dustrun {
@@ -12,8 +13,11 @@ namespace dustrun {
 class Engine;
 struct GameTime;
 class Scene;
+class SceneObject;
+class WaypointCircuit;
 class coinscript;
 class driftmap;
+class helpscript;
 class lapscript;
 class levelmanagerscript;
 class racecopmpletescript;
@@ -23,15 +27,31 @@ class RaceWatch {
   public:
     RaceWatch(Scene& scene, std::string mode, std::ostream& out, bool json);
 
+    // Someone drives the player's car (the autopilot): from now on a stand-still of more than
+    // kStandStillSeconds of game time while the mode should be moving is reported. With a
+    // route, every lap of it from `joinDistance` m on is reported too ("loop").
+    void ExpectDriving(WaypointCircuit* route, float joinDistance);
     // Reports what changed since the last call.
     void Poll();
-    bool ended() const { return ended_; }  // the level controller has ended the race
+    // The level is about to be left: events from here on carry the game time it reached, not
+    // the next scene's clock.
+    void Freeze();
+    bool ended() const { return ended_; }            // the level controller has ended the race
+    bool stoodStill() const { return stoodStill_; }  // a stand-still was reported
     void Report(const std::string& event, Json fields);
     // For the modes that never end: how far the car came, and what drifting earned.
     void Summary();
 
+    static constexpr double kStandStillSeconds = 10.0;  // game-seconds
+    static constexpr float kStillMph = 1.0f;            // slower than this stands still
+
   private:
     double Now() const;
+    bool ShouldBeMoving() const;
+    void WatchStandStill();
+    void WatchLoops();
+    // Live place in the lap race: 1 + the opponents that have passed more checkpoints.
+    int LivePosition();
 
     Scene& scene_;  // not touched by Report: it may run after the level is gone
     GameTime& time_;
@@ -50,6 +70,24 @@ class RaceWatch {
     bool intro_ = false, go_ = false, decided_ = false, ended_ = false;
     int passed_ = 0, laps_ = 0, coinsTaken_ = 0;
     float unpaid_ = 0.0f;
+    bool frozen_ = false;
+    double frozenAt_ = 0.0;  // game time when the level was left, s
+
+    // The player's car and who drives it.
+    SceneObject* car_ = nullptr;
+    helpscript* help_ = nullptr;  // the car's, which keeps its last checkpoint
+    bool driven_ = false;
+    double stillSince_ = -1.0;  // game time the car came to a stand, s; -1 while moving
+    bool stillReported_ = false, stoodStill_ = false;
+    // Laps of the autopilot's route: points every kLoopSpacing m from the join, passed in order.
+    std::vector<Vec3> loopPoints_;
+    std::size_t nextLoopPoint_ = 0;
+    int loops_ = 0;
+    // Checkpoint passes (changes of the last checkpoint passed) for the live lap-race place.
+    Vec3 playerCheck_{0.0f};
+    int playerPasses_ = 0;
+    std::vector<Vec3> opponentChecks_;
+    std::vector<int> opponentPasses_;
 };
 
 }  // namespace dustrun

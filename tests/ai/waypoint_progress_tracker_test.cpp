@@ -64,6 +64,19 @@ TEST_F(WaypointTracker, FirstSpeedEstimateIsTheDistanceFromTheOriginThenDecays) 
     EXPECT_NEAR(tracker->speed(), 5.0f * (1 - dt) * (1 - dt), 1e-4);
 }
 
+TEST_F(WaypointTracker, JoiningPartWayRoundStartsThereWithoutTheOriginsSpeed) {
+    // On the square's second side (x = 100, running +z), 40 m along it; far from the origin.
+    Make(ProgressStyle::SmoothAlongRoute, Vec3(kSide, 0, 40));
+    tracker->JoinAt(kSide + 42.0f);  // before Start: taken up there
+    s.Frames(1, 0.25f);
+    EXPECT_NEAR(tracker->progressDistance(), kSide + 42.0f, 1e-3);
+    EXPECT_NEAR(tracker->speed(), 0.0f, 1e-4) << "no jump from the origin";
+    EXPECT_TRUE(test::Near(TargetPosition(), Vec3(kSide, 0, 47), 0.05f)) << "5 m on, at rest";
+
+    tracker->JoinAt(3 * kSide + 10.0f);  // once started, at once
+    EXPECT_NEAR(tracker->progressDistance(), 3 * kSide + 10.0f, 1e-3);
+}
+
 TEST_F(WaypointTracker, SpeedFollowsAMovingCar) {
     Make(ProgressStyle::SmoothAlongRoute);
     const float dt = 0.02f, v = 12.0f;  // m/s along +x, the route's first side
