@@ -191,6 +191,8 @@ void Scene::Destroy(Component* component) {
     MarkComponentDestroyed(*component);
     if (component->awoken_) component->OnDestroy();
     StopRoutines(*component);
+    trimObjects_.push_back(component->owner_);
+    ++unsweptComponents_;
     needsCompact_ = true;
 }
 
@@ -209,8 +211,10 @@ void Scene::MarkDestroyed(SceneObject& object) {
         MarkComponentDestroyed(*c);
         if (c->awoken_) c->OnDestroy();
         StopRoutines(*c);
+        ++unsweptComponents_;
     }
     object.destroyed_ = true;
+    ++unfreedObjects_;
     object.RefreshActiveInHierarchy();
 }
 
@@ -249,27 +253,34 @@ void Scene::FlushDestroys() {
 void Scene::Compact() {
     if (!needsCompact_) return;
     needsCompact_ = false;
-    components_.erase(std::remove_if(components_.begin(), components_.end(),
-                                     [](Component* c) { return !c || c->destroyed_; }),
-                      components_.end());
     for (auto it = pendingStarts_.begin(); it != pendingStarts_.end();)
         it = it->second->destroyed_ ? pendingStarts_.erase(it) : std::next(it);
     delayedDestroys_.erase(
         std::remove_if(delayedDestroys_.begin(), delayedDestroys_.end(),
                        [](const DelayedDestroy& d) { return d.object->destroyed_; }),
         delayedDestroys_.end());
-    for (auto& o : objects_) {
+    auto destroyed = [](const std::unique_ptr<Component>& c) { return c->destroyed_; };
+    for (SceneObject* o : trimObjects_) {
+        if (o->destroyed_) continue;  // goes whole below
         auto& comps = o->components_;
-        comps.erase(
-            std::remove_if(comps.begin(), comps.end(),
-                           [](const std::unique_ptr<Component>& c) { return c->destroyed_; }),
-            comps.end());
+        comps.erase(std::remove_if(comps.begin(), comps.end(), destroyed), comps.end());
     }
+    trimObjects_.clear();
+    constexpr std::size_t kSweepAt = 256;  // destroyed entries worth a walk of the scene
+    const std::size_t share = (objects_.size() + components_.size()) / 16;
+    if (unfreedObjects_ + unsweptComponents_ < std::max(kSweepAt, share)) return;
+    components_.erase(std::remove_if(components_.begin(), components_.end(),
+                                     [](Component* c) { return !c || c->destroyed_; }),
+                      components_.end());
+    unsweptComponents_ = 0;
     // Destroyed objects are children of destroyed objects or detached roots: free them all.
+    for (auto& o : objects_)
+        if (o->destroyed_) o->components_.clear();
     objects_.erase(
         std::remove_if(objects_.begin(), objects_.end(),
                        [](const std::unique_ptr<SceneObject>& o) { return o->destroyed_; }),
         objects_.end());
+    unfreedObjects_ = 0;
 }
 
 // ---- routines ----

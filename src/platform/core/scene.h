@@ -71,7 +71,7 @@ class Scene {
     }
     // Whether the pointer still names a live object of this scene.
     bool Contains(const SceneObject* object) const;
-    std::size_t ObjectCount() const { return objects_.size(); }
+    std::size_t ObjectCount() const { return objects_.size() - unfreedObjects_; }
 
     // ---- routines ----
     void StartRoutine(Component& owner, Routine routine);
@@ -176,6 +176,12 @@ class Scene {
     std::vector<SceneObject*> roots_;
     std::vector<Component*> components_;  // creation order; null slots after immediate destroys
     bool needsCompact_ = false;
+    // Compacting trims the component lists of the objects that lost one; the scene-wide lists
+    // are swept only once their destroyed entries are a good share, so a frame that ends a skid
+    // mark does not walk the whole scene. Destroyed entries are skipped wherever lists are read.
+    std::vector<SceneObject*> trimObjects_;
+    std::size_t unfreedObjects_ = 0;     // destroyed, still in objects_
+    std::size_t unsweptComponents_ = 0;  // destroyed, still in components_
     std::set<std::pair<StartKey, Component*>> pendingStarts_;
     std::vector<RoutineSlot> routines_;
     std::vector<SceneObject*> destroyQueue_;

@@ -176,6 +176,31 @@ TEST_F(Lifecycle, DestroyIsDeferredToTheEndOfTheFrameUnlessImmediate) {
     EXPECT_EQ(scene->roots().size(), 0u);
 }
 
+// Many short-lived objects (skid marks) come and go: the scene counts and finds only the live
+// ones, and a lone destroyed component leaves its object's list.
+TEST_F(Lifecycle, DestroyedObjectsAndComponentsAreGoneToEveryLookup) {
+    auto scene = t.EmptyScene();
+    SceneObject* keeper = scene->CreateObject("keeper");
+    auto* gone = keeper->AddComponent<EarlyProbe>();
+    keeper->AddComponent<Probe>();
+    scene->RunFrame(0.02f);
+    scene->Destroy(gone);
+    scene->RunFrame(0.02f);
+    EXPECT_EQ(keeper->components().size(), 1u);
+    EXPECT_EQ(scene->FindObjectOfType<EarlyProbe>(), nullptr);
+    for (int i = 0; i < 600; ++i) {
+        SceneObject* mark = scene->CreateObject("mark");
+        mark->AddComponent<LateProbe>();
+        scene->RunFrame(0.02f);
+        scene->Destroy(mark);
+        scene->RunFrame(0.02f);
+        ASSERT_EQ(scene->ObjectCount(), 1u) << i;
+        ASSERT_EQ(scene->FindObjectOfType<LateProbe>(), nullptr) << i;
+    }
+    EXPECT_EQ(scene->Find("mark"), nullptr);
+    EXPECT_EQ(scene->FindObjectOfType<Probe>(), keeper->GetComponent<Probe>());
+}
+
 TEST_F(Lifecycle, ReparentingKeepsTheWorldPoseAndTheRootList) {
     auto scene = t.EmptyScene();
     SceneObject* car = scene->CreateObject("car");
