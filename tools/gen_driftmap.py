@@ -26,7 +26,8 @@ PAD = 150.0          # m, side of the paved square
 APRON = 40.0         # m of dust round it, inside the walls
 WALL_HEIGHT = 1.6    # m
 TERRAIN_SIZE = 700.0
-DRIFT_CIRCLE = 22.0  # m, radius of the route the autopilot drives round, inside the cone rings
+DRIFT_CIRCLE = 22.0  # m, radius of the route the autopilot drives round
+DRIFT_CENTRE_Z = 30.0  # m: the circle stands north of the cone rings, 14 m clear of them
 START_Z = -38.0      # m, where the player's car starts, facing east
 CONCRETE = [0.42, 0.42, 0.44]
 DUST = [0.7, 0.6, 0.44]
@@ -89,15 +90,16 @@ def cone(name, x, z):
 
 
 def drift_route():
-    """A circle round the pad's middle, clear of the cone rings, turning left: the autopilot's
-    route for a headless drift run. The start stands south of it facing east, the way the
-    circle runs at its south end."""
+    """A circle on the pad, clear of the cones, turning left: the autopilot's route for a
+    headless drift run, wide enough of them for a slide that runs out. The start stands south
+    of it facing east, the way the circle runs at its south end."""
     n = 16
     points = []
     for k in range(n):
         a = 2 * math.pi * k / n
         points.append(sj.obj("Waypoint%02d" % k, [-math.sin(a) * DRIFT_CIRCLE, 0.3,
-                                                 math.cos(a) * DRIFT_CIRCLE], id="dwp%d" % k))
+                                                 DRIFT_CENTRE_Z + math.cos(a) * DRIFT_CIRCLE],
+                             id="dwp%d" % k))
     return sj.obj("DriftRoute", components=[sj.comp(
         "WaypointCircuit", waypointList={"items": ["#dwp%d" % k for k in range(n)]},
         smoothRoute=True)], children=points)

@@ -126,7 +126,7 @@ DriveInput CarAIControl::Decide(float now) {
     float corner = Angle(target.forward(), heading);
     float desired = DesiredSpeed(maxSpeed, OwnTopSpeed(), corner, angularSpeed,
                                  glm::length(aim - transform().position()));
-    desired = std::min(desired, PlannedSpeed());
+    desired = std::min({desired, PlannedSpeed(), speedCap});
 
     if (now < m_AvoidOtherCarTime) {
         desired *= m_AvoidOtherCarSlowdown;

@@ -54,6 +54,9 @@ class CarAIControl : public Component {
     // Degrees between the car's heading and its velocity from which the throttle eases off,
     // none left at twice this: a slide fed with a large torque bonus turns into a spin. 0: never.
     float slideLiftAngle = 0.0f;
+    // mph the driver never wants more than, set from outside (the autopilot on its way to its
+    // route slows for the turn onto it).
+    float speedCap = 1e9f;
 
     void SetTarget(SceneObject* target);
 

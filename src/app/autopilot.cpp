@@ -5,12 +5,14 @@
 #include "ai/car_ai_control.h"
 #include "ai/waypoint_circuit.h"
 #include "ai/waypoint_progress_tracker.h"
+#include "app/autopilot_recovery.h"
 #include "app/drift_driver.h"
 #include "app/route_join.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/type_registry.h"
 #include "vehicle/car_controller.h"
+#include "vehicle/helpscript.h"
 
 namespace dustrun {
 
@@ -49,10 +51,12 @@ void RegisterAutopilotTypes() {
     TypeRegistry& r = TypeRegistry::Global();
     if (!r.Find(typeid(RouteJoin))) r.AddComponent<RouteJoin>("RouteJoin");
     if (!r.Find(typeid(DriftDriver))) r.AddComponent<DriftDriver>("DriftDriver");
+    if (!r.Find(typeid(AutopilotRecovery))) r.AddComponent<AutopilotRecovery>("AutopilotRecovery");
 }
 }  // namespace
 
-CarAIControl* AttachAutopilot(SceneObject& car, WaypointCircuit& route, bool drift) {
+CarAIControl* AttachAutopilot(SceneObject& car, WaypointCircuit& route, AutopilotRoad road) {
+    const bool drift = road == AutopilotRoad::DriftPad;
     auto* controller = car.GetComponent<CarController>();
     if (!controller) return nullptr;
     RegisterAutopilotTypes();
@@ -76,8 +80,11 @@ CarAIControl* AttachAutopilot(SceneObject& car, WaypointCircuit& route, bool dri
     ai->m_BrakeSensitivity = 0.5f;
     ai->m_LateralWanderDistance = 0.0f;  // the player's line, not a crowd's
     ai->m_BrakeCondition = BrakeCondition::TargetDirectionDifference;
-    ai->cornerGrip = 13.0f;
-    ai->brakingGrip = 14.0f;
+    // The player's cars on asphalt hold less than the opponents' tuning counts on (they ran
+    // wide into the Elbow's tyres), and the dirt loop less again.
+    const bool dirt = road == AutopilotRoad::Dirt;
+    ai->cornerGrip = dirt ? 7.0f : 9.0f;
+    ai->brakingGrip = dirt ? 8.0f : 9.0f;
     ai->slideLiftAngle = drift ? 0.0f : 5.0f;
     ai->steerUnits = 25.0f;  // the player's cars steer 1 degree per unit
     ai->SetTarget(target);
@@ -89,8 +96,16 @@ CarAIControl* AttachAutopilot(SceneObject& car, WaypointCircuit& route, bool dri
     tracker->JoinAt(join);
     auto* lead = car.AddComponent<RouteJoin>();
     lead->tracker = tracker;
+    lead->driver = ai;
     lead->route = &route;
     lead->joinDistance = join;
+
+    auto* recovery = car.AddComponent<AutopilotRecovery>();
+    recovery->car = controller;
+    recovery->help = car.GetComponentInChildren<helpscript>(true);
+    recovery->tracker = tracker;
+    recovery->route = &route;
+    recovery->join = lead;
 
     if (drift) {
         auto* drifter = car.AddComponent<DriftDriver>();

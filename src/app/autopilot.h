@@ -17,9 +17,13 @@ class WaypointProgressTracker;
 // m along the route to where it passes closest to `position` (seen from above).
 float NearestRouteDistance(WaypointCircuit& route, const Vec3& position);
 
-// Puts the autopilot on `car`, following `route` from where it passes closest to the car;
-// `drift` adds the drift driver. Returns the AI driver (null without a CarController on the
-// car).
-CarAIControl* AttachAutopilot(SceneObject& car, WaypointCircuit& route, bool drift = false);
+// What the route runs on: the grip the autopilot plans its speed with, and on the drift pad
+// the drift driver.
+enum class AutopilotRoad { Asphalt, Dirt, DriftPad };
+
+// Puts the autopilot on `car`, following `route` from where it passes closest to the car.
+// Returns the AI driver (null without a CarController on the car).
+CarAIControl* AttachAutopilot(SceneObject& car, WaypointCircuit& route,
+                              AutopilotRoad road = AutopilotRoad::Asphalt);
 
 }  // namespace dustrun

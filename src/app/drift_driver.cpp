@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "ai/car_ai_control.h"
+#include "ai/waypoint_progress_tracker.h"
 #include "app/route_join.h"
 #include "platform/core/scene.h"
 #include "platform/physics/rigid_body.h"
@@ -13,15 +14,25 @@
 namespace dustrun {
 
 namespace {
-constexpr float kSpeedGain = 0.1f;     // throttle per mph short of the entry speed
-constexpr float kSlipSpin = 0.7f;      // rad of rear slip past which the throttle is let go
-constexpr float kSpinDegrees = 60.0f;  // heading this far off the travel: a spin, give it up
+constexpr float kSpeedGain = 0.1f;  // throttle per mph short of the entry speed
+constexpr float kSlipSpin = 0.7f;   // rad of rear slip past which the throttle is let go
+constexpr float kSpinDegrees = 60.0f;
+// m off the circle at which a slide is given up: wider, it reaches the cones round the circle.
+constexpr float kWide = 6.0f;  // heading this far off the travel: a spin, give it up
 }  // namespace
 
 float DriftDriver::RearSlip() const {
     Wheel* rear = car ? car->m_Wheels[3] : nullptr;  // the wheel the drift scorer watches
     WheelHit hit;
     return rear && rear->GetGroundHit(hit) ? hit.sidewaysSlip : 0.0f;
+}
+
+float DriftDriver::OffLine() const {
+    auto* tracker = GetComponent<WaypointProgressTracker>();
+    if (!tracker || !tracker->enabled()) return 0.0f;
+    Vec3 gap = tracker->progressPoint().position - transform().position();
+    gap.y = 0.0f;
+    return glm::length(gap);
 }
 
 void DriftDriver::FixedUpdate() {
@@ -39,6 +50,8 @@ void DriftDriver::FixedUpdate() {
     float throttle = std::clamp((entrySpeed - speed) * kSpeedGain, 0.0f, 1.0f);
     switch (phase_) {
         case Phase::Grip:
+            // On the way to the circle the AI's speed holds: it slows for the turn onto it.
+            if (join && !join->joined()) throttle = std::min(throttle, in.accel);
             if (phaseTime_ >= gripSeconds && speed >= entrySpeed * 0.9f &&
                 (!join || join->joined())) {
                 phase_ = Phase::Kick;
@@ -62,7 +75,7 @@ void DriftDriver::FixedUpdate() {
             const float slip = std::fabs(RearSlip());
             if (slip < kSlipDrifting + 0.05f) in.handbrake = 1.0f;
             throttle = slip > kSlipSpin ? 0.0f : holdThrottle;
-            if (phaseTime_ >= holdSeconds || slide > kSpinDegrees) {
+            if (phaseTime_ >= holdSeconds || slide > kSpinDegrees || OffLine() > kWide) {
                 phase_ = Phase::Grip;
                 phaseTime_ = 0.0f;
             }

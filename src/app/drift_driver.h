@@ -34,6 +34,7 @@ class DriftDriver : public Component {
 
   private:
     float RearSlip() const;  // rad, the watched rear wheel's sideways slip; 0 in the air
+    float OffLine() const;   // m from the route's progress point, seen from above
 
     Phase phase_ = Phase::Grip;
     float phaseTime_ = 0.0f;  // s in the current phase

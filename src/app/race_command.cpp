@@ -194,8 +194,12 @@ int RunRace(const RaceOptions& o, std::ostream& out, std::ostream& err) {
     if (o.autopilot) {
         auto* spawner = level.FindObjectOfType<spawnscript>();
         WaypointCircuit* route = RouteOf(level, o.mode);
+        const AutopilotRoad road = o.mode == "drift" ? AutopilotRoad::DriftPad
+                                   : o.mode == "rally" || o.mode == "freeroam"
+                                       ? AutopilotRoad::Dirt
+                                       : AutopilotRoad::Asphalt;
         CarAIControl* ai = spawner && spawner->spawnedcar && route
-                               ? AttachAutopilot(*spawner->spawnedcar, *route, o.mode == "drift")
+                               ? AttachAutopilot(*spawner->spawnedcar, *route, road)
                                : nullptr;
         if (!ai) {
             err << "dustrun race: no car or no route for the autopilot in mode " << o.mode << "\n";

@@ -8,6 +8,7 @@
 #include "ai/aimanager.h"
 #include "ai/waypoint_circuit.h"
 #include "ai/waypoint_progress_tracker.h"
+#include "app/autopilot_recovery.h"
 #include "level/levelmanagerscript.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
@@ -236,6 +237,14 @@ void RaceWatch::Poll() {
     }
     WatchStandStill();
     WatchLoops();
+    if (auto* recovery = car_ ? car_->GetComponent<AutopilotRecovery>() : nullptr;
+        recovery && recovery->resets() > resets_) {
+        resets_ = recovery->resets();
+        const Vec3 at = car_->transform().position();
+        Report("reset", {{"count", resets_},
+                         {"x", std::round(at.x * 10.0f) / 10.0f},
+                         {"z", std::round(at.z * 10.0f) / 10.0f}});
+    }
     if (level_ && level_->raceended && !ended_) {
         ended_ = true;
         Json f = Json::object();

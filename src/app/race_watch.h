@@ -83,6 +83,7 @@ class RaceWatch {
     std::vector<Vec3> loopPoints_;
     std::size_t nextLoopPoint_ = 0;
     int loops_ = 0;
+    int resets_ = 0;  // the autopilot's presses of reset, stuck
     // Checkpoint passes (changes of the last checkpoint passed) for the live lap-race place.
     Vec3 playerCheck_{0.0f};
     int playerPasses_ = 0;

@@ -1,19 +1,22 @@
 #pragma once
 // Brings a car that stands off its route onto it: until the car is near the joining point the
 // route tracker rests and its target waits on that point, facing the way the route runs there,
-// so the AI driver heads straight for it; then the tracker takes over from there. (Left to
+// so the AI driver heads straight for it, slowing in time to turn onto the route there; then
+// the tracker takes over. (Left to
 // itself, the tracker would count a route point beside a far-off car as passed and run its
 // target away along the route.)
 #include "platform/core/component.h"
 
 namespace dustrun {
 
+class CarAIControl;
 class WaypointCircuit;
 class WaypointProgressTracker;
 
 class RouteJoin : public Component {
   public:
     WaypointProgressTracker* tracker = nullptr;
+    CarAIControl* driver = nullptr;  // slowed for the turn onto the route
     WaypointCircuit* route = nullptr;
     float joinDistance = 0.0f;  // m along the route where the car joins it
     float joinRadius = 10.0f;   // m from the joining point at which the tracker takes over

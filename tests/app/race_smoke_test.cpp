@@ -33,8 +33,9 @@ struct RaceRun {
 };
 
 RaceRun Race(const std::string& mode, double roamSeconds = 60.0, std::vector<std::string> sets = {},
-             bool exitToMenu = false) {
+             bool exitToMenu = false, double maxSeconds = 600.0) {
     RaceOptions o;
+    o.maxSeconds = maxSeconds;
     o.mode = mode;
     o.car = kMidCatalogueCar;
     o.autopilot = true;
@@ -108,6 +109,16 @@ TEST(RaceSmoke, DriftRunIsPaidAtLeastThreeDrifts) {
     ASSERT_EQ(run.code, 0) << run.errors;
     EXPECT_GE(run.All("drift paid").size(), 3u);
     EXPECT_TRUE(run.All("stood still").empty());
+}
+
+TEST(RaceSmoke, AStuckAutopilotPressesResetAndAStandStillIsStillSaid) {
+    // A top speed of 0 holds the car where it stands from "Go!" on.
+    const RaceRun run = Race("race", 60.0, {"PlayerCar:CarController.m_Topspeed=0"}, false, 40.0);
+    EXPECT_EQ(run.code, 1);
+    const auto resets = run.All("reset");
+    ASSERT_GE(resets.size(), 2u) << "every few seconds while it stands";
+    EXPECT_EQ(resets.front()["count"], 1);
+    EXPECT_EQ(run.All("stood still").size(), 1u) << "going back to a checkpoint is no driving";
 }
 
 TEST(RaceSmoke, ACarThatStandsStillIsSaidAndFailsTheRun) {
