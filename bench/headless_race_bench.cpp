@@ -47,7 +47,6 @@ const bool kRaces = [] {
                                      mode)
             ->Iterations(1)
             ->Repetitions(5)
-            ->ReportAggregatesOnly(true)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
     return true;
