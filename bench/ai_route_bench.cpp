@@ -33,7 +33,7 @@ struct RouteScene {
         {
             Scene::BuildGuard guard(*scene);
             root = scene->CreateObject("Circuit");
-            circuit = root->AddComponent<WaypointCircuit>();
+            circuit = root->Add<WaypointCircuit>();
             circuit->smoothRoute = smooth;
             for (int k = 0; k < n; ++k) {
                 float a = 6.2831853f * static_cast<float>(k) / static_cast<float>(n);
@@ -66,7 +66,7 @@ BENCHMARK_CAPTURE(BM_RoutePoint, smooth, true)->Arg(16)->Arg(64)->Arg(256);
 void BM_TrackerUpdate(benchmark::State& state) {
     RouteScene r(64, true);
     SceneObject* car = r.scene->CreateObject("Car");
-    auto* tracker = car->AddComponent<WaypointProgressTracker>();
+    auto* tracker = car->Add<WaypointProgressTracker>();
     tracker->cercuittofollow = r.circuit;
     r.scene->RunFrame(0.02f);
     float a = 0;
@@ -81,8 +81,8 @@ BENCHMARK(BM_TrackerUpdate);
 void BM_DriverDecision(benchmark::State& state) {
     RouteScene r(64, true);
     SceneObject* car = r.scene->CreateObject("Car");
-    auto* controller = car->AddComponent<CarController>();
-    auto* ai = car->AddComponent<CarAIControl>();
+    auto* controller = car->Add<CarController>();
+    auto* ai = car->Add<CarAIControl>();
     ai->m_CarController = controller;
     ai->m_Driving = true;
     ai->m_Target = r.scene->CreateObject("Target");

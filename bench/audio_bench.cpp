@@ -73,7 +73,7 @@ void BM_AudioEndFrame(benchmark::State& state) {
     Scene scene(engine, "bench", 1);
     scene.Activate();
     for (int i = 0; i < state.range(0); ++i) {
-        auto* s = scene.CreateObject("car")->AddComponent<AudioSource>();
+        auto* s = scene.CreateObject("car")->Add<AudioSource>();
         s->transform().SetPosition(Vec3(static_cast<float>(i) * 4.0f, 0.0f, 20.0f));
         s->clip = std::string(ClipLibrary::Names()[5 + i % 4]);  // the engine loops
         s->loop = true;

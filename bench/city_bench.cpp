@@ -29,7 +29,7 @@ void BM_CityGenerate(benchmark::State& state) {
         // A fresh city scene each time; its generator is re-run at the wanted size.
         auto scene = SceneLoader::Load(*engine, 3);
         scene->Activate();
-        auto* g = scene->Find("City")->GetComponent<AN_SimpleCityGenerator>();
+        auto* g = scene->Find("City")->Find<AN_SimpleCityGenerator>();
         g->CityZoneCount = static_cast<int>(state.range(0));
         const int before = g->builtCount();
         state.ResumeTiming();

@@ -13,13 +13,13 @@ namespace {
 class Ticker : public Component {
   public:
     float value = 0.0f;
-    void FixedUpdate() override { value += 1.0f; }
+    void PhysicsStep() override { value += 1.0f; }
     void Update() override { value *= 0.5f; }
 };
 
 const TypeInfo& TickerType() {
     static const TypeInfo& type = []() -> const TypeInfo& {
-        TypeRegistry::Global().AddComponent<Ticker>("BenchTicker");
+        TypeRegistry::Global().AddComponentType<Ticker>("BenchTicker");
         return TypeRegistry::Global().Get<Ticker>();
     }();
     return type;
@@ -35,7 +35,7 @@ void BM_FrameOverComponents(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     for (int i = 0; i < count; i += 10) {
         SceneObject* o = scene.CreateObject("o");
-        for (int j = 0; j < 10; ++j) o->AddComponent(TickerType());
+        for (int j = 0; j < 10; ++j) o->Add(TickerType());
     }
     scene.RunFrame(0.02f);                       // runs the Starts
     for (auto _ : state) scene.RunFrame(0.02f);  // one physics step and one frame each

@@ -52,33 +52,33 @@ struct OpenMap {
         if (settings) settings(store);
         engine->scenes().LoadNow(2);
         scene = engine->scenes().current();
-        auto* spawner = scene->FindObjectOfType<spawnscript>();
+        auto* spawner = scene->FindFirst<spawnscript>();
         if (!spawner) return false;
         if (!withCars) {
-            spawner->gameObject().SetActive(false);
-            if (auto* ai = scene->FindObjectOfType<aispawner>()) ai->gameObject().SetActive(false);
+            spawner->object().SetActive(false);
+            if (auto* ai = scene->FindFirst<aispawner>()) ai->object().SetActive(false);
             for (int i = 0; i < 250; ++i) engine->Tick(0.02f);
             return true;
         }
         engine->Tick(0.02f);
-        auto* circuit = scene->FindObjectOfType<WaypointCircuit>();
+        auto* circuit = scene->FindFirst<WaypointCircuit>();
         if (!spawner->spawnedcar || !circuit) return false;
-        player = spawner->spawnedcar->GetComponent<CarUserControl>();
+        player = spawner->spawnedcar->Find<CarUserControl>();
         spawner->accelrate();  // the throttle button held down
         for (int i = 0; i < opponents; ++i) {
             const Template& t = engine->assets().GetTemplate("@templates/opponents/opponent_" +
                                                              std::to_string(i % 8) + ".json");
             RoutePoint p = circuit->GetRoutePoint(20.0f + 15.0f * static_cast<float>(i));
             Quat facing = LookRotation(p.direction);
-            SceneObject* car = scene->Instantiate(t, p.position + Vec3(0, 1, 0), facing);
-            auto* tracker = car->GetComponentInChildren<WaypointProgressTracker>();
-            auto* driver = car->GetComponentInChildren<CarAIControl>();
-            auto* supervisor = car->GetComponentInChildren<aimanager>();
+            SceneObject* car = scene->Clone(t, p.position + Vec3(0, 1, 0), facing);
+            auto* tracker = car->FindInChildren<WaypointProgressTracker>();
+            auto* driver = car->FindInChildren<CarAIControl>();
+            auto* supervisor = car->FindInChildren<aimanager>();
             if (!tracker || !driver || !supervisor) return false;
             tracker->cercuittofollow = circuit;
             driver->go = true;
             // As the race start does: until then Move does nothing and the car stands.
-            if (auto* controller = car->GetComponentInChildren<CarController>())
+            if (auto* controller = car->FindInChildren<CarController>())
                 controller->drivable = true;
             trackers.push_back(tracker);
             drivers.push_back(driver);
@@ -111,13 +111,13 @@ struct StepSplit {
         for (auto* t : map.trackers) t->Update();
         auto t1 = Clock::now();
         time.inFixedStep = true;
-        for (auto* d : map.drivers) d->FixedUpdate();
+        for (auto* d : map.drivers) d->PhysicsStep();
         auto t2 = Clock::now();
-        for (auto* s : map.supervisors) s->FixedUpdate();
+        for (auto* s : map.supervisors) s->PhysicsStep();
         auto t3 = Clock::now();
-        if (map.player) map.player->FixedUpdate();
+        if (map.player) map.player->PhysicsStep();
         auto t4 = Clock::now();
-        map.scene->System<PhysicsWorld>().PhysicsStep(0.02f);
+        map.scene->System<PhysicsWorld>().Simulate(0.02f);
         time.inFixedStep = false;
         auto t5 = Clock::now();
         trackers += us(t0, t1);

@@ -61,7 +61,7 @@ struct OurCars {
         // The terrain is built either way: it places the starts, and Bullet's side copies it.
         SceneObject* t = scene->CreateObject("Terrain");
         t->transform().localPosition = Vec3(-kGroundSize * 0.5f, 0.0f, -kGroundSize * 0.5f);
-        terrain = t->AddComponent<Terrain>();
+        terrain = t->Add<Terrain>();
         terrain->sizeX = terrain->sizeZ = kGroundSize;
         terrain->maxHeight = ground == kFlat ? 0.0f : 6.0f;
         terrain->resolution = 257;
@@ -69,23 +69,23 @@ struct OurCars {
         terrain->octaves = ground == kFlat ? 0 : 3;
         if (ground == kFlat) {
             SceneObject* g = scene->CreateObject("Ground");
-            auto* box = g->AddComponent<BoxCollider>();
+            auto* box = g->Add<BoxCollider>();
             box->size = Vec3(kGroundSize, 1.0f, kGroundSize);
             box->center = Vec3(0.0f, -0.5f, 0.0f);
         } else {
-            t->AddComponent<TerrainCollider>();
+            t->Add<TerrainCollider>();
         }
         for (int i = 0; i < n; ++i) {
             SceneObject* car = scene->CreateObject("Car");
             car->transform().localPosition = Start(i);
-            car->AddComponent<BoxCollider>()->size = kHalfBox * 2.0f;
-            auto* body = car->AddComponent<RigidBody>();
+            car->Add<BoxCollider>()->size = kHalfBox * 2.0f;
+            auto* body = car->Add<RigidBody>();
             body->mass = kMass;
             bodies.push_back(body);
             for (int k = 0; k < 4; ++k) {
                 SceneObject* w = scene->CreateObject("Wheel", &car->transform());
                 w->transform().localPosition = kMounts[k];
-                auto* wheel = w->AddComponent<Wheel>();
+                auto* wheel = w->Add<Wheel>();
                 wheel->radius = kWheelRadius;
                 wheel->suspensionDistance = kTravel;
                 wheel->suspensionSpring.spring = kSpring;
@@ -109,7 +109,7 @@ struct OurCars {
             bodies[i]->Stop();
         }
     }
-    void Step() { scene->System<PhysicsWorld>().PhysicsStep(kStep); }
+    void Step() { scene->System<PhysicsWorld>().Simulate(kStep); }
     double Speed() const {
         double sum = 0;
         for (RigidBody* b : bodies) sum += b->speed();

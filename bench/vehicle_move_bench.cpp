@@ -35,12 +35,12 @@ class Track {
         scene_->Activate();
         SceneObject* ground = scene_->CreateObject("Ground");
         ground->transform().localPosition = Vec3(0, -0.5f, 0);
-        ground->AddComponent<BoxCollider>()->size = Vec3(2000, 1, 2000);
+        ground->Add<BoxCollider>()->size = Vec3(2000, 1, 2000);
         const Template& car = engine_->assets().GetTemplate("templates/cars/testcar.json");
         for (int i = 0; i < count_; ++i) {
-            SceneObject* o = scene_->Instantiate(car, Vec3(6.0f * static_cast<float>(i), 0, -900),
-                                                 Quat(1, 0, 0, 0));
-            cars_.push_back(o->GetComponent<CarController>());
+            SceneObject* o =
+                scene_->Clone(car, Vec3(6.0f * static_cast<float>(i), 0, -900), Quat(1, 0, 0, 0));
+            cars_.push_back(o->Find<CarController>());
         }
         for (int i = 0; i < 100; ++i) Step();
     }

@@ -14,7 +14,7 @@ import sys
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 SRC = ROOT / "src"
-GAME = {"profile", "menu", "level", "track", "vehicle", "ai", "settings", "ads", "citygen", "game"}
+GAME = {"profile", "menu", "level", "track", "vehicle", "ai", "settings", "ads", "citygen", "game", "tags"}
 BACKEND_HEADERS = re.compile(r"^(SDL|GL/|GLES|epoxy/|imgui|AL/|al\.h|alc\.h)")
 # Folder pairs that speak both ways by design, each with its reason.
 TWO_WAY = {

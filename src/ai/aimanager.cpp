@@ -5,6 +5,7 @@
 #include "platform/core/scene.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigid_body.h"
+#include "tags/tags.h"
 #include "vehicle/world_floor.h"
 
 namespace dustrun {
@@ -16,7 +17,7 @@ constexpr std::size_t kExpectedCheckpoints = 64;
 
 float aimanager::Now() const { return static_cast<float>(scene().time().Now()); }
 
-void aimanager::Awake() {
+void aimanager::Init() {
     // The list grows inside trigger events; keep that from allocating on a normal track.
     checkpositions.reserve(kExpectedCheckpoints);
 }
@@ -26,7 +27,7 @@ void aimanager::Start() {
     checkrotation_ = transform().rotation();
     dwelltime_ = Now() + kDwellSeconds;
     worldfloor_ = WorldFloor(scene());
-    if (!aicar) DebugLog::Write("aimanager on " + gameObject().name + " has no aicar body");
+    if (!aicar) DebugLog::Write("aimanager on " + object().name + " has no aicar body");
 }
 
 void aimanager::startai() {
@@ -43,33 +44,33 @@ bool aimanager::Listed(const Vec3& position) const {
     return false;
 }
 
-void aimanager::OnTriggerEnter(Collider& other) {
-    SceneObject& o = other.gameObject();
-    if (o.CompareTag("checkpoint")) {
+void aimanager::OnOverlapBegin(Collider& other) {
+    SceneObject& o = other.object();
+    if (o.HasTag(tag::kCheckpoint)) {
         // The respawn point follows every checkpoint, also one passed before; the list counts once.
         checkposition_ = o.transform().position();
         checkrotation_ = o.transform().rotation();
         if (!Listed(checkposition_)) checkpositions.push_back(&o);
     }
-    if (o.CompareTag("racecheck")) lappass = true;
+    if (o.HasTag(tag::kRaceCheck)) lappass = true;
 }
 
-void aimanager::OnTriggerStay(Collider& other) {
-    SceneObject& o = other.gameObject();
-    if (!aicar || !o.CompareTag("stopdrag")) return;
+void aimanager::OnOverlapStep(Collider& other) {
+    SceneObject& o = other.object();
+    if (!aicar || !o.HasTag(tag::kStopDrag)) return;
     if (aicar->speed() > kZoneSpeed) {
         stopping_ = true;
-        if (auto* zone = o.GetComponent<dragpointscript>()) aicar->drag = zone->dragvalue;
+        if (auto* zone = o.Find<dragpointscript>()) aicar->drag = zone->dragvalue;
     }
 }
 
-void aimanager::OnTriggerExit(Collider& other) {
-    if (!other.gameObject().CompareTag("stopdrag")) return;
+void aimanager::OnOverlapEnd(Collider& other) {
+    if (!other.object().HasTag(tag::kStopDrag)) return;
     stopping_ = false;
     if (aicar) aicar->drag = kNormalDrag;
 }
 
-void aimanager::FixedUpdate() {
+void aimanager::PhysicsStep() {
     if (!aicar) return;
     float now = Now();
     if (aicar->transform().position().y < worldfloor_) {

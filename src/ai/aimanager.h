@@ -39,12 +39,12 @@ class aimanager : public Component {
     static constexpr float kZoneSpeed = 10.0f;    // m/s above which a braking zone brakes
     static constexpr float kNormalDrag = 0.1f;    // 1/s, the car's drag outside braking zones
 
-    void Awake() override;
+    void Init() override;
     void Start() override;
-    void FixedUpdate() override;
-    void OnTriggerEnter(Collider& other) override;
-    void OnTriggerStay(Collider& other) override;
-    void OnTriggerExit(Collider& other) override;
+    void PhysicsStep() override;
+    void OnOverlapBegin(Collider& other) override;
+    void OnOverlapStep(Collider& other) override;
+    void OnOverlapEnd(Collider& other) override;
 
   private:
     float Now() const;

@@ -8,18 +8,16 @@ namespace dustrun {
 
 void aispawner::Start() {
     if (aicars.empty() || !aicars[0]) {
-        DebugLog::Write("aispawner " + gameObject().name + " has no car template");
+        DebugLog::Write("aispawner " + object().name + " has no car template");
         return;
     }
-    SceneObject* car =
-        scene().Instantiate(*aicars[0], transform().position(), transform().rotation());
+    SceneObject* car = scene().Clone(*aicars[0], transform().position(), transform().rotation());
     // Wired now, before the tracker's own Start.
-    aiscript_ = car->GetComponentInChildren<WaypointProgressTracker>(true);
+    aiscript_ = car->FindInChildren<WaypointProgressTracker>(true);
     if (aiscript_)
         aiscript_->cercuittofollow = circuit;
     else
-        DebugLog::Write("aispawner " + gameObject().name +
-                        ": the car has no WaypointProgressTracker");
+        DebugLog::Write("aispawner " + object().name + ": the car has no WaypointProgressTracker");
 }
 
 }  // namespace dustrun

@@ -23,23 +23,23 @@ constexpr float kPlanLead = 4.0f;
 constexpr float kSlideMinSpeed = 3.0f;  // m/s; slower, the velocity's direction means little
 }  // namespace
 
-void CarAIControl::Awake() {
+void CarAIControl::Init() {
     m_RandomPerlin = engine().random().Value() * 100.0f;
-    m_Rigidbody = GetComponent<RigidBody>();
+    m_Rigidbody = Find<RigidBody>();
 }
 
 void CarAIControl::Start() {
     if (!m_CarController)
-        DebugLog::Write("CarAIControl on " + gameObject().name + " has no car controller");
-    tracker_ = GetComponent<WaypointProgressTracker>();
+        DebugLog::Write("CarAIControl on " + object().name + " has no car controller");
+    tracker_ = Find<WaypointProgressTracker>();
     PlannedSpeed();  // builds the plan now rather than in the first driving step
 }
 
 float CarAIControl::PlannedSpeed() {
     constexpr float kNoLimit = 1e9f;
     if (cornerGrip <= 0.0f || brakingGrip <= 0.0f) return kNoLimit;
-    if (!tracker_) tracker_ = GetComponent<WaypointProgressTracker>();  // added after Start
-    if (!tracker_ || !tracker_->enabled()) return kNoLimit;  // resting: not on the route yet
+    if (!tracker_) tracker_ = Find<WaypointProgressTracker>();  // added after Start
+    if (!tracker_ || !tracker_->enabled()) return kNoLimit;     // resting: not on the route yet
     WaypointCircuit* route = tracker_->circuit() ? tracker_->circuit() : tracker_->cercuittofollow;
     if (!route) return kNoLimit;
     if (route != plannedRoute_ || cornerGrip != plannedCornerGrip_ ||
@@ -150,17 +150,17 @@ DriveInput CarAIControl::Decide(float now) {
     return {steer, accel, accel, 0.0f};
 }
 
-void CarAIControl::FixedUpdate() {
+void CarAIControl::PhysicsStep() {
     if (!go || !m_CarController) return;
     DriveInput in = Decide(static_cast<float>(scene().time().Now()));
     in.steering *= steerUnits;
     m_CarController->Drive(*this, in);
 }
 
-void CarAIControl::OnCollisionStay(const Collision& collision) {
+void CarAIControl::OnContactStep(const Contact& collision) {
     // Only other AI cars make it yield; the player, traffic and scenery do not.
-    RigidBody* other = collision.rigidbody;
-    if (!other || !other->gameObject().GetComponent<CarAIControl>()) return;
+    RigidBody* other = collision.body;
+    if (!other || !other->object().Find<CarAIControl>()) return;
     AvoidOtherCar(other->transform().position(), static_cast<float>(scene().time().Now()));
 }
 

@@ -94,10 +94,10 @@ class CarAIControl : public Component {
     float avoidPathOffset() const { return m_AvoidPathOffset; }  // m along the target's right axis
     RigidBody* rigidbody() const { return m_Rigidbody; }
 
-    void Awake() override;
+    void Init() override;
     void Start() override;
-    void FixedUpdate() override;
-    void OnCollisionStay(const Collision& collision) override;
+    void PhysicsStep() override;
+    void OnContactStep(const Contact& collision) override;
 
   private:
     float m_RandomPerlin = 0.0f;

@@ -5,6 +5,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/engine/engine.h"
 #include "platform/physics/rigid_body.h"
+#include "tags/tags.h"
 
 namespace dustrun {
 
@@ -12,12 +13,12 @@ namespace {
 constexpr float kMph = 2.2369363f;  // mph per m/s
 }
 
-void carsmanager::OnCollisionEnter(const Collision& collision) {
-    if (collision.gameObject && collision.gameObject->CompareTag("truck"))
+void carsmanager::OnContactBegin(const Contact& collision) {
+    if (collision.object && collision.object->HasTag(tag::kTruck))
         damptime = static_cast<float>(engine().time().Now()) + 0.2f;
 }
 
-void carsmanager::FixedUpdate() {
+void carsmanager::PhysicsStep() {
     if (!aicar) return;
     const float t = static_cast<float>(engine().time().Now());
     const float s = aicar->speed() * kMph;

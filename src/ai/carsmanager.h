@@ -30,8 +30,8 @@ class carsmanager : public Component {
     float checkin = 0.0f;        // game clock of the last put-back plus 10 s
     bool tok = false;            // the hold drag is on and must be released
 
-    void OnCollisionEnter(const Collision& collision) override;
-    void FixedUpdate() override;
+    void OnContactBegin(const Contact& collision) override;
+    void PhysicsStep() override;
 
   private:
     void getnearestwaypoint();

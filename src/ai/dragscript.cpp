@@ -3,14 +3,15 @@
 #include "platform/core/scene_object.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigid_body.h"
+#include "tags/tags.h"
 
 namespace dustrun {
 
-void dragscript::OnCollisionEnter(const Collision& collision) {
-    if (!trafcar || !collision.gameObject) return;
-    const SceneObject& other = *collision.gameObject;
-    if (other.CompareTag("Player") || other.CompareTag("aicar")) trafcar->drag = 1000.0f;
-    if (other.CompareTag("aicar"))
+void dragscript::OnContactBegin(const Contact& collision) {
+    if (!trafcar || !collision.object) return;
+    const SceneObject& other = *collision.object;
+    if (other.HasTag(tag::kPlayer) || other.HasTag(tag::kAiCar)) trafcar->drag = 1000.0f;
+    if (other.HasTag(tag::kAiCar))
         trafcar->Teleport(trafcar->transform().position(), other.transform().rotation());
 }
 

@@ -10,7 +10,7 @@ class dragscript : public Component {
   public:
     RigidBody* trafcar = nullptr;  // the traffic car's own body
 
-    void OnCollisionEnter(const Collision& collision) override;
+    void OnContactBegin(const Contact& collision) override;
     void Update() override;
 };
 

@@ -7,6 +7,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/engine/engine.h"
 #include "platform/physics/rigid_body.h"
+#include "tags/tags.h"
 
 namespace dustrun {
 
@@ -40,10 +41,10 @@ bool rayvision::TruckInReach(const Vec3& eye, const Vec3& ahead) {
         hi = glm::max(hi, glm::max(from, to));
     }
     const Vec3 pad(0.1f);  // m, past any rounding of the broad phase's ray walk
-    return Physics::AnyTaggedSolidIn(scene(), lo - pad, hi + pad, {"truck", "truck1"}, car);
+    return Physics::AnyTaggedSolidIn(scene(), lo - pad, hi + pad, {tag::kTruck, tag::kTruck1}, car);
 }
 
-void rayvision::FixedUpdate() {
+void rayvision::PhysicsStep() {
     if (!car) return;
     const GameTime& clock = engine().time();
     const float t = static_cast<float>(clock.Now());
@@ -68,7 +69,7 @@ void rayvision::FixedUpdate() {
     const float mph = car->speed() * kMph;
     const float u = mph > 0.0f ? std::clamp(5200.0f / mph, 30.0f, 70.0f) : 70.0f;
     SceneObject* what = Vision.collider ? Vision.object : nullptr;
-    if (!what || !(what->CompareTag("truck") || what->CompareTag("truck1"))) return;
+    if (!what || !(what->HasTag(tag::kTruck) || what->HasTag(tag::kTruck1))) return;
 
     const Vec3 rightAxis = me.right();
     if (Vision.distance <= 4.0f) {

@@ -27,7 +27,7 @@ class rayvision : public Component {
     RigidBody* car = nullptr;      // the car's body
     float raylength = 0.0f;        // centre forward ray, m, >= 0
 
-    void FixedUpdate() override;
+    void PhysicsStep() override;
 
   private:
     static constexpr float kSensorRay = 10.0f;  // m, the two sensors' rays

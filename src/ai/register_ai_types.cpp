@@ -32,7 +32,7 @@ void RegisterAiTypes(TypeRegistry& r) {
         .Field("direction", &RoutePoint::direction);
 
     using W = WaypointCircuit;
-    r.AddComponent<W>("WaypointCircuit")
+    r.AddComponentType<W>("WaypointCircuit")
         .Field("waypointList", &W::waypointList)
         .Field("smoothRoute", &W::smoothRoute)
         .Property("numPoints", &W::numPoints)
@@ -48,7 +48,7 @@ void RegisterAiTypes(TypeRegistry& r) {
         .Property("Waypoints", &W::Waypoints);
 
     using T = WaypointProgressTracker;
-    r.AddComponent<T>("WaypointProgressTracker")
+    r.AddComponentType<T>("WaypointProgressTracker")
         .Field("cercuittofollow", &T::cercuittofollow)
         .Property("circuit", &T::circuit)
         .Field("lookAheadForTargetOffset", &T::lookAheadForTargetOffset)
@@ -66,7 +66,7 @@ void RegisterAiTypes(TypeRegistry& r) {
         .Method("Reset", &T::Reset);
 
     using A = CarAIControl;
-    r.AddComponent<A>("CarAIControl")
+    r.AddComponentType<A>("CarAIControl")
         .Field("m_CautiousSpeedFactor", &A::m_CautiousSpeedFactor)
         .Field("m_CautiousMaxAngle", &A::m_CautiousMaxAngle)
         .Field("m_CautiousMaxDistance", &A::m_CautiousMaxDistance)
@@ -95,7 +95,7 @@ void RegisterAiTypes(TypeRegistry& r) {
         .Field("slideLiftAngle", &A::slideLiftAngle, {0.0, 90.0});
 
     using M = aimanager;
-    r.AddComponent<M>("aimanager")
+    r.AddComponentType<M>("aimanager")
         .Field("aicar", &M::aicar)
         .Property("stopping", &M::stopping)
         .Property("checkposition", &M::checkposition)
@@ -110,12 +110,12 @@ void RegisterAiTypes(TypeRegistry& r) {
         .Field("lappass", &M::lappass)
         .Method("startai", &M::startai);
 
-    r.AddComponent<aispawner>("aispawner")
+    r.AddComponentType<aispawner>("aispawner")
         .Field("circuit", &aispawner::circuit)
         .Field("aicars", &aispawner::aicars)
         .Property("aiscript", &aispawner::aiscript);
 
-    r.AddComponent<dragpointscript>("dragpointscript")
+    r.AddComponentType<dragpointscript>("dragpointscript")
         .Field("dragvalue", &dragpointscript::dragvalue);
 }
 

@@ -20,7 +20,7 @@ void RegisterTrafficTypes(TypeRegistry& r) {
         .Field("normal", &RaycastHit::normal);
 
     using M = carsmanager;
-    r.AddComponent<M>("carsmanager")
+    r.AddComponentType<M>("carsmanager")
         .Field("waypoints", &M::waypoints)
         .Required()
         .Field("aicar", &M::aicar)
@@ -36,7 +36,7 @@ void RegisterTrafficTypes(TypeRegistry& r) {
         .Property("tok", &M::tok);
 
     using R = rayvision;
-    r.AddComponent<R>("rayvision")
+    r.AddComponentType<R>("rayvision")
         .Property("Vision", &R::Vision)
         .Property("Visionl", &R::Visionl)
         .Property("Visionr", &R::Visionr)
@@ -51,16 +51,16 @@ void RegisterTrafficTypes(TypeRegistry& r) {
         .Required()
         .Field("raylength", &R::raylength);
 
-    r.AddComponent<dragscript>("dragscript").Field("trafcar", &dragscript::trafcar).Required();
+    r.AddComponentType<dragscript>("dragscript").Field("trafcar", &dragscript::trafcar).Required();
 
     using P = TRAFFPOINTSCRIPT;
-    r.AddComponent<P>("TRAFFPOINTSCRIPT")
+    r.AddComponentType<P>("TRAFFPOINTSCRIPT")
         .Field("truck2enable", &P::truck2enable)
         .Field("truck2disable", &P::truck2disable)
         .Property("cooldown", &P::cooldown);
 
     using D = truckdisable;
-    r.AddComponent<D>("truckdisable")
+    r.AddComponentType<D>("truckdisable")
         .Field("disable", &D::disable)
         .Field("after", &D::after)
         .Field("showobject", &D::showobject)

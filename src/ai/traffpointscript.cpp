@@ -3,12 +3,13 @@
 #include "platform/core/scene_object.h"
 #include "platform/engine/engine.h"
 #include "platform/physics/collider.h"
+#include "tags/tags.h"
 
 namespace dustrun {
 
-void TRAFFPOINTSCRIPT::OnTriggerEnter(Collider& other) {
-    const SceneObject& o = other.gameObject();
-    if (!(o.CompareTag("Player") || o.CompareTag("aicar"))) return;
+void TRAFFPOINTSCRIPT::OnOverlapBegin(Collider& other) {
+    const SceneObject& o = other.object();
+    if (!(o.HasTag(tag::kPlayer) || o.HasTag(tag::kAiCar))) return;
     const float now = static_cast<float>(engine().time().Now());
     if (now <= cooldown) return;
     if (truck2enable) truck2enable->SetActive(true);

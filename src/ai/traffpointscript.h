@@ -14,7 +14,7 @@ class TRAFFPOINTSCRIPT : public Component {
     float cooldown = 0.0f;                 // game clock before which it cannot fire again, s
 
     void Start() override { cooldown = 0.0f; }
-    void OnTriggerEnter(Collider& other) override;
+    void OnOverlapBegin(Collider& other) override;
 };
 
 }  // namespace dustrun

@@ -3,11 +3,12 @@
 #include "platform/core/scene_object.h"
 #include "platform/engine/engine.h"
 #include "platform/physics/collider.h"
+#include "tags/tags.h"
 
 namespace dustrun {
 
-void truckdisable::OnTriggerStay(Collider& other) {
-    if (!other.gameObject().CompareTag("Player")) return;
+void truckdisable::OnOverlapStep(Collider& other) {
+    if (!other.object().HasTag(tag::kPlayer)) return;
     lasttime = static_cast<float>(engine().time().Now());
     for (SceneObject* o : showobject)
         if (o) o->SetActive(true);

@@ -16,7 +16,7 @@ class truckdisable : public Component {
     std::vector<SceneObject*> showobject;  // shown while the player is near
     float lasttime = 0.0f;                 // game clock of the latest step with the player inside
 
-    void OnTriggerStay(Collider& other) override;
+    void OnOverlapStep(Collider& other) override;
     void Update() override;
 };
 

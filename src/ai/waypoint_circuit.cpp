@@ -7,7 +7,7 @@
 
 namespace dustrun {
 
-void WaypointCircuit::Awake() {
+void WaypointCircuit::Init() {
     if (Waypoints().size() > 1) CachePositionsAndDistances();
     numPoints_ = static_cast<int>(Waypoints().size());
 }
@@ -22,7 +22,7 @@ bool WaypointCircuit::HasRoute() {
     }
     if (!warned_) {
         warned_ = true;
-        DebugLog::Write("WaypointCircuit " + gameObject().name + " has " +
+        DebugLog::Write("WaypointCircuit " + object().name + " has " +
                         std::to_string(Waypoints().size()) +
                         " waypoints; a route needs at least two");
     }

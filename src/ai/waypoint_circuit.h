@@ -52,7 +52,7 @@ class WaypointCircuit : public Component {
     int p3n() const { return p3n_; }
     float i() const { return i_; }
 
-    void Awake() override;
+    void Init() override;
 
   private:
     void CachePositionsAndDistances();

@@ -8,9 +8,9 @@ namespace dustrun {
 
 void WaypointProgressTracker::Start() {
     circuit_ = cercuittofollow;
-    if (!target) target = scene().CreateObject(gameObject().name + " Waypoint Target");
+    if (!target) target = scene().CreateObject(object().name + " Waypoint Target");
     if (!circuit_)
-        DebugLog::Write("WaypointProgressTracker on " + gameObject().name +
+        DebugLog::Write("WaypointProgressTracker on " + object().name +
                         " has no circuit to follow");
     Reset();
     started_ = true;

@@ -49,19 +49,20 @@ float TurnOf(WaypointCircuit& route) {
 // The autopilot's own parts are registered when first needed; no scene names them.
 void RegisterAutopilotTypes() {
     TypeRegistry& r = TypeRegistry::Global();
-    if (!r.Find(typeid(RouteJoin))) r.AddComponent<RouteJoin>("RouteJoin");
-    if (!r.Find(typeid(DriftDriver))) r.AddComponent<DriftDriver>("DriftDriver");
-    if (!r.Find(typeid(AutopilotRecovery))) r.AddComponent<AutopilotRecovery>("AutopilotRecovery");
+    if (!r.Find(typeid(RouteJoin))) r.AddComponentType<RouteJoin>("RouteJoin");
+    if (!r.Find(typeid(DriftDriver))) r.AddComponentType<DriftDriver>("DriftDriver");
+    if (!r.Find(typeid(AutopilotRecovery)))
+        r.AddComponentType<AutopilotRecovery>("AutopilotRecovery");
 }
 }  // namespace
 
 CarAIControl* AttachAutopilot(SceneObject& car, WaypointCircuit& route, AutopilotRoad road) {
     const bool drift = road == AutopilotRoad::DriftPad;
-    auto* controller = car.GetComponent<CarController>();
+    auto* controller = car.Find<CarController>();
     if (!controller) return nullptr;
     RegisterAutopilotTypes();
     SceneObject* target = car.scene().CreateObject(car.name + "AutopilotTarget");
-    auto* tracker = car.AddComponent<WaypointProgressTracker>();
+    auto* tracker = car.Add<WaypointProgressTracker>();
     tracker->cercuittofollow = &route;
     tracker->target = target;
     // The opponents' driver tuning (tools/gen_cars.py).
@@ -69,7 +70,7 @@ CarAIControl* AttachAutopilot(SceneObject& car, WaypointCircuit& route, Autopilo
     tracker->lookAheadForTargetFactor = 0.3f;
     tracker->lookAheadForSpeedOffset = 12.0f;
     tracker->lookAheadForSpeedFactor = 1.4f;
-    auto* ai = car.AddComponent<CarAIControl>();
+    auto* ai = car.Add<CarAIControl>();
     ai->m_CarController = controller;
     ai->m_CautiousSpeedFactor = 0.35f;
     ai->m_CautiousMaxAngle = 60.0f;
@@ -94,21 +95,21 @@ CarAIControl* AttachAutopilot(SceneObject& car, WaypointCircuit& route, Autopilo
     constexpr float kJoinAhead = 3.0f;  // m
     const float join = NearestRouteDistance(route, car.transform().position()) + kJoinAhead;
     tracker->JoinAt(join);
-    auto* lead = car.AddComponent<RouteJoin>();
+    auto* lead = car.Add<RouteJoin>();
     lead->tracker = tracker;
     lead->driver = ai;
     lead->route = &route;
     lead->joinDistance = join;
 
-    auto* recovery = car.AddComponent<AutopilotRecovery>();
+    auto* recovery = car.Add<AutopilotRecovery>();
     recovery->car = controller;
-    recovery->help = car.GetComponentInChildren<helpscript>(true);
+    recovery->help = car.FindInChildren<helpscript>(true);
     recovery->tracker = tracker;
     recovery->route = &route;
     recovery->join = lead;
 
     if (drift) {
-        auto* drifter = car.AddComponent<DriftDriver>();
+        auto* drifter = car.Add<DriftDriver>();
         drifter->ai = ai;
         drifter->car = controller;
         drifter->join = lead;

@@ -9,7 +9,7 @@
 
 namespace dustrun {
 
-void AutopilotRecovery::FixedUpdate() {
+void AutopilotRecovery::PhysicsStep() {
     if (!car || !help || !car->drivable || (join && !join->joined()) ||
         car->CurrentSpeed() >= stuckMph) {
         standing_ = 0.0f;

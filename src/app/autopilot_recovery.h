@@ -23,7 +23,7 @@ class AutopilotRecovery : public Component {
     float stuckMph = 1.0f;      // slower than this counts as standing
 
     int resets() const { return resets_; }
-    void FixedUpdate() override;
+    void PhysicsStep() override;
 
   private:
     float standing_ = 0.0f;  // game-seconds standing so far

@@ -28,21 +28,21 @@ float DriftDriver::RearSlip() const {
 }
 
 float DriftDriver::OffLine() const {
-    auto* tracker = GetComponent<WaypointProgressTracker>();
+    auto* tracker = Find<WaypointProgressTracker>();
     if (!tracker || !tracker->enabled()) return 0.0f;
     Vec3 gap = tracker->progressPoint().position - transform().position();
     gap.y = 0.0f;
     return glm::length(gap);
 }
 
-void DriftDriver::FixedUpdate() {
+void DriftDriver::PhysicsStep() {
     if (!ai || !car) return;
     const float now = static_cast<float>(scene().time().Now());
     const float dt = scene().time().fixedDeltaTime;
     DriveInput in = ai->Decide(now);  // the line round the circle
     const bool drifting = std::fabs(RearSlip()) > kSlipDrifting;
     const float speed = car->CurrentSpeed();
-    const RigidBody* body = car->GetComponent<RigidBody>();
+    const RigidBody* body = car->Find<RigidBody>();
     const float slide = body && body->speed() > 1.0f
                             ? Angle(car->transform().forward(), body->velocity())
                             : 0.0f;  // degrees between heading and travel

@@ -30,7 +30,7 @@ class DriftDriver : public Component {
     Phase phase() const { return phase_; }
     int slides() const { return slides_; }  // slides started
 
-    void FixedUpdate() override;
+    void PhysicsStep() override;
 
   private:
     float RearSlip() const;  // rad, the watched rear wheel's sideways slip; 0 in the air

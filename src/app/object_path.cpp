@@ -148,9 +148,9 @@ PathError ReadObjectValue(const ObjectValue& v, Json& out) {
         return {};
     }
     if (v.name == "active")
-        out = v.object->activeSelf();
+        out = v.object->active();
     else if (v.name == "activeInHierarchy")
-        out = v.object->activeInHierarchy();
+        out = v.object->activeInScene();
     else if (v.name == "tag")
         out = v.object->tag;
     else if (v.name == "name")
@@ -214,7 +214,7 @@ PathError FindComponent(Scene& scene, std::string_view path, Component*& out, st
     std::string_view tail = path.substr(colon + 1);
     auto dot = tail.find('.');
     std::string type(tail.substr(0, dot));
-    out = o->GetComponentByTypeName(type);
+    out = o->FindByTypeName(type);
     if (!out) return {"object \"" + std::string(path.substr(0, colon)) + "\" has no " + type};
     if (rest) *rest = dot == std::string_view::npos ? "" : std::string(tail.substr(dot + 1));
     return {};

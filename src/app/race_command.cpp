@@ -90,12 +90,12 @@ std::string SaveFailureText(const SaveStore& save) {
 }
 
 WaypointCircuit* RouteOf(Scene& scene, const std::string& mode) {
-    if (auto* level = scene.FindObjectOfType<levelmanagerscript>()) {
+    if (auto* level = scene.FindFirst<levelmanagerscript>()) {
         if (mode == "race" && level->circuit) return level->circuit;
         if (mode == "lap" && level->circuitlap) return level->circuitlap;
     }
     const char* name = mode == "drift" ? "DriftRoute" : "RallyRoute";
-    if (SceneObject* o = scene.Find(name)) return o->GetComponent<WaypointCircuit>();
+    if (SceneObject* o = scene.Find(name)) return o->Find<WaypointCircuit>();
     return nullptr;
 }
 
@@ -105,7 +105,7 @@ bool Ends(const std::string& mode) { return mode == "race" || mode == "lap" || m
 // plays to its end) and then exit.
 void AfterTheRace(Engine& engine, Scene& level, RaceWatch& watch, const RaceOptions& o) {
     SaveStore& save = engine.save();
-    auto* manager = level.FindObjectOfType<levelmanagerscript>();
+    auto* manager = level.FindFirst<levelmanagerscript>();
     if (!manager) return;
     constexpr int kPatience = 60 * 60;  // frames: a minute of real time for an ad to play
     if (o.doublePrize) {
@@ -192,7 +192,7 @@ int RunRace(const RaceOptions& o, std::ostream& out, std::ostream& err) {
                            {"wins", save.LoadInt(savekey::kRaceWins)},
                            {"money", static_cast<double>(moneyBefore)}});
     if (o.autopilot) {
-        auto* spawner = level.FindObjectOfType<spawnscript>();
+        auto* spawner = level.FindFirst<spawnscript>();
         WaypointCircuit* route = RouteOf(level, o.mode);
         const AutopilotRoad road = o.mode == "drift" ? AutopilotRoad::DriftPad
                                    : o.mode == "rally" || o.mode == "freeroam"
@@ -205,7 +205,7 @@ int RunRace(const RaceOptions& o, std::ostream& out, std::ostream& err) {
             err << "dustrun race: no car or no route for the autopilot in mode " << o.mode << "\n";
             return 2;
         }
-        auto* join = spawner->spawnedcar->GetComponent<RouteJoin>();
+        auto* join = spawner->spawnedcar->Find<RouteJoin>();
         watch.ExpectDriving(route, join ? join->joinDistance : 0.0f);
     }
 

@@ -28,7 +28,7 @@ namespace {
 template <class T>
 std::vector<T*> Live(Scene& scene) {
     std::vector<T*> out;
-    for (SceneObject* root : scene.roots()) root->GetComponentsInChildren(out);
+    for (SceneObject* root : scene.roots()) root->FindAllInChildren(out);
     return out;
 }
 
@@ -50,8 +50,8 @@ T* SplitFinish(std::vector<T*>& all, IsFinish isFinish) {
 
 RaceWatch::RaceWatch(Scene& scene, std::string mode, std::ostream& out, bool json)
     : scene_(scene), time_(scene.time()), mode_(std::move(mode)), out_(out), json_(json) {
-    level_ = scene.FindObjectOfType<levelmanagerscript>();
-    drift_ = scene.FindObjectOfType<driftmap>();
+    level_ = scene.FindFirst<levelmanagerscript>();
+    drift_ = scene.FindFirst<driftmap>();
     coins_ = Live<coinscript>(scene);
     raceChecks_ = Live<racecopmpletescript>(scene);
     raceFinish_ =
@@ -61,7 +61,7 @@ RaceWatch::RaceWatch(Scene& scene, std::string mode, std::ostream& out, bool jso
     rallyChecks_ = Live<rallyscript>(scene);
     rallyFinish_ = SplitFinish(rallyChecks_, [](const rallyscript& r) { return r.isfinishline; });
     if (level_) intro_ = level_->intro;
-    if (auto* spawner = scene.FindObjectOfType<spawnscript>()) {
+    if (auto* spawner = scene.FindFirst<spawnscript>()) {
         car_ = spawner->spawnedcar;
         help_ = spawner->helper;
     }
@@ -101,7 +101,7 @@ bool RaceWatch::ShouldBeMoving() const {
 }
 
 void RaceWatch::WatchStandStill() {
-    auto* controller = car_ ? car_->GetComponent<CarController>() : nullptr;
+    auto* controller = car_ ? car_->Find<CarController>() : nullptr;
     if (!controller || !ShouldBeMoving() || controller->CurrentSpeed() >= kStillMph) {
         stillSince_ = -1.0;
         stillReported_ = false;
@@ -166,10 +166,10 @@ void RaceWatch::Report(const std::string& event, Json fields) {
 
 void RaceWatch::Summary() {
     Json f = Json::object();
-    if (auto* spawner = scene_.FindObjectOfType<spawnscript>(); spawner && spawner->spawnedcar) {
-        if (auto* tracker = spawner->spawnedcar->GetComponent<WaypointProgressTracker>())
+    if (auto* spawner = scene_.FindFirst<spawnscript>(); spawner && spawner->spawnedcar) {
+        if (auto* tracker = spawner->spawnedcar->Find<WaypointProgressTracker>())
             f["route_m"] = std::round(tracker->progressDistance());
-        if (auto* car = spawner->spawnedcar->GetComponent<CarController>())
+        if (auto* car = spawner->spawnedcar->Find<CarController>())
             f["mph"] = std::round(car->CurrentSpeed());
     }
     if (drift_) {
@@ -237,7 +237,7 @@ void RaceWatch::Poll() {
     }
     WatchStandStill();
     WatchLoops();
-    if (auto* recovery = car_ ? car_->GetComponent<AutopilotRecovery>() : nullptr;
+    if (auto* recovery = car_ ? car_->Find<AutopilotRecovery>() : nullptr;
         recovery && recovery->resets() > resets_) {
         resets_ = recovery->resets();
         const Vec3 at = car_->transform().position();

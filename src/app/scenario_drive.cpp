@@ -13,15 +13,15 @@ class ScenarioDriver : public Component {
     void Hold(const HeldDrive& held) {
         inputs_ = {held.steer, held.accel, held.brake, held.handbrake};
         holding_ = true;
-        if (auto* car = GetComponent<CarController>()) car->TakeOver(*this);
+        if (auto* car = Find<CarController>()) car->TakeOver(*this);
     }
     void HandBack() {
         holding_ = false;
-        if (auto* car = GetComponent<CarController>()) car->HandBack(*this);
+        if (auto* car = Find<CarController>()) car->HandBack(*this);
     }
-    void FixedUpdate() override {
+    void PhysicsStep() override {
         if (!holding_) return;
-        if (auto* car = GetComponent<CarController>()) car->Drive(*this, inputs_);
+        if (auto* car = Find<CarController>()) car->Drive(*this, inputs_);
     }
     void OnDestroy() override { HandBack(); }
 
@@ -33,7 +33,7 @@ class ScenarioDriver : public Component {
 const TypeInfo& DriverType() {
     TypeRegistry& r = TypeRegistry::Global();
     if (const TypeInfo* t = r.Find(typeid(ScenarioDriver))) return *t;
-    r.AddComponent<ScenarioDriver>("ScenarioDriver");
+    r.AddComponentType<ScenarioDriver>("ScenarioDriver");
     return r.Get<ScenarioDriver>();
 }
 
@@ -71,11 +71,11 @@ std::string HoldDrive(ScenarioContext& ctx, const Json& d) {
     SceneObject* car = scene->Find(ctx.car);
     if (!car)
         return "expected a car \"" + ctx.car + "\" in scene " + scene->name() + ", found none";
-    if (!car->GetComponent<CarController>())
+    if (!car->Find<CarController>())
         return "expected a CarController on \"" + ctx.car + "\", found none";
     if (handback) {
         // The car's own driver drives again; the held inputs are forgotten.
-        if (auto* driver = car->GetComponent<ScenarioDriver>()) driver->HandBack();
+        if (auto* driver = car->Find<ScenarioDriver>()) driver->HandBack();
         ctx.drive = HeldDrive{};
         return "";
     }
@@ -88,9 +88,9 @@ void ApplyHeldDrive(ScenarioContext& ctx) {
     if (!ctx.drive.active) return;
     Scene* scene = ctx.engine.scenes().current();
     SceneObject* car = scene ? scene->Find(ctx.car) : nullptr;
-    if (!car || !car->GetComponent<CarController>()) return;
-    auto* driver = car->GetComponent<ScenarioDriver>();
-    if (!driver) driver = static_cast<ScenarioDriver*>(car->AddComponent(DriverType()));
+    if (!car || !car->Find<CarController>()) return;
+    auto* driver = car->Find<ScenarioDriver>();
+    if (!driver) driver = static_cast<ScenarioDriver*>(car->Add(DriverType()));
     driver->Hold(ctx.drive);
 }
 

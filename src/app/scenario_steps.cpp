@@ -116,7 +116,7 @@ std::string Expect(ScenarioContext& ctx, const Json& e) {
     if (e.contains("active")) {
         SceneObject* o = nullptr;
         if (auto err = FindObject(scene, e["active"].get<std::string>(), o)) return err.message;
-        return Compare(e, o->activeInHierarchy(), "active of " + e["active"].get<std::string>());
+        return Compare(e, o->activeInScene(), "active of " + e["active"].get<std::string>());
     }
     if (e.contains("text")) {
         std::string path = e["text"].get<std::string>();
@@ -200,7 +200,7 @@ std::string ButtonCall(ScenarioContext& ctx, const Json& path, const char* metho
     Scene& scene = CurrentScene(ctx);
     SceneObject* o = nullptr;
     if (auto err = FindObject(scene, path.get<std::string>(), o)) return err.message;
-    if (!o->activeInHierarchy())
+    if (!o->activeInScene())
         return "expected " + path.get<std::string>() + " to be active, found it inactive";
     if (auto err = CallMethod(scene, path.get<std::string>() + ":Button." + method, Json()))
         return err.message;

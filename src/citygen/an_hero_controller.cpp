@@ -9,7 +9,7 @@ namespace dustrun {
 
 void AN_HeroController::Start() {
     startVector = transform().position();
-    rb = GetComponent<RigidBody>();
+    rb = Find<RigidBody>();
     Cam = FindLookCamera(*this);
     if (HideCursor) engine().input().pointerLocked = true;
 }
@@ -24,7 +24,7 @@ void AN_HeroController::Jump() {
     if (rb) rb->AddForce(transform().up() * JumpForce);
 }
 
-void AN_HeroController::FixedUpdate() {
+void AN_HeroController::PhysicsStep() {
     if (!rb) return;
     if (Immoveble) {
         rb->Teleport(startVector, transform().rotation());

@@ -29,9 +29,9 @@ class AN_HeroController : public Component {
 
     void Start() override;
     void Update() override;
-    void FixedUpdate() override;
-    void OnTriggerStay(Collider&) override { jumpFlag = true; }
-    void OnTriggerExit(Collider&) override { jumpFlag = false; }
+    void PhysicsStep() override;
+    void OnOverlapStep(Collider&) override { jumpFlag = true; }
+    void OnOverlapEnd(Collider&) override { jumpFlag = false; }
 
     void JumpForAndroid();
     void Moveble();

@@ -38,7 +38,7 @@ int AN_SimpleCityGenerator::Code(int x, int y) const {
 
 void AN_SimpleCityGenerator::Generate() {
     Vacant.clear();
-    DebugLog::Write("Generating in game object : " + gameObject().name);
+    DebugLog::Write("Generating in game object : " + object().name);
     MapLength = static_cast<int>(std::floor(std::sqrt(4.0 * std::max(CityZoneCount, 0))));
     IntMap.assign(static_cast<std::size_t>(MapLength) * MapLength, 0);
     const int c = MapLength / 2;
@@ -170,7 +170,7 @@ void AN_SimpleCityGenerator::Place(const char* what, const std::vector<TemplateR
     if (k < 0 || !list[k]) {
         if (std::find(warnedLists_.begin(), warnedLists_.end(), what) == warnedLists_.end()) {
             warnedLists_.push_back(what);
-            DebugLog::Write(std::string("City generator ") + gameObject().name + ": " + what +
+            DebugLog::Write(std::string("City generator ") + object().name + ": " + what +
                             " has no template to draw from; those cells stay empty");
         }
         return;
@@ -183,7 +183,7 @@ void AN_SimpleCityGenerator::Place(const char* what, const std::vector<TemplateR
                         static_cast<float>(CityCentre[2] + SqareLength * (y - c)));
     // Copies hang under the generator (at their world pose) so that the city can be hidden
     // or found as one.
-    scene().Instantiate(*list[k], position, EulerDegrees(Vec3(0.0f, turn, 0.0f)), &transform());
+    scene().Clone(*list[k], position, EulerDegrees(Vec3(0.0f, turn, 0.0f)), &transform());
     ++builtCount_;
 }
 

@@ -12,7 +12,7 @@ void AN_SimpleDestroy::Start() {
         return;
     }
     i = engine().random().Range(0, 100);
-    if (i > Chance) scene().DestroyImmediate(&gameObject());
+    if (i > Chance) scene().DestroyNow(&object());
 }
 
 void AN_SimpleDestroy::Delete() {
@@ -20,7 +20,7 @@ void AN_SimpleDestroy::Delete() {
     while (n > 0) {
         const auto& children = transform().children();
         i = engine().random().Range(0, static_cast<int>(children.size()));
-        scene().DestroyImmediate(&children[i]->gameObject());
+        scene().DestroyNow(&children[i]->object());
         --n;
     }
 }

@@ -11,7 +11,7 @@ int AN_VideoView::ChildCount() const { return static_cast<int>(transform().child
 void AN_VideoView::Show(int index, bool on) {
     const auto& children = transform().children();
     if (index >= 0 && index < static_cast<int>(children.size()))
-        children[index]->gameObject().SetActive(on);
+        children[index]->object().SetActive(on);
 }
 
 void AN_VideoView::Update() {

@@ -22,7 +22,7 @@ void CityViewSwitch::Update() {
 
 void CityViewSwitch::Switch() {
     if (!walker || !flyer) return;
-    const bool toFlyer = walker->activeSelf();
+    const bool toFlyer = walker->active();
     SceneObject& from = toFlyer ? *walker : *flyer;
     SceneObject& to = toFlyer ? *flyer : *walker;
     Vec3 at = from.transform().position();

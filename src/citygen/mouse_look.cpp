@@ -20,7 +20,7 @@ void ApplyMouseLook(Component& owner, Transform* camera, float sensitivity, floa
     Transform& t = owner.transform();
     const Quat turned = t.rotation() * AngleAxis(xmouse, Vec3(0.0f, 1.0f, 0.0f));
     // A body is turned through physics so that the next step keeps the turn.
-    if (auto* body = owner.GetComponent<RigidBody>())
+    if (auto* body = owner.Find<RigidBody>())
         body->Teleport(t.position(), turned);
     else
         t.SetRotation(turned);
@@ -29,9 +29,9 @@ void ApplyMouseLook(Component& owner, Transform* camera, float sensitivity, floa
 }
 
 Transform* FindLookCamera(Component& owner) {
-    if (auto* own = owner.gameObject().GetComponentInChildren<Camera>()) return &own->transform();
+    if (auto* own = owner.object().FindInChildren<Camera>()) return &own->transform();
     std::vector<Camera*> cameras;
-    for (SceneObject* root : owner.scene().roots()) root->GetComponentsInChildren(cameras);
+    for (SceneObject* root : owner.scene().roots()) root->FindAllInChildren(cameras);
     Camera* best = nullptr;
     for (Camera* c : cameras)
         if (!best || c->depth > best->depth) best = c;

@@ -9,8 +9,7 @@ void QualityHide::Update() {
     const int level = engine().graphics().quality.GetQualityLevel();
     if (level == shownFor_) return;
     shownFor_ = level;
-    for (Transform* child : transform().children())
-        child->gameObject().SetActive(level != hideAtLevel);
+    for (Transform* child : transform().children()) child->object().SetActive(level != hideAtLevel);
 }
 
 }  // namespace dustrun

@@ -14,10 +14,10 @@
 namespace dustrun {
 
 void RegisterCitygenTypes(TypeRegistry& r) {
-    r.AddComponent<AN_CitySample>("AN_CitySample").Field("Verity", &AN_CitySample::Verity);
+    r.AddComponentType<AN_CitySample>("AN_CitySample").Field("Verity", &AN_CitySample::Verity);
 
     using G = AN_SimpleCityGenerator;
-    r.AddComponent<G>("AN_SimpleCityGenerator")
+    r.AddComponentType<G>("AN_SimpleCityGenerator")
         .Field("CityZoneCount", &G::CityZoneCount)
         .Field("BigSectorCount", &G::BigSectorCount)
         .Field("SqareLength", &G::SqareLength)
@@ -34,14 +34,14 @@ void RegisterCitygenTypes(TypeRegistry& r) {
         .Method("Generate", &G::Generate);
 
     using D = AN_SimpleDestroy;
-    r.AddComponent<D>("AN_SimpleDestroy")
+    r.AddComponentType<D>("AN_SimpleDestroy")
         .Field("Chance", &D::Chance)
         .Field("DestroyChildrens", &D::DestroyChildrens)
         .Field("LeaveCount", &D::LeaveCount)
         .Property("i", &D::i);
 
     using H = AN_HeroController;
-    r.AddComponent<H>("AN_HeroController")
+    r.AddComponentType<H>("AN_HeroController")
         .Field("MoveSpeed", &H::MoveSpeed)
         .Field("JumpForce", &H::JumpForce)
         .Field("Sensitivity", &H::Sensitivity)
@@ -58,7 +58,7 @@ void RegisterCitygenTypes(TypeRegistry& r) {
         .Method("Moveble", &H::Moveble);
 
     using V = AN_Viewer;
-    r.AddComponent<V>("AN_Viewer")
+    r.AddComponentType<V>("AN_Viewer")
         .Field("Walk", &V::Walk)
         .Field("Run", &V::Run)
         .Field("Sensitivity", &V::Sensitivity)
@@ -70,22 +70,22 @@ void RegisterCitygenTypes(TypeRegistry& r) {
         .Property("Speed", &V::Speed);
 
     using W = AN_VideoView;
-    r.AddComponent<W>("AN_VideoView")
+    r.AddComponentType<W>("AN_VideoView")
         .Field("StartInvisible", &W::StartInvisible)
         .Field("DeltaTime", &W::DeltaTime)
         .Field("RandomOrder", &W::RandomOrder)
         .Field("Repeat", &W::Repeat)
         .Property("k", &W::k);
 
-    r.AddComponent<CityViewSwitch>("CityViewSwitch")
+    r.AddComponentType<CityViewSwitch>("CityViewSwitch")
         .Field("walker", &CityViewSwitch::walker)
         .Field("flyer", &CityViewSwitch::flyer)
         .Field("menuScene", &CityViewSwitch::menuScene)
         .Method("Switch", &CityViewSwitch::Switch);
 
-    r.AddComponent<QualityHide>("QualityHide").Field("hideAtLevel", &QualityHide::hideAtLevel);
+    r.AddComponentType<QualityHide>("QualityHide").Field("hideAtLevel", &QualityHide::hideAtLevel);
 
-    r.AddComponent<AN_SimpleTransform>("AN_SimpleTransform")
+    r.AddComponentType<AN_SimpleTransform>("AN_SimpleTransform")
         .Field("RotateSpeed", &AN_SimpleTransform::RotateSpeed);
 }
 

@@ -204,7 +204,7 @@ void SetVec3(Program& p, const char* name, const Vec3& v) {
 const SceneObject* RootOf(const SceneObject& o) {
     const Transform* t = &o.transform();
     while (t->parent()) t = t->parent();
-    return &t->gameObject();
+    return &t->object();
 }
 
 }  // namespace
@@ -633,7 +633,7 @@ void SceneRenderer::Cull(Scene& scene, FrameState& f) {
         if (p->environment)
             f.environmentReflection = std::max(f.environmentReflection, p->intensity);
         else
-            f.probeRoots[RootOf(p->gameObject())] = p->intensity;
+            f.probeRoots[RootOf(p->object())] = p->intensity;
     }
 
     // The shadow map covers a square around a point ahead of the camera, snapped to whole
@@ -697,7 +697,7 @@ void SceneRenderer::Cull(Scene& scene, FrameState& f) {
         float radius = std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
         float reflection = 0.0f;
         if (r->smoothness > 0.0f) {
-            auto own = f.probeRoots.find(RootOf(r->gameObject()));
+            auto own = f.probeRoots.find(RootOf(r->object()));
             reflection = own != f.probeRoots.end() ? own->second : f.environmentReflection;
         }
         float distance = glm::distance(centre, f.eye);

@@ -185,8 +185,7 @@ void UiRenderer::Draw(const std::vector<UiElement>& layout, const Button* hovere
             continue;
         }
         float round = (e.image ? e.image->rounding : 0.0f) * e.scale;
-        if (const auto* wheel = e.object->GetComponent<SteeringWheel>();
-            wheel && wheel->enabled()) {
+        if (const auto* wheel = e.object->Find<SteeringWheel>(); wheel && wheel->enabled()) {
             DrawWheel(list, e, *wheel);
         } else if (e.ownControl && e.toggle) {
             if (e.image)

@@ -9,13 +9,13 @@ namespace dustrun {
 void LevelDesktopKeys::Update() {
     InputState& in = engine().input();
     in.escapeClaimed = true;
-    if (!level) level = GetComponent<levelmanagerscript>();
+    if (!level) level = Find<levelmanagerscript>();
     if (!level) return;
     const bool key = in.GetKeyDown("escape") || in.GetKeyDown("p") || in.GetKeyDown("padstart");
     // Start during the intro is a shake; after the race the end panel stays.
     if (!key || level->intro || level->raceended) return;
     // Before the race ends the panel is the pause panel, however it was opened.
-    if (level->wincanvas && level->wincanvas->activeInHierarchy())
+    if (level->wincanvas && level->wincanvas->activeInScene())
         level->resume();
     else
         level->pause();

@@ -53,7 +53,7 @@ SceneObject* levelmanagerscript::PlayerCar() const {
 
 void levelmanagerscript::SetPlayerDrivable(bool drivable) {
     if (SceneObject* car = PlayerCar())
-        if (auto* controller = car->GetComponent<CarController>()) controller->drivable = drivable;
+        if (auto* controller = car->Find<CarController>()) controller->drivable = drivable;
 }
 
 void levelmanagerscript::ShowPlayerPanel(bool shown) {
@@ -190,11 +190,10 @@ SceneObject* levelmanagerscript::SpawnOpponent(int index, SceneObject* slot,
                         " or no grid slot; no opponent is created");
         return nullptr;
     }
-    SceneObject* car =
-        scene().Instantiate(*aicars[static_cast<std::size_t>(index)], slot->transform().position(),
-                            slot->transform().rotation());
+    SceneObject* car = scene().Clone(*aicars[static_cast<std::size_t>(index)],
+                                     slot->transform().position(), slot->transform().rotation());
     // Wired now: the car's own Starts have not run yet and fold these in.
-    aiscript = car->GetComponentInChildren<WaypointProgressTracker>(true);
+    aiscript = car->FindInChildren<WaypointProgressTracker>(true);
     if (aiscript) aiscript->cercuittofollow = route;
     return car;
 }
@@ -206,8 +205,8 @@ void levelmanagerscript::spawanai() {
         SpawnOpponent(engine().random().Range(range.lo, range.hi + 1), aispawnposition, circuit);
     if (!car) return;
     raceaicar = car;
-    raceaimanager = car->GetComponentInChildren<aimanager>(true);
-    if (auto* c = car->GetComponentInChildren<CarController>(true)) {
+    raceaimanager = car->FindInChildren<aimanager>(true);
+    if (auto* c = car->FindInChildren<CarController>(true)) {
         c->torquemodifire = racerules::SingleLapTorque(wins);
         c->topspeedmodifire = racerules::SingleLapTopSpeed(wins);
     }
@@ -221,8 +220,8 @@ void levelmanagerscript::spawnai4lap() {
             SpawnOpponent(engine().random().Range(range.lo, range.hi + 1), slot, circuitlap);
         if (!car) continue;
         spawnedai.push_back(car);
-        lapaimannagers.push_back(car->GetComponentInChildren<aimanager>(true));
-        if (auto* c = car->GetComponentInChildren<CarController>(true)) {
+        lapaimannagers.push_back(car->FindInChildren<aimanager>(true));
+        if (auto* c = car->FindInChildren<CarController>(true)) {
             c->torquemodifire = racerules::LapTorque(wins);
             c->topspeedmodifire = racerules::LapTopSpeed(wins);
         }

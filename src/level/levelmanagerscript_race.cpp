@@ -84,9 +84,8 @@ void levelmanagerscript::ShakeStep() {
 
 void levelmanagerscript::Release(SceneObject* car, aimanager* supervisor) {
     if (!car) return;
-    if (auto* driver = car->GetComponentInChildren<CarAIControl>(true)) driver->go = true;
-    if (auto* controller = car->GetComponentInChildren<CarController>(true))
-        controller->drivable = true;
+    if (auto* driver = car->FindInChildren<CarAIControl>(true)) driver->go = true;
+    if (auto* controller = car->FindInChildren<CarController>(true)) controller->drivable = true;
     if (supervisor) supervisor->startai();
 }
 

@@ -21,7 +21,7 @@ namespace dustrun {
 
 void RegisterLevelTypes(TypeRegistry& r) {
     using L = levelmanagerscript;
-    r.AddComponent<L>("levelmanagerscript")
+    r.AddComponentType<L>("levelmanagerscript")
         .Field("disablesprops", &L::disablesprops)
         .Field("raceprops", &L::raceprops)
         .Field("rallyprops", &L::rallyprops)
@@ -94,20 +94,21 @@ void RegisterLevelTypes(TypeRegistry& r) {
         .Method("RequestBanner", &L::RequestBanner)
         .Method("endracetext", &L::endracetext);
 
-    r.AddComponent<LevelDesktopKeys>("LevelDesktopKeys").Field("level", &LevelDesktopKeys::level);
-    r.AddComponent<MenuExit>("MenuExit")
+    r.AddComponentType<LevelDesktopKeys>("LevelDesktopKeys")
+        .Field("level", &LevelDesktopKeys::level);
+    r.AddComponentType<MenuExit>("MenuExit")
         .Field("loadingcanvas", &MenuExit::loadingcanvas)
         .Method("exit", &MenuExit::exit);
-    r.AddComponent<TouchFade>("TouchFade")
+    r.AddComponentType<TouchFade>("TouchFade")
         .Field("idleSeconds", &TouchFade::idleSeconds)
         .Field("fadeSeconds", &TouchFade::fadeSeconds)
         .Field("fadedShare", &TouchFade::fadedShare)
         .Property("visibility", &TouchFade::visibility);
 
-    r.AddComponent<startcount>("startcount").Field("manager", &startcount::manager);
+    r.AddComponentType<startcount>("startcount").Field("manager", &startcount::manager);
 
     using V = varoanimate;
-    r.AddComponent<V>("varoanimate")
+    r.AddComponentType<V>("varoanimate")
         .Field("finalpoint", &V::finalpoint)
         .Field("initposition", &V::initposition)
         .Field("duration", &V::duration);

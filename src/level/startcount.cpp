@@ -4,7 +4,7 @@
 
 namespace dustrun {
 
-void startcount::OnTriggerEnter(Collider&) {
+void startcount::OnOverlapBegin(Collider&) {
     if (manager) manager->disableanimate();
 }
 

@@ -11,7 +11,7 @@ class startcount : public Component {
   public:
     levelmanagerscript* manager = nullptr;  // designer
 
-    void OnTriggerEnter(Collider& other) override;
+    void OnOverlapBegin(Collider& other) override;
 };
 
 }  // namespace dustrun

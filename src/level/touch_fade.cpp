@@ -10,9 +10,9 @@ namespace dustrun {
 
 void TouchFade::Start() {
     std::vector<Image*> images;
-    gameObject().GetComponentsInChildren(images, true);
+    object().FindAllInChildren(images, true);
     for (Image* i : images) images_.push_back({i, i->alpha});
-    gameObject().GetComponentsInChildren(buttons_, true);
+    object().FindAllInChildren(buttons_, true);
     lastEvents_ = engine().input().pointerEvents;
     idleSince_ = scene().time().realtimeSinceStartup;
 }

@@ -48,7 +48,7 @@ void mainmenuescript::SetAll(const std::vector<SceneObject*>& objects, bool acti
         if (o) o->SetActive(active);
 }
 
-levelopen* mainmenuescript::Opener() { return GetComponent<levelopen>(); }
+levelopen* mainmenuescript::Opener() { return Find<levelopen>(); }
 
 void mainmenuescript::Start() {
     SaveStore& save = engine().save();
@@ -79,7 +79,7 @@ void mainmenuescript::OpenMenu() {
     SaveStore& save = engine().save();
     StartUnits();
     save.SaveInt(savekey::kCurrentLevel, 0);
-    bgm = GetComponent<AudioSource>();
+    bgm = Find<AudioSource>();
     if (bgm) {
         if (save.LoadBool(savekey::kBgm)) {
             if (!bgm->isPlaying()) bgm->Play();
@@ -225,12 +225,12 @@ void mainmenuescript::SpawnShownCar() {
     }
     // The car rides on the platform: it turns with it and is not simulated on its own.
     Transform* parent = platform ? &platform->transform() : nullptr;
-    spawnedcar = scene().Instantiate(*cars[static_cast<std::size_t>(index)],
-                                     spawnpoint->transform().position(), Quat(1, 0, 0, 0), parent);
-    if (auto* body = spawnedcar->GetComponent<RigidBody>()) body->isKinematic = true;
+    spawnedcar = scene().Clone(*cars[static_cast<std::size_t>(index)],
+                               spawnpoint->transform().position(), Quat(1, 0, 0, 0), parent);
+    if (auto* body = spawnedcar->Find<RigidBody>()) body->isKinematic = true;
     // Not simulated, its wheels hang at full travel: lift the car until they stand on the deck.
     std::vector<Wheel*> wheels;
-    spawnedcar->GetComponentsInChildren(wheels);
+    spawnedcar->FindAllInChildren(wheels);
     float lowest = 0.0f;
     bool any = false;
     for (Wheel* w : wheels) {
@@ -264,7 +264,7 @@ void mainmenuescript::ApplyGraphics() {
     engine().graphics().display.SetResolution(w, h, engine().screenWidth, engine().screenHeight);
 }
 
-void mainmenuescript::FixedUpdate() {
+void mainmenuescript::PhysicsStep() {
     // A physics step covers the step's time, not the frame's.
     const float dt = scene().time().fixedDeltaTime;
     // A kinematic platform is turned here; a dynamic one keeps the spin it was given.
@@ -310,7 +310,7 @@ void mainmenuescript::MidSettings() { SavePreset(engine().save(), kMidPreset); }
 void mainmenuescript::Highsetting() { SavePreset(engine().save(), kHighPreset); }
 void mainmenuescript::Veryhigh() { SavePreset(engine().save(), kVeryHighPreset); }
 
-void mainmenuescript::OnDisable() {
+void mainmenuescript::OnStopRunning() {
     if (bannerView) bannerView->Hide();
     engine().ads().placements().HideBanner();
 }

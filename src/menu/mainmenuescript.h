@@ -101,8 +101,8 @@ class mainmenuescript : public Component, public PlacementListener {
 
     // ---- start-up, profile, daily reward, views (mainmenuescript.cpp) ----
     void Start() override;
-    void FixedUpdate() override;
-    void OnDisable() override;
+    void PhysicsStep() override;
+    void OnStopRunning() override;
     void OnDestroy() override;
     void newprofile();
     void raceselect();

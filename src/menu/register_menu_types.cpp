@@ -18,7 +18,7 @@ namespace dustrun {
 
 void RegisterMenuTypes(TypeRegistry& r) {
     using M = mainmenuescript;
-    r.AddComponent<M>("mainmenuescript")
+    r.AddComponentType<M>("mainmenuescript")
         .Field("gamecode", &M::gamecode)
         .Field("cars", &M::cars)
         .Field("spawnpoint", &M::spawnpoint)
@@ -90,15 +90,15 @@ void RegisterMenuTypes(TypeRegistry& r) {
         .Method("showvideoad", &M::showvideoad)
         .Method("showad", &M::showad);
 
-    r.AddComponent<levelopen>("levelopen")
+    r.AddComponentType<levelopen>("levelopen")
         .Field("enbaleopen", &levelopen::enbaleopen)
         .Field("loadingcanvas", &levelopen::loadingcanvas)
         .Method("setracemode", &levelopen::setracemode)
         .Method("openlevel", &levelopen::openlevel);
-    r.AddComponent<levelselectscript>("levelselectscript");
+    r.AddComponentType<levelselectscript>("levelselectscript");
 
     using S = settingscript;
-    r.AddComponent<S>("settingscript")
+    r.AddComponentType<S>("settingscript")
         .Field("bgm", &S::bgm)
         .Field("showbuildingswitch", &S::showbuildingswitch)
         .Field("showpropsswitch", &S::showpropsswitch)

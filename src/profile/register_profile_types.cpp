@@ -9,7 +9,7 @@ namespace dustrun {
 
 void RegisterProfileTypes(TypeRegistry& r) {
     using N = savenotice;
-    r.AddComponent<N>("savenotice")
+    r.AddComponentType<N>("savenotice")
         .Field("window", &N::window)
         .Field("message", &N::message)
         .Field("seconds", &N::seconds)

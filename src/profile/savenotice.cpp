@@ -17,7 +17,7 @@ void savenotice::Update() {
     if (save.FailureCount() != save.ToldFailures()) {
         save.MarkFailuresTold();
         // A notice given by the game itself stays up: what fails after it has the same cause.
-        const bool told = told_ && window && window->activeSelf();
+        const bool told = told_ && window && window->active();
         if (save.LastFailure() && !told) {
             show(FailureText(SaveFailureReason(*save.LastFailure())));
             told_ = false;

@@ -40,7 +40,7 @@ void UIQualityManager::Start() {
 }
 
 void UIQualityManager::Update() {
-    if (canvas && engine().input().GetKeyDown("o")) canvas->SetActive(!canvas->activeSelf());
+    if (canvas && engine().input().GetKeyDown("o")) canvas->SetActive(!canvas->active());
     // Others switch the level too (the level controller right after this panel's start, the
     // settings presets): the box shows the level drawn, without applying it again.
     const int drawn = engine().graphics().quality.GetQualityLevel();
@@ -71,7 +71,7 @@ void RegisterQualityPanelTypes(TypeRegistry& r) {
         .Field("value", &NameValue::value)
         .Field("name", &NameValue::name);
     using Q = UIQualityManager;
-    r.AddComponent<Q>("UIQualityManager")
+    r.AddComponentType<Q>("UIQualityManager")
         .Field("canvas", &Q::canvas)
         .Field("postProcessVolume", &Q::postProcessVolume)
         .Field("volumes", &Q::volumes)

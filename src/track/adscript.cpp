@@ -58,7 +58,7 @@ void ADSCRIPT::CreateAndLoadRewardedAd() {
     };
     rewardedAd_->OnUserEarnedReward = [this](const AdReward&) {
         renewRewarded_ = true;
-        if (auto* drift = GetComponent<driftmap>()) drift->doublereward();
+        if (auto* drift = Find<driftmap>()) drift->doublereward();
     };
     rewardedAd_->OnAdClosed = [this] { renewRewarded_ = true; };
     rewardedAd_->LoadAd(AdRequest{});
@@ -74,7 +74,7 @@ void ADSCRIPT::showad() {
     CreateAndLoadRewardedAd();
 }
 
-void ADSCRIPT::FixedUpdate() {
+void ADSCRIPT::PhysicsStep() {
     if (renewRewarded_) {
         renewRewarded_ = false;
         CreateAndLoadRewardedAd();

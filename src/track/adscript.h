@@ -22,7 +22,7 @@ class ADSCRIPT : public Component {
     void showad();
 
     void Start() override;
-    void FixedUpdate() override;
+    void PhysicsStep() override;
     void OnDestroy() override;
 
     BannerView* bannerView() const { return bannerView_.get(); }

@@ -12,17 +12,18 @@
 #include "platform/save/save_transaction.h"
 #include "platform/ui/text.h"
 #include "profile/save_keys.h"
+#include "tags/tags.h"
 
 namespace dustrun {
 
 void coinscript::Start() {
     if (coin) coin->SetAngularVelocity(Vec3(0.0f, kSpin, 0.0f));
     if (label) label->text = std::to_string(value);
-    a_source = GetComponent<AudioSource>();
+    a_source = Find<AudioSource>();
 }
 
-void coinscript::OnTriggerEnter(Collider& other) {
-    if (collected || !other.gameObject().CompareTag("Player")) return;
+void coinscript::OnOverlapBegin(Collider& other) {
+    if (collected || !other.object().HasTag(tag::kPlayer)) return;
     SaveStore& save = engine().save();
     // Money and the level's bonus together; a coin that could not be saved stays to be taken
     // again, and the store's notice says why.
@@ -34,7 +35,7 @@ void coinscript::OnTriggerEnter(Collider& other) {
     if (a_source) a_source->Play();
     levelplatform::Vibrate(engine());
     collected = true;
-    if (coin) coin->gameObject().SetActive(false);
+    if (coin) coin->object().SetActive(false);
 }
 
 }  // namespace dustrun

@@ -18,7 +18,7 @@ class coinscript : public Component {
     bool collected = false;
 
     void Start() override;
-    void OnTriggerEnter(Collider& other) override;
+    void OnOverlapBegin(Collider& other) override;
 
     static constexpr float kSpin = 2.0f;  // rad/s about the vertical
 };

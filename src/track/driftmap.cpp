@@ -28,7 +28,7 @@ bool AddMoney(SaveStore& save, float amount) {
 void driftmap::Start() {
     const std::string conmode = engine().save().LoadString(savekey::kConMode);
     if (carspawner && carspawner->spawnedcar) {
-        car = carspawner->spawnedcar->GetComponent<CarController>();
+        car = carspawner->spawnedcar->Find<CarController>();
         if (car) rearleft = car->m_Wheels[3];
     }
     if (conmode == "Steering") {
@@ -43,7 +43,7 @@ void driftmap::Start() {
     }
 }
 
-void driftmap::FixedUpdate() {
+void driftmap::PhysicsStep() {
     if (!rearleft || !car) return;
     WheelHit hit;
     const float slip = rearleft->GetGroundHit(hit) ? hit.sidewaysSlip : 0.0f;

@@ -33,7 +33,7 @@ class driftmap : public Component {
     void doublereward();
 
     void Start() override;
-    void FixedUpdate() override;
+    void PhysicsStep() override;
 
     static constexpr float kDriftSlip = 0.3f;    // |sideways slip| above which the car drifts
     static constexpr float kRatePerMph = 0.06f;  // rupees per physics step per mph

@@ -9,6 +9,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/ui/text.h"
+#include "tags/tags.h"
 
 namespace dustrun {
 
@@ -17,14 +18,14 @@ void lapscript::Start() {
         displaytext->text = "Lap- " + std::to_string(playerlaps + 1) + "/" + std::to_string(laps);
 }
 
-void lapscript::OnTriggerEnter(Collider& other) {
-    SceneObject& o = other.gameObject();
-    if (o.CompareTag("Player")) {
+void lapscript::OnOverlapBegin(Collider& other) {
+    SceneObject& o = other.object();
+    if (o.HasTag(tag::kPlayer)) {
         playerdone = true;
         if (isfinish) PlayerCrossing();
     }
     if (!isfinish) return;
-    if (o.CompareTag("aicar")) OpponentCrossing(other);
+    if (o.HasTag(tag::kAiCar)) OpponentCrossing(other);
     if (laps == playerlaps && manager) manager->endrace(true, "lap", 0, 0.0f, lapraceposition);
 }
 
@@ -41,14 +42,13 @@ void lapscript::PlayerCrossing() {
 }
 
 void lapscript::OpponentCrossing(Collider& car) {
-    auto* supervisor = car.gameObject().GetComponentInParent<aimanager>();
+    auto* supervisor = car.object().FindInParents<aimanager>();
     if (!supervisor || !supervisor->lappass) return;
     supervisor->lap += 1;
     supervisor->lappass = false;
     if (supervisor->lap != laps || supervisor->lap == playerlaps) return;
     lapraceposition += 1;
-    if (auto* driver = car.gameObject().GetComponentInParent<CarAIControl>())
-        driver->m_Driving = false;
+    if (auto* driver = car.object().FindInParents<CarAIControl>()) driver->m_Driving = false;
     supervisor->start = false;
     if (RigidBody* body = car.attachedRigidbody()) body->drag = kStoppedDrag;
 }

@@ -23,7 +23,7 @@ class lapscript : public Component {
     Text* displaytext = nullptr;            // designer: the lap label
 
     void Start() override;
-    void OnTriggerEnter(Collider& other) override;
+    void OnOverlapBegin(Collider& other) override;
 
     static constexpr float kStoppedDrag = 0.5f;  // 1/s, on an opponent that has finished
 

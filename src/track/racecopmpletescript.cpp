@@ -6,6 +6,7 @@
 #include "platform/engine/engine.h"
 #include "platform/physics/collider.h"
 #include "platform/ui/text.h"
+#include "tags/tags.h"
 
 namespace dustrun {
 
@@ -16,10 +17,10 @@ int racecopmpletescript::Passed(bool player) const {
     return n;
 }
 
-void racecopmpletescript::OnTriggerEnter(Collider& other) {
-    const SceneObject& o = other.gameObject();
-    const bool player = o.CompareTag("Player");
-    const bool ai = o.CompareTag("aicar");
+void racecopmpletescript::OnOverlapBegin(Collider& other) {
+    const SceneObject& o = other.object();
+    const bool player = o.HasTag(tag::kPlayer);
+    const bool ai = o.HasTag(tag::kAiCar);
     if (player) playerdone = true;
     if (ai) aidone = true;
     if (!isfinishline || endgame) return;

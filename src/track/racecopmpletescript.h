@@ -25,7 +25,7 @@ class racecopmpletescript : public Component {
     levelmanagerscript* manager = nullptr;  // designer, finish line
     bool racecomplete = false;              // the result has been handed over
 
-    void OnTriggerEnter(Collider& other) override;
+    void OnOverlapBegin(Collider& other) override;
     void Update() override;
 
     static constexpr float kSlowMotion = 0.3f;   // time scale between the finish and the result

@@ -7,6 +7,7 @@
 #include "platform/engine/engine.h"
 #include "platform/physics/collider.h"
 #include "platform/ui/text.h"
+#include "tags/tags.h"
 #include "track/racecopmpletescript.h"
 
 namespace dustrun {
@@ -19,8 +20,8 @@ void rallyscript::timerstart() {
     starttimer = true;
 }
 
-void rallyscript::OnTriggerEnter(Collider& other) {
-    if (!other.gameObject().CompareTag("Player")) return;
+void rallyscript::OnOverlapBegin(Collider& other) {
+    if (!other.object().HasTag(tag::kPlayer)) return;
     playerdone = true;
     if (!isfinishline || endgame) return;
     checkss = 0;

@@ -31,7 +31,7 @@ class rallyscript : public Component {
 
     void timerstart();
 
-    void OnTriggerEnter(Collider& other) override;
+    void OnOverlapBegin(Collider& other) override;
     void Update() override;
 
   private:

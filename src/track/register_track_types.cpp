@@ -20,7 +20,7 @@ namespace dustrun {
 
 void RegisterTrackTypes(TypeRegistry& r) {
     using R = racecopmpletescript;
-    r.AddComponent<R>("racecopmpletescript")
+    r.AddComponentType<R>("racecopmpletescript")
         .Field("playerdone", &R::playerdone)
         .Field("aidone", &R::aidone)
         .Field("isfinishline", &R::isfinishline)
@@ -34,7 +34,7 @@ void RegisterTrackTypes(TypeRegistry& r) {
         .Property("racecomplete", [](const R& x) { return x.racecomplete; });
 
     using P = lapscript;
-    r.AddComponent<P>("lapscript")
+    r.AddComponentType<P>("lapscript")
         .Field("laps", &P::laps)
         .Field("playerlaps", &P::playerlaps)
         .Field("manager", &P::manager)
@@ -45,7 +45,7 @@ void RegisterTrackTypes(TypeRegistry& r) {
         .Field("displaytext", &P::displaytext);
 
     using Y = rallyscript;
-    r.AddComponent<Y>("rallyscript")
+    r.AddComponentType<Y>("rallyscript")
         .Field("playerdone", &Y::playerdone)
         .Field("isfinishline", &Y::isfinishline)
         .Field("checks", &Y::checks)
@@ -64,7 +64,7 @@ void RegisterTrackTypes(TypeRegistry& r) {
         .Method("timerstart", &Y::timerstart);
 
     using D = driftmap;
-    r.AddComponent<D>("driftmap")
+    r.AddComponentType<D>("driftmap")
         .Field("leftbut", &D::leftbut)
         .Field("rightbut", &D::rightbut)
         .Field("steeringbut", &D::steeringbut)
@@ -77,7 +77,7 @@ void RegisterTrackTypes(TypeRegistry& r) {
         .Method("doublereward", &D::doublereward);
 
     using A = ADSCRIPT;
-    r.AddComponent<A>("ADSCRIPT")
+    r.AddComponentType<A>("ADSCRIPT")
         .Field("interdelay", &A::interdelay)
         .Field("nextinter", &A::nextinter)
         .Field("rewardtext", &A::rewardtext)
@@ -85,7 +85,7 @@ void RegisterTrackTypes(TypeRegistry& r) {
         .Method("showad", &A::showad);
 
     using C = coinscript;
-    r.AddComponent<C>("coinscript")
+    r.AddComponentType<C>("coinscript")
         .Field("label", &C::label)
         .Field("value", &C::value)
         .Field("coin", &C::coin)

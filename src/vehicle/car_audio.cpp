@@ -88,7 +88,7 @@ void CarAudio::StopSound() {
 }
 
 AudioSource* CarAudio::SetUpSource(const ClipName& clip) {
-    auto* s = gameObject().AddComponent<AudioSource>();
+    auto* s = object().Add<AudioSource>();
     s->clip = clip;
     s->volume = 0.0f;
     s->loop = true;
@@ -104,7 +104,7 @@ AudioSource* CarAudio::SetUpSource(const ClipName& clip) {
 void RegisterCarAudio(TypeRegistry& r) {
     r.AddEnum<EngineAudioOptions>("EngineAudioOptions", {{"Simple", 0}, {"FourChannel", 1}});
     using A = CarAudio;
-    r.AddComponent<A>("CarAudio")
+    r.AddComponentType<A>("CarAudio")
         .Field("engineSoundStyle", &A::engineSoundStyle)
         .Field("lowAccelClip", &A::lowAccelClip)
         .Field("lowDecelClip", &A::lowDecelClip)

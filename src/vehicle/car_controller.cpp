@@ -44,7 +44,7 @@ void CarController::Start() {
     }
     if (fixedGrip) m_SteerHelper = 0.5f;
 
-    m_Rigidbody = GetComponent<RigidBody>();
+    m_Rigidbody = Find<RigidBody>();
     if (m_Rigidbody) m_Rigidbody->SetCenterOfMass(m_CentreOfMassOffset);
     m_MaxHandbrakeTorque = std::numeric_limits<float>::max();
     m_CurrentTorque = m_FullTorqueOverAllWheels - m_TractionControl * m_FullTorqueOverAllWheels;

@@ -81,7 +81,7 @@ class CarController : public Component, public CarControllerSettings {
 
     // ---- who drives: one driver per car ----
     // Every driver (CarUserControl, CarAIControl, a scenario, the autopilot, a replay) is a
-    // component that fills a DriveInput once per physics step, in its FixedUpdate, and hands it
+    // component that fills a DriveInput once per physics step, in its PhysicsStep, and hands it
     // to Drive. The car's own driver drives unless another has called TakeOver; from then on
     // only the taker's input reaches Move, until it calls HandBack.
     //   Autopilot: add a CarAIControl to the player's car (m_CarController = this car, a target,

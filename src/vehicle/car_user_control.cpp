@@ -71,7 +71,7 @@ void CarUserControl::Start() {
     rcenter = true;
 }
 
-void CarUserControl::FixedUpdate() {
+void CarUserControl::PhysicsStep() {
     if (!m_Car) return;
     UpdateSpeedReadout();
     const float dt = scene().time().fixedDeltaTime;
@@ -195,7 +195,7 @@ void CarUserControl::switchcamera() {
 
 void CarUserControl::rearcam() {
     if (!rearcamera) return;
-    bool rearShown = rearcamera->activeSelf();
+    bool rearShown = rearcamera->active();
     ShowCamera(currentcam, rearShown);
     rearcamera->SetActive(!rearShown);
 }

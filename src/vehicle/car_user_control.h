@@ -71,7 +71,7 @@ class CarUserControl : public Component {
     float extraTilt = 0.0f;  // g, + right; from the desktop keys and pad
 
     void Start() override;
-    void FixedUpdate() override;
+    void PhysicsStep() override;
 
   private:
     // The target and rate of a button press at the current speed; `side` is -1 left, +1 right.

@@ -25,7 +25,7 @@ constexpr float kFullTurn = 25.0f;  // steering units of a full turn
 }  // namespace
 
 CarUserControl* DesktopDriveKeys::Control() {
-    if (!control) control = GetComponent<CarUserControl>();
+    if (!control) control = Find<CarUserControl>();
     return control;
 }
 
@@ -82,7 +82,7 @@ void DesktopDriveKeys::Tilt(CarUserControl& c, int keys, float pad, float dt) {
 
 void DesktopDriveKeys::Reset(CarUserControl& c) {
     // The same helper the spawner's reset button reaches.
-    if (auto* helper = c.gameObject().GetComponentInChildren<helpscript>(true)) helper->carReset();
+    if (auto* helper = c.object().FindInChildren<helpscript>(true)) helper->carReset();
 }
 
 }  // namespace dustrun

@@ -12,6 +12,7 @@
 #include "profile/build_index.h"
 #include "profile/car_record.h"
 #include "profile/save_keys.h"
+#include "tags/tags.h"
 #include "vehicle/car_controller.h"
 #include "vehicle/car_user_control.h"
 #include "vehicle/world_floor.h"
@@ -65,7 +66,7 @@ void helpscript::LoadUpgrades(int carindex) {
     script4car->downforcemodifire = r.downforce;
 }
 
-void helpscript::FixedUpdate() {
+void helpscript::PhysicsStep() {
     // Off the map and falling: back on the last checkpoint, as in water.
     if (car && car->transform().position().y < worldfloor_) {
         DebugLog::Write(
@@ -76,11 +77,11 @@ void helpscript::FixedUpdate() {
     }
 }
 
-void helpscript::OnTriggerEnter(Collider& other) {
-    SceneObject& o = other.gameObject();
-    if (o.CompareTag("checkpoint"))
+void helpscript::OnOverlapBegin(Collider& other) {
+    SceneObject& o = other.object();
+    if (o.HasTag(tag::kCheckpoint))
         PassCheckpoint(o);
-    else if (o.CompareTag("water"))
+    else if (o.HasTag(tag::kWater))
         carReset();
 }
 

@@ -43,8 +43,8 @@ class helpscript : public Component {
     float worldfloor() const { return worldfloor_; }  // world height, m; below it the car resets
 
     void Start() override;
-    void FixedUpdate() override;
-    void OnTriggerEnter(Collider& other) override;
+    void PhysicsStep() override;
+    void OnOverlapBegin(Collider& other) override;
 
     // Two checkpoints closer than this stand at the same place.
     static constexpr float kSamePlace = 0.00001f;  // m

@@ -18,7 +18,7 @@ void RegisterPlayerVehicleTypes(TypeRegistry& r) {
     // The player's car set-up; starts before the car's controller and input, since it writes
     // what their start-ups fold in.
     using H = helpscript;
-    r.AddComponent<H>("helpscript")
+    r.AddComponentType<H>("helpscript")
         .Field("script4car", &H::script4car)
         .Field("carcontrol", &H::carcontrol)
         .Field("canvs", &H::canvs)
@@ -31,7 +31,7 @@ void RegisterPlayerVehicleTypes(TypeRegistry& r) {
         .Property("worldfloor", &H::worldfloor)
         .Method("carReset", &H::carReset);
 
-    r.AddComponent<SteeringWheel>("SteeringWheel")
+    r.AddComponentType<SteeringWheel>("SteeringWheel")
         .Field("maxAngle", &SteeringWheel::maxAngle)
         .Field("returnSpeed", &SteeringWheel::returnSpeed)
         .Property("angle", &SteeringWheel::angle)
@@ -39,7 +39,7 @@ void RegisterPlayerVehicleTypes(TypeRegistry& r) {
         .Method("SetAngle", &SteeringWheel::SetAngle)
         .Method("Release", &SteeringWheel::Release);
 
-    r.AddComponent<ChaseCamera>("ChaseCamera")
+    r.AddComponentType<ChaseCamera>("ChaseCamera")
         .Field("target", &ChaseCamera::target)
         .Field("distance", &ChaseCamera::distance)
         .Field("height", &ChaseCamera::height)
@@ -51,7 +51,7 @@ void RegisterPlayerVehicleTypes(TypeRegistry& r) {
 
     // In the declared order; run-time state is read-only.
     using U = CarUserControl;
-    r.AddComponent<U>("CarUserControl")
+    r.AddComponentType<U>("CarUserControl")
         .Field("steeringcon", &U::steeringcon)
         .Field("centercon", &U::centercon)
         .Field("m_Car", &U::m_Car)
@@ -87,7 +87,7 @@ void RegisterPlayerVehicleTypes(TypeRegistry& r) {
         .Method("rearcam", &U::rearcam);
 
     using S = spawnscript;
-    r.AddComponent<S>("spawnscript")
+    r.AddComponentType<S>("spawnscript")
         .Field("cars", &S::cars)
         .Field("racespawnpoint", &S::racespawnpoint)
         .Field("rallyspawnpoint", &S::rallyspawnpoint)
@@ -112,7 +112,7 @@ void RegisterPlayerVehicleTypes(TypeRegistry& r) {
         .Method("Resetcar", &S::Resetcar);
 
     using K = DesktopDriveKeys;
-    r.AddComponent<K>("DesktopDriveKeys")
+    r.AddComponentType<K>("DesktopDriveKeys")
         .Field("control", &K::control)
         .Field("keyWheelRate", &K::keyWheelRate)
         .Field("keyTilt", &K::keyTilt)

@@ -20,7 +20,7 @@ void RegisterVehicleTypes(TypeRegistry& r) {
 
     // In the controller's declared order; values the controller computes are read-only.
     using C = CarController;
-    r.AddComponent<C>("CarController")
+    r.AddComponentType<C>("CarController")
         .Field("isplayer", &C::isplayer)
         .Field("m_CarDriveType", &C::m_CarDriveType)
         .Field("m_Wheels", &C::m_Wheels)
@@ -67,7 +67,7 @@ void RegisterVehicleTypes(TypeRegistry& r) {
     RegisterCarAudio(r);
 
     using W = WheelEffects;
-    r.AddComponent<W>("WheelEffects")
+    r.AddComponentType<W>("WheelEffects")
         .Field("SkidTrailTemplate", &W::SkidTrailTemplate)
         .Property("skidTrailsDetachedParent", [](const W&) { return W::skidTrailsDetachedParent; })
         .Field("skidParticles", &W::skidParticles)

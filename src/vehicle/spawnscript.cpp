@@ -31,7 +31,7 @@ void spawnscript::Start() {
     } else if (currentlevel == buildindex::kMenu) {
         // The showroom car: nothing here refers to it again.
         if (TemplateRef car = ChosenCar())
-            scene().Instantiate(*car, transform().position(), transform().rotation());
+            scene().Clone(*car, transform().position(), transform().rotation());
     }
 }
 
@@ -66,7 +66,7 @@ void spawnscript::SpawnForMode() {
         mode = "freeroam";
     }
 
-    SceneObject* start = &gameObject();
+    SceneObject* start = &object();
     if (mode == "race")
         start = racespawnpoint;
     else if (mode == "rally")
@@ -76,21 +76,20 @@ void spawnscript::SpawnForMode() {
     if (!start) {
         DebugLog::Write("spawnscript: no start point for mode \"" + mode +
                         "\"; starting at the spawner");
-        start = &gameObject();
+        start = &object();
     }
 
     TemplateRef car = ChosenCar();
     if (!car) return;
-    spawnedcar =
-        scene().Instantiate(*car, start->transform().position(), start->transform().rotation());
+    spawnedcar = scene().Clone(*car, start->transform().position(), start->transform().rotation());
 
-    if (auto* controllerOfCar = spawnedcar->GetComponent<CarController>())
+    if (auto* controllerOfCar = spawnedcar->Find<CarController>())
         controllerOfCar->drivable = mode == "drift" || !known;
-    controller = spawnedcar->GetComponent<CarUserControl>();
-    helper = spawnedcar->GetComponentInChildren<helpscript>(true);
+    controller = spawnedcar->Find<CarUserControl>();
+    helper = spawnedcar->FindInChildren<helpscript>(true);
     if (controller) controller->steering = steering;
     // The desktop's keys and gamepad drive the level's car through the same handlers.
-    if (!spawnedcar->GetComponent<DesktopDriveKeys>()) spawnedcar->AddComponent<DesktopDriveKeys>();
+    if (!spawnedcar->Find<DesktopDriveKeys>()) spawnedcar->Add<DesktopDriveKeys>();
 }
 
 void spawnscript::Forward(void (CarUserControl::*handler)()) {

@@ -20,8 +20,8 @@ void WheelEffects::Start() {
         DebugLog::Write(" no particle system found on car to generate smoke particles");
     else
         skidParticles->Stop();
-    m_Wheel = GetComponent<Wheel>();
-    m_AudioSource = GetComponent<AudioSource>();
+    m_Wheel = Find<Wheel>();
+    m_AudioSource = Find<AudioSource>();
     playingAudio_ = false;
     DetachedParent();
 }
@@ -49,8 +49,7 @@ void WheelEffects::EmitTyreSmoke() {
 Routine WheelEffects::StartSkidTrail() {
     skidding_ = true;
     if (!SkidTrailTemplate) co_return;  // nothing to lay; the flag still marks the skid
-    skidTrail_ =
-        scene().Instantiate(*SkidTrailTemplate, transform().position(), transform().rotation());
+    skidTrail_ = scene().Clone(*SkidTrailTemplate, transform().position(), transform().rotation());
     while (!skidTrail_) co_await NextFrame();
     skidTrail_->transform().SetParent(&transform());
     skidTrail_->transform().localPosition = Vec3(0.0f, -WheelRadius(), 0.0f);

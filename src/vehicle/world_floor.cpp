@@ -8,7 +8,7 @@
 namespace dustrun {
 
 float WorldFloor(const Scene& scene) {
-    const Terrain* terrain = scene.FindObjectOfType<Terrain>();
+    const Terrain* terrain = scene.FindFirst<Terrain>();
     if (!terrain || terrain->heights().empty()) return kFloorWithoutTerrain;
     const std::vector<float>& h = terrain->heights();
     const float lowest = *std::min_element(h.begin(), h.end());

@@ -36,7 +36,7 @@ class AiScene {
         {
             Scene::BuildGuard guard(*scene_);
             root = scene_->CreateObject("Circuit");
-            circuit = root->AddComponent<WaypointCircuit>();
+            circuit = root->Add<WaypointCircuit>();
             circuit->smoothRoute = smooth;
             auto hole = holes.begin();
             int k = 0;
@@ -56,7 +56,7 @@ class AiScene {
     void Ground() {
         SceneObject* ground = scene_->CreateObject("Ground");
         ground->transform().localPosition = Vec3(0.0f, -0.5f, 0.0f);
-        ground->AddComponent<BoxCollider>()->size = Vec3(1000.0f, 1.0f, 1000.0f);
+        ground->Add<BoxCollider>()->size = Vec3(1000.0f, 1.0f, 1000.0f);
     }
 
     // Runs frames of `dt` real seconds.

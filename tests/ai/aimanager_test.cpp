@@ -18,11 +18,11 @@ class Aimanager : public ::testing::Test {
     Aimanager() {
         car = s.scene().CreateObject("AiCar");
         car->tag = "aicar";
-        body = car->AddComponent<RigidBody>();
+        body = car->Add<RigidBody>();
         body->mass = 1000;
         body->useGravity = false;
-        car->AddComponent<BoxCollider>()->size = Vec3(1.8f, 1.2f, 4.2f);
-        manager = car->AddComponent<aimanager>();
+        car->Add<BoxCollider>()->size = Vec3(1.8f, 1.2f, 4.2f);
+        manager = car->Add<aimanager>();
         manager->aicar = body;
         s.Frames(1);
     }
@@ -32,7 +32,7 @@ class Aimanager : public ::testing::Test {
         o->tag = tag;
         o->transform().localPosition = at;
         o->transform().localRotation = EulerDegrees(Vec3(0, yaw, 0));
-        auto* box = o->AddComponent<BoxCollider>();
+        auto* box = o->Add<BoxCollider>();
         box->isTrigger = true;
         box->size = size;
         return *box;
@@ -86,7 +86,7 @@ TEST_F(Aimanager, MovingCarIsLeftAloneAndRespawnKeepsVelocity) {
 
 TEST_F(Aimanager, RespawnTakesTheLastCheckpointsPose) {
     Collider& cp = Volume("checkpoint", Vec3(20, 0, 5), 90);
-    manager->OnTriggerEnter(cp);
+    manager->OnOverlapBegin(cp);
     EXPECT_VEC_NEAR(manager->checkposition(), Vec3(20, 0, 5));
     manager->startai();
     body->Teleport(Vec3(-40, 0, 0), Quat(1, 0, 0, 0));
@@ -109,14 +109,14 @@ TEST_F(Aimanager, CheckpointListCountsEachPlaceOnceWhileTheRespawnPointFollows) 
         {&twin, 2, {0, 0, 20}}, {&c, 3, {0, 0, 30}}, {&plain, 3, {0, 0, 30}},
     };
     for (const auto& k : steps) {
-        manager->OnTriggerEnter(*k.entered);
+        manager->OnOverlapBegin(*k.entered);
         EXPECT_EQ(manager->checkpositions.size(), k.listed)
-            << k.entered->gameObject().transform().position().z;
+            << k.entered->object().transform().position().z;
         EXPECT_VEC_NEAR(manager->checkposition(), k.respawn);
     }
-    EXPECT_EQ(manager->checkpositions[0], &a.gameObject());
-    EXPECT_EQ(manager->checkpositions[1], &b.gameObject());
-    EXPECT_EQ(manager->checkpositions[2], &c.gameObject());
+    EXPECT_EQ(manager->checkpositions[0], &a.object());
+    EXPECT_EQ(manager->checkpositions[1], &b.object());
+    EXPECT_EQ(manager->checkpositions[2], &c.object());
     EXPECT_VEC_NEAR(manager->checkrotation() * Vec3(0, 0, 1), Vec3(0, 0, 1));
     EXPECT_FALSE(manager->lappass);
 }
@@ -136,33 +136,33 @@ TEST_F(Aimanager, DrivingThroughTheTrackFillsTheListAndFlagsTheLapGate) {
 
 TEST_F(Aimanager, BrakingZoneDragsOnlyAFastCar) {
     Collider& zone = Volume("stopdrag", Vec3(0, 0, 300), 0, Vec3(20, 6, 60));
-    zone.gameObject().AddComponent<dragpointscript>()->dragvalue = 3;
+    zone.object().Add<dragpointscript>()->dragvalue = 3;
     body->drag = 0.1f;
 
     body->SetVelocity(Vec3(0, 0, 8));
-    manager->OnTriggerStay(zone);
+    manager->OnOverlapStep(zone);
     EXPECT_FALSE(manager->stopping()) << "already slower than 10 m/s";
     EXPECT_FLOAT_EQ(body->drag, 0.1f);
 
     body->SetVelocity(Vec3(0, 0, 15));
-    manager->OnTriggerStay(zone);
+    manager->OnOverlapStep(zone);
     EXPECT_TRUE(manager->stopping());
     EXPECT_FLOAT_EQ(body->drag, 3);
 
     body->drag = 7;
-    manager->OnTriggerExit(zone);
+    manager->OnOverlapEnd(zone);
     EXPECT_FALSE(manager->stopping());
     EXPECT_FLOAT_EQ(body->drag, 0.1f) << "leaving always restores the normal drag";
 
-    manager->OnTriggerStay(Volume("checkpoint", Vec3(0, 0, -50)));
+    manager->OnOverlapStep(Volume("checkpoint", Vec3(0, 0, -50)));
     EXPECT_FALSE(manager->stopping()) << "other volumes are no braking zones";
 }
 
 TEST_F(Aimanager, BrakingZoneBrakesAStartedCarOnlyWhileItIsFaster) {
     // The zone runs from z = 10 to z = 70.
     Volume("stopdrag", Vec3(0, 0, 40), 0, Vec3(20, 6, 60))
-        .gameObject()
-        .AddComponent<dragpointscript>()
+        .object()
+        .Add<dragpointscript>()
         ->dragvalue = 2;
     body->drag = 0.1f;
     manager->startai();

@@ -46,11 +46,11 @@ class AiSceneData : public ::testing::Test {
 TEST_F(AiSceneData, SpawnerPutsTheFirstTemplateOnItsCircuitBeforeTheTrackerStarts) {
     auto scene = Level(
         R"({"circuit": "#circuit/WaypointCircuit", "aicars": ["@templates/opponent.json", "@templates/other.json"]})");
-    auto* circuit = scene->Find("Circuit")->GetComponent<WaypointCircuit>();
+    auto* circuit = scene->Find("Circuit")->Find<WaypointCircuit>();
     EXPECT_EQ(circuit->numPoints(), 3);
     EXPECT_FALSE(circuit->smoothRoute);
     EXPECT_FLOAT_EQ(circuit->distances()[3], 50 + 30 + 40);
-    EXPECT_FLOAT_EQ(scene->Find("Zone")->GetComponent<dragpointscript>()->dragvalue, 2.5f);
+    EXPECT_FLOAT_EQ(scene->Find("Zone")->Find<dragpointscript>()->dragvalue, 2.5f);
 
     scene->RunFrame(0.02f);
     SceneObject* car = scene->Find("Opponent");
@@ -59,8 +59,8 @@ TEST_F(AiSceneData, SpawnerPutsTheFirstTemplateOnItsCircuitBeforeTheTrackerStart
     EXPECT_NEAR(car->transform().position().x, 5, 1e-5);
     EXPECT_NEAR(car->transform().forward().z, -1, 1e-5);
 
-    auto* spawner = scene->Find("Spawn")->GetComponent<aispawner>();
-    auto* tracker = car->GetComponent<WaypointProgressTracker>();
+    auto* spawner = scene->Find("Spawn")->Find<aispawner>();
+    auto* tracker = car->Find<WaypointProgressTracker>();
     EXPECT_EQ(spawner->aiscript(), tracker);
     EXPECT_EQ(tracker->cercuittofollow, circuit);
     EXPECT_EQ(tracker->circuit(), circuit) << "wired before its Start";
@@ -68,11 +68,11 @@ TEST_F(AiSceneData, SpawnerPutsTheFirstTemplateOnItsCircuitBeforeTheTrackerStart
     EXPECT_EQ(tracker->target->name, "Opponent Waypoint Target");
     EXPECT_NEAR(tracker->target->transform().position().x, 0, 1e-5) << "on waypoint 0";
 
-    auto* ai = car->GetComponent<CarAIControl>();
+    auto* ai = car->Find<CarAIControl>();
     EXPECT_TRUE(ai->m_Driving);
     EXPECT_FALSE(ai->go) << "the spawner does not release the car";
     EXPECT_EQ(ai->m_BrakeCondition, BrakeCondition::TargetDirectionDifference);
-    EXPECT_FALSE(car->GetComponent<aimanager>()->start);
+    EXPECT_FALSE(car->Find<aimanager>()->start);
 }
 
 TEST_F(AiSceneData, SpawnerWithoutTemplatesSpawnsNothing) {

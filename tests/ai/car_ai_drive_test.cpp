@@ -20,15 +20,15 @@ class CarAIDrive : public ::testing::Test {
         s.Ground();
         target = s.scene().CreateObject("Target");
         target->transform().localPosition = Vec3(0, 0, 60);
-        car = s.scene().Instantiate(s.engine().assets().GetTemplate("templates/cars/testcar.json"),
-                                    Vec3(0), Quat(1, 0, 0, 0));
+        car = s.scene().Clone(s.engine().assets().GetTemplate("templates/cars/testcar.json"),
+                              Vec3(0), Quat(1, 0, 0, 0));
         car->tag = "aicar";
-        controller = car->GetComponent<CarController>();
+        controller = car->Find<CarController>();
         controller->isplayer = false;
         controller->m_MaximumSteerAngle = 25;
         controller->drivable = true;
-        body = car->GetComponent<RigidBody>();
-        ai = car->AddComponent<CarAIControl>();
+        body = car->Find<RigidBody>();
+        ai = car->Add<CarAIControl>();
         ai->m_CarController = controller;
         ai->m_Target = target;
         ai->m_Driving = true;
@@ -80,7 +80,7 @@ TEST_F(CarAIDrive, StoppedDriverHoldsTheCarWithBothBrakes) {
 TEST_F(CarAIDrive, AsAutopilotItTakesOverThePlayersCarInThePlayersSteeringUnits) {
     // The player's car: 1 degree per steering unit, and its own driver holds the foot brake.
     controller->m_MaximumSteerAngle = 1;
-    auto* own = car->AddComponent<CarUserControl>();
+    auto* own = car->Add<CarUserControl>();
     own->m_Car = controller;
     own->conmethod = "Touch";
     s.Frames(1);
@@ -123,7 +123,7 @@ TEST_F(CarAIDrive, LiftsOffTheThrottleWhileTheCarSlides) {
 
 TEST_F(CarAIDrive, FollowsTheTrackerAroundACircuit) {
     WaypointCircuit& circuit = s.Circuit({{0, 0, 0}, {0, 0, 80}, {80, 0, 80}, {80, 0, 0}}, true);
-    auto* tracker = car->AddComponent<WaypointProgressTracker>();
+    auto* tracker = car->Add<WaypointProgressTracker>();
     tracker->cercuittofollow = &circuit;
     tracker->target = target;
     ai->go = true;
@@ -143,9 +143,9 @@ class CarAIContacts : public ::testing::Test {
     SceneObject* Box(const char* name, Vec3 at, bool ai) {
         SceneObject* o = s.scene().CreateObject(name);
         o->transform().localPosition = at + Vec3(0, 0.6f, 0);
-        o->AddComponent<RigidBody>()->mass = 1000;
-        o->AddComponent<BoxCollider>()->size = Vec3(1.8f, 1.2f, 4.2f);
-        if (ai) o->AddComponent<CarAIControl>();
+        o->Add<RigidBody>()->mass = 1000;
+        o->Add<BoxCollider>()->size = Vec3(1.8f, 1.2f, 4.2f);
+        if (ai) o->Add<CarAIControl>();
         return o;
     }
     test::AiScene s;
@@ -155,8 +155,8 @@ TEST_F(CarAIContacts, TwoAiCarsInContactTheRearOneYieldsAndEachSteersAway) {
     SceneObject* front = Box("Front", Vec3(0), true);
     SceneObject* rear = Box("Rear", Vec3(0.3f, 0, -4.19f), true);
     s.Frames(5);
-    auto* f = front->GetComponent<CarAIControl>();
-    auto* r = rear->GetComponent<CarAIControl>();
+    auto* f = front->Find<CarAIControl>();
+    auto* r = rear->Find<CarAIControl>();
     EXPECT_NEAR(r->avoidOtherCarTime(), s.Now() + 1, 0.03f)
         << "one second after the last contact step";
     EXPECT_FLOAT_EQ(r->avoidOtherCarSlowdown(), 0.5f);
@@ -169,7 +169,7 @@ TEST_F(CarAIContacts, GroundAndNonAiBodiesChangeNothing) {
     SceneObject* ai = Box("Ai", Vec3(0), true);
     Box("Player", Vec3(1.79f, 0, 0), false);
     s.Frames(5);
-    EXPECT_EQ(ai->GetComponent<CarAIControl>()->avoidOtherCarTime(), 0.0f);
+    EXPECT_EQ(ai->Find<CarAIControl>()->avoidOtherCarTime(), 0.0f);
 }
 
 }  // namespace

@@ -20,9 +20,9 @@ class CarAIRules : public ::testing::Test {
   protected:
     CarAIRules() {
         car = s.scene().CreateObject("AiCar");
-        controller = car->AddComponent<CarController>();
+        controller = car->Add<CarController>();
         controller->m_Topspeed = kMax;
-        ai = car->AddComponent<CarAIControl>();
+        ai = car->Add<CarAIControl>();
         ai->m_CarController = controller;
         target = s.scene().CreateObject("Target");
         target->transform().localPosition = Vec3(0, 0, 50);
@@ -90,7 +90,7 @@ TEST_F(CarAIRules, TheRoutePlanCapsTheWantedSpeedInABend) {
         const float a = 6.2831853f * static_cast<float>(k) / 24.0f;
         ring.push_back(Vec3(std::sin(a) * 20.0f, 0.0f, std::cos(a) * 20.0f));
     }
-    auto* tracker = car->AddComponent<WaypointProgressTracker>();
+    auto* tracker = car->Add<WaypointProgressTracker>();
     tracker->cercuittofollow = &s.Circuit(ring);
     tracker->target = target;
     s.Frames(1);
@@ -151,7 +151,7 @@ TEST_F(CarAIRules, FullLockAt20DegreesOffTheAimPoint) {
 
 TEST_F(CarAIRules, LateralWanderStaysWithin3MetresAndDiffersPerCar) {
     SceneObject* other = s.scene().CreateObject("Other");
-    auto* second = other->AddComponent<CarAIControl>();
+    auto* second = other->Add<CarAIControl>();
     EXPECT_GE(ai->randomPerlin(), 0.0f);
     EXPECT_LE(ai->randomPerlin(), 100.0f);
     EXPECT_NE(ai->randomPerlin(), second->randomPerlin());
@@ -252,7 +252,7 @@ TEST_F(CarAIRules, StepAllocatesNothing) {
     test::AllocScope scope;
     for (int k = 0; k < 100; ++k) {
         sum += ai->Decide(0.02f * static_cast<float>(k)).accel;
-        ai->FixedUpdate();
+        ai->PhysicsStep();
     }
     EXPECT_EQ(scope.count(), 0u);
     EXPECT_TRUE(std::isfinite(sum));

@@ -36,7 +36,7 @@ struct Traffic {
         scene = t.LoadScene("scenes/t.json");
     }
     SceneObject* Car() const { return scene->Find("Car"); }
-    RigidBody* Body() const { return Car()->GetComponent<RigidBody>(); }
+    RigidBody* Body() const { return Car()->Find<RigidBody>(); }
     // Frames of one physics step each.
     void Steps(int n) { test::TestEngine::Run(*scene, n, GameTime::kFixedStep); }
     double Now() const { return t.engine->time().time; }
@@ -52,7 +52,7 @@ TEST(TrafficPutBack, BelowTheHeightTheCarGoesToTheNearestWaypointEveryStepLowerI
         kTwoWaypoints);
     s.Steps(1);
     EXPECT_NEAR(s.Car()->transform().position().x, 10.0f, 1e-3f);
-    auto* m = s.Car()->GetComponent<carsmanager>();
+    auto* m = s.Car()->Find<carsmanager>();
     EXPECT_EQ(m->nearestwaypoint, 0);
     s.Body()->SetVelocity(Vec3(-20.0f, 0.0f, 0.0f));
     s.Steps(3);
@@ -64,7 +64,7 @@ TEST(TrafficPutBack, OnlyTheFirstStallWaitsTwoSecondsAndArmingStartsAtTwoSeconds
     Traffic s(
         R"({"type": "carsmanager", "fields": {"waypoints": ["#w0", "#w1"], "aicar": "#car/Rigidbody", "minheight": -1000}})",
         kTwoWaypoints);
-    auto* m = s.Car()->GetComponent<carsmanager>();
+    auto* m = s.Car()->Find<carsmanager>();
     s.Steps(95);  // 1.9 s: not armed yet
     EXPECT_FALSE(m->startchecking);
     s.Steps(10);  // armed past 2 s, timing the first stall
@@ -84,11 +84,11 @@ TEST(TrafficPutBack, HittingATruckHoldsTheCarAFifthOfASecond) {
     Traffic s(
         R"({"type": "carsmanager", "fields": {"waypoints": ["#w0"], "aicar": "#car/Rigidbody", "minheight": -1000}})",
         R"(, {"id": "w0", "name": "W0"}, {"name": "Truck", "tag": "truck"})");
-    auto* m = s.Car()->GetComponent<carsmanager>();
+    auto* m = s.Car()->Find<carsmanager>();
     s.Steps(1);
-    Collision hit;
-    hit.gameObject = s.scene->Find("Truck");
-    m->OnCollisionEnter(hit);
+    Contact hit;
+    hit.object = s.scene->Find("Truck");
+    m->OnContactBegin(hit);
     s.Steps(5);
     EXPECT_EQ(s.Body()->drag, 100.0f);
     EXPECT_TRUE(m->tok);
@@ -109,7 +109,7 @@ constexpr const char* kEyes =
 
 TEST(TrafficRays, ATruckWithinFourMetresKicksTheCarLeftAndRestsTwoSeconds) {
     Traffic s(kEyes, Wall("Truck", "truck", "[0, 0, 3.5]", "[3, 3, 1]"));  // 3 m ahead
-    auto* eyes = s.Car()->GetComponent<rayvision>();
+    auto* eyes = s.Car()->Find<rayvision>();
     s.Steps(1);
     EXPECT_NEAR(s.Body()->velocity().x, -480.0f * 0.02f, 0.05f);
     EXPECT_NEAR(eyes->waittime, s.Now() + 2.0, 0.03);
@@ -138,7 +138,7 @@ TEST(TrafficRays, AFarTruckDodgesTowardTheFreerSide) {
         DebugLog::Clear();
         Traffic s(kEyes, Wall("Truck", "truck1", "[0, 0, 12.5]", "[3, 3, 1]") + c.walls);
         s.Steps(1);
-        auto* eyes = s.Car()->GetComponent<rayvision>();
+        auto* eyes = s.Car()->Find<rayvision>();
         EXPECT_NEAR(s.Body()->velocity().x, c.sideways, 0.05f);
         EXPECT_NEAR(eyes->waittime, s.Now() + u / 20.0f, 0.03);
         EXPECT_NEAR(s.Body()->drag, -0.015f, 1e-4f);  // the formula goes negative standing
@@ -150,7 +150,7 @@ TEST(TrafficRays, ATruckOnlyASensorRayMeetsIsSeenToo) {
     // Narrow and off the centre line: the centre ray passes it, the left sensor's meets it.
     Traffic s(kEyes, Wall("Truck", "truck", "[-1.2, 0, 8]", "[0.6, 3, 1]"));
     s.Steps(1);
-    auto* eyes = s.Car()->GetComponent<rayvision>();
+    auto* eyes = s.Car()->Find<rayvision>();
     EXPECT_EQ(eyes->Vision.object, s.scene->Find("Truck"));
     EXPECT_NEAR(eyes->waittime, s.Now() + 70.0f / 20.0f, 0.03);
 }
@@ -158,7 +158,7 @@ TEST(TrafficRays, ATruckOnlyASensorRayMeetsIsSeenToo) {
 TEST(TrafficRays, AnythingButATruckAheadChangesNothing) {
     Traffic s(kEyes, Wall("Rock", "Untagged", "[0, 0, 3.5]", "[3, 3, 1]"));
     s.Steps(2);
-    EXPECT_EQ(s.Car()->GetComponent<rayvision>()->waittime, 0.0f);
+    EXPECT_EQ(s.Car()->Find<rayvision>()->waittime, 0.0f);
     EXPECT_NEAR(s.Body()->velocity().x, 0.0f, 1e-4f);
 }
 
@@ -166,16 +166,16 @@ TEST(TrafficCar, ATouchPinsItUntilTheNextFrameAndAnOpponentTurnsIt) {
     Traffic s(
         R"({"type": "dragscript", "fields": {"trafcar": "#car/Rigidbody"}})",
         R"(, {"name": "Player", "tag": "Player"}, {"name": "Rival", "tag": "aicar", "rotation": [0, 40, 0]})");
-    auto* pin = s.Car()->GetComponent<dragscript>();
-    Collision hit;
-    hit.gameObject = s.scene->Find("Player");
-    pin->OnCollisionEnter(hit);
+    auto* pin = s.Car()->Find<dragscript>();
+    Contact hit;
+    hit.object = s.scene->Find("Player");
+    pin->OnContactBegin(hit);
     EXPECT_EQ(s.Body()->drag, 1000.0f);
     EXPECT_NEAR(s.Car()->transform().eulerAngles().y, 0.0f, 1e-3f);
     s.Steps(1);
     EXPECT_NEAR(s.Body()->drag, 0.1f, 1e-6f);
-    hit.gameObject = s.scene->Find("Rival");
-    pin->OnCollisionEnter(hit);
+    hit.object = s.scene->Find("Rival");
+    pin->OnContactBegin(hit);
     EXPECT_NEAR(s.Car()->transform().eulerAngles().y, 40.0f, 1e-2f);
 }
 
@@ -184,22 +184,22 @@ TEST(TrafficVolumes, ASwapFiresForRacingCarsOnceInSevenSeconds) {
               R"(, {"id": "in", "name": "In", "active": false}, {"id": "out", "name": "Out"},
                 {"name": "Gate", "components": [{"type": "TRAFFPOINTSCRIPT", "fields": {"truck2enable": "#in", "truck2disable": "#out"}}]},
                 {"name": "Rock", "components": [{"type": "BoxCollider"}]})");
-    auto* gate = s.scene->Find("Gate")->GetComponent<TRAFFPOINTSCRIPT>();
+    auto* gate = s.scene->Find("Gate")->Find<TRAFFPOINTSCRIPT>();
     SceneObject* in = s.scene->Find("In");
     SceneObject* out = s.scene->Find("Out");
     s.Steps(1);
-    gate->OnTriggerEnter(*s.scene->Find("Rock")->GetComponent<Collider>());
-    EXPECT_FALSE(in->activeSelf());
-    gate->OnTriggerEnter(*s.Car()->GetComponent<Collider>());  // an opponent fires it
-    EXPECT_TRUE(in->activeSelf());
-    EXPECT_FALSE(out->activeSelf());
+    gate->OnOverlapBegin(*s.scene->Find("Rock")->Find<Collider>());
+    EXPECT_FALSE(in->active());
+    gate->OnOverlapBegin(*s.Car()->Find<Collider>());  // an opponent fires it
+    EXPECT_TRUE(in->active());
+    EXPECT_FALSE(out->active());
     in->SetActive(false);
     s.Steps(50 * 6);
-    gate->OnTriggerEnter(*s.Car()->GetComponent<Collider>());
-    EXPECT_FALSE(in->activeSelf());  // still cooling down
+    gate->OnOverlapBegin(*s.Car()->Find<Collider>());
+    EXPECT_FALSE(in->active());  // still cooling down
     s.Steps(50 * 2);
-    gate->OnTriggerEnter(*s.Car()->GetComponent<Collider>());
-    EXPECT_TRUE(in->activeSelf());
+    gate->OnOverlapBegin(*s.Car()->Find<Collider>());
+    EXPECT_TRUE(in->active());
 }
 
 TEST(TrafficVolumes, AGroupShowsWhileThePlayerIsNearAndTwoSecondsAfter) {
@@ -207,17 +207,17 @@ TEST(TrafficVolumes, AGroupShowsWhileThePlayerIsNearAndTwoSecondsAfter) {
               R"(, {"id": "stop", "name": "TruckStop", "active": false},
                 {"name": "Near", "components": [{"type": "truckdisable", "fields": {"showobject": ["#stop"]}}]},
                 {"name": "Player", "tag": "Player", "components": [{"type": "BoxCollider"}]})");
-    auto* near = s.scene->Find("Near")->GetComponent<truckdisable>();
+    auto* near = s.scene->Find("Near")->Find<truckdisable>();
     SceneObject* stop = s.scene->Find("TruckStop");
     s.Steps(150);
-    near->OnTriggerStay(*s.Car()->GetComponent<Collider>());  // an opponent does not count
-    EXPECT_FALSE(stop->activeSelf());
-    near->OnTriggerStay(*s.scene->Find("Player")->GetComponent<Collider>());
-    EXPECT_TRUE(stop->activeSelf());
+    near->OnOverlapStep(*s.Car()->Find<Collider>());  // an opponent does not count
+    EXPECT_FALSE(stop->active());
+    near->OnOverlapStep(*s.scene->Find("Player")->Find<Collider>());
+    EXPECT_TRUE(stop->active());
     s.Steps(90);
-    EXPECT_TRUE(stop->activeSelf());
+    EXPECT_TRUE(stop->active());
     s.Steps(15);
-    EXPECT_FALSE(stop->activeSelf());
+    EXPECT_FALSE(stop->active());
 }
 
 }  // namespace

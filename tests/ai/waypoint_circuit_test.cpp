@@ -155,7 +155,7 @@ TEST(WaypointCircuit, DegenerateListsGiveAStandingRouteInsteadOfACrash) {
 TEST(WaypointCircuit, CircuitBuiltInCodeTakesItsWaypointsAtTheFirstQuery) {
     AiScene s;
     SceneObject* root = s.scene().CreateObject("Circuit");
-    auto* c = root->AddComponent<WaypointCircuit>();  // wakes at once, with no waypoints yet
+    auto* c = root->Add<WaypointCircuit>();  // wakes at once, with no waypoints yet
     c->smoothRoute = false;
     for (Vec3 p : {Vec3(0, 0, 0), Vec3(10, 0, 0), Vec3(10, 0, 10)}) {
         SceneObject* w = s.scene().CreateObject("W", &root->transform());

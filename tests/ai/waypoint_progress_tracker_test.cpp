@@ -20,7 +20,7 @@ class WaypointTracker : public ::testing::Test {
         circuit = &test::Square(s, false);
         car = s.scene().CreateObject("Opponent");
         car->transform().localPosition = at;
-        tracker = car->AddComponent<WaypointProgressTracker>();
+        tracker = car->Add<WaypointProgressTracker>();
         tracker->progressStyle = style;
         tracker->cercuittofollow = circuit;
         return *tracker;
@@ -44,7 +44,7 @@ TEST_F(WaypointTracker, StartMakesANamedTargetUnlessTheTemplateBringsOne) {
 
     SceneObject* own = s.scene().CreateObject("Own target");
     SceneObject* other = s.scene().CreateObject("Other");
-    auto* second = other->AddComponent<WaypointProgressTracker>();
+    auto* second = other->Add<WaypointProgressTracker>();
     second->target = own;
     second->cercuittofollow = circuit;
     s.Frames(1);

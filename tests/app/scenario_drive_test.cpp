@@ -37,10 +37,10 @@ class ScenarioDrive : public ::testing::Test {
         env = std::make_unique<test::TestEngine>(DUSTRUN_DEFAULT_ASSETS);
         env->engine->scenes().LoadNow(buildindex::kTestTrack);
         SceneObject* o = env->engine->scenes().current()->Find("TestCar");
-        auto* car = o->GetComponent<CarController>();
+        auto* car = o->Find<CarController>();
         ctx = std::make_unique<ScenarioContext>(ScenarioContext{*env->engine, "TestCar", {}});
         if (ownDriver) {
-            auto* own = o->AddComponent<CarUserControl>();
+            auto* own = o->Add<CarUserControl>();
             own->m_Car = car;
             own->conmethod = "Touch";
             AdvanceRealTime(*ctx, 1.0 / 60.0);  // its start-up releases the brake

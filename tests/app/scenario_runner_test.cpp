@@ -215,7 +215,7 @@ TEST_F(Scenario, OutOfRangeStepsAreUnreadableAndNanFailsEveryCheck) {
     std::filesystem::remove(dir.path() / "saves");
 
     TypeRegistry::Global()
-        .AddComponent<NanProbe>("TestNanProbe")
+        .AddComponentType<NanProbe>("TestNanProbe")
         .Property("value", &NanProbe::value);
     test::TempDir assets;
     assets.Write("build.json", R"({"scenes": {"0": "scenes/x.json"}})");

@@ -41,13 +41,13 @@ class CityGenerator : public ::testing::Test {
             {"type": "AN_SimpleCityGenerator", "fields": )" +
                                fields + "}]}]}");
         scene = t.LoadScene(file);
-        return scene->Find("Town")->GetComponent<AN_SimpleCityGenerator>();
+        return scene->Find("Town")->Find<AN_SimpleCityGenerator>();
     }
     // Copies of a template hang under the generator's object.
     int Count(const std::string& name) const {
         int n = 0;
         for (Transform* child : scene->Find("Town")->transform().children())
-            if (child->gameObject().name == name && !child->gameObject().destroyed()) ++n;
+            if (child->object().name == name && !child->object().destroyed()) ++n;
         return n;
     }
     static int Territory(const AN_SimpleCityGenerator& g) {
@@ -192,7 +192,7 @@ TEST_F(CityGenerator, OneSeedGivesOneTown) {
             {"type": "AN_SimpleCityGenerator", "fields": {"List1x1": ["@templates/a.json"], "GenerateOnStart": true}}]}]})");
         auto s = fresh.LoadScene("scenes/city.json");
         test::TestEngine::Run(*s, 1);
-        auto* g = s->Find("Town")->GetComponent<AN_SimpleCityGenerator>();
+        auto* g = s->Find("Town")->Find<AN_SimpleCityGenerator>();
         if (run == 0)
             first = g->IntMap;
         else
@@ -204,7 +204,7 @@ TEST_F(CityGenerator, ThinningKeepsLeaveCountChildrenAndDrawsTheObjectsFate) {
     auto* g = Scene("{}");
     (void)g;
     const Template* thin = &t.engine->assets().GetTemplate("templates/thin.json");
-    SceneObject* copy = scene->Instantiate(*thin, Vec3(0.0f), Quat(1, 0, 0, 0));
+    SceneObject* copy = scene->Clone(*thin, Vec3(0.0f), Quat(1, 0, 0, 0));
     test::TestEngine::Run(*scene, 1);
     EXPECT_EQ(copy->FindChild("Rows")->transform().children().size(), 1u);
     EXPECT_NE(copy->FindChild("Kept"), nullptr);

@@ -29,8 +29,7 @@ struct Presenter {
     }
     std::string Shown() const {
         std::string s;
-        for (Transform* c : parent->transform().children())
-            s += c->gameObject().activeSelf() ? '1' : '0';
+        for (Transform* c : parent->transform().children()) s += c->object().active() ? '1' : '0';
         return s;
     }
     void PressR() {
@@ -98,7 +97,7 @@ TEST(CityWalker, APinnedWalkerIsPutBackEveryStepAndMoveblePutsItFree) {
           {"type": "Rigidbody", "fields": {"mass": 70, "freezeRotation": true}}, {"type": "CapsuleCollider", "fields": {"radius": 0.4, "height": 1.8}},
           {"type": "AN_HeroController", "fields": {"MoveSpeed": 5, "Immoveble": true, "HideCursor": false}}]}]})");
     auto scene = t.LoadScene("scenes/w.json");
-    auto* hero = scene->Find("Walker")->GetComponent<AN_HeroController>();
+    auto* hero = scene->Find("Walker")->Find<AN_HeroController>();
     t.engine->input().SetAxis("Vertical", 1.0f);
     test::TestEngine::Run(*scene, 60);
     EXPECT_NEAR(hero->transform().position().z, 0.0f, 0.15f);  // one step's drift at most
@@ -123,14 +122,14 @@ TEST(TownHiding, ChildrenHideAtTheirQualityLevelAndComeBackAtAnother) {
     auto& quality = t.engine->graphics().quality;
     quality.SetQualityLevel(0);
     test::TestEngine::Run(*scene, 1);
-    EXPECT_TRUE(scene->Find("Town/A")->activeSelf());
+    EXPECT_TRUE(scene->Find("Town/A")->active());
     quality.SetQualityLevel(1);
     test::TestEngine::Run(*scene, 1);
-    EXPECT_FALSE(scene->Find("Town/A")->activeSelf());
-    EXPECT_FALSE(scene->Find("Town/B")->activeSelf());
+    EXPECT_FALSE(scene->Find("Town/A")->active());
+    EXPECT_FALSE(scene->Find("Town/B")->active());
     quality.SetQualityLevel(2);
     test::TestEngine::Run(*scene, 1);
-    EXPECT_TRUE(scene->Find("Town/B")->activeSelf());
+    EXPECT_TRUE(scene->Find("Town/B")->active());
 }
 
 }  // namespace

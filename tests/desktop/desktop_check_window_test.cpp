@@ -101,7 +101,7 @@ class EventPusher : public Component {
     }
     static void Register() {
         if (!TypeRegistry::Global().Find("EventPusher"))
-            TypeRegistry::Global().AddComponent<EventPusher>("EventPusher");
+            TypeRegistry::Global().AddComponentType<EventPusher>("EventPusher");
     }
 
   private:

@@ -139,7 +139,7 @@ TEST(OpenMapLook, Gallery) {
     ASSERT_NE(car, nullptr);
     auto emit = [&](const char* path, int n) {
         if (SceneObject* o = car->FindChild(path))
-            if (auto* e = o->GetComponent<ParticleEmitter>()) e->Emit(n);
+            if (auto* e = o->Find<ParticleEmitter>()) e->Emit(n);
     };
     for (int frame = 0; frame < 6; ++frame) {
         emit("Flame1", 3);

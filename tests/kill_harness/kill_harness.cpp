@@ -107,7 +107,7 @@ void WriteProfile(SaveStore& save, int gamecode, float money, int wins,
 
 template <class T>
 T* Find(Engine& engine) {
-    return engine.scenes().current() ? engine.scenes().current()->FindObjectOfType<T>() : nullptr;
+    return engine.scenes().current() ? engine.scenes().current()->FindFirst<T>() : nullptr;
 }
 
 void StartMenu(Engine& engine) {
@@ -131,16 +131,16 @@ void BuildLevel(Engine& engine) {
     rig = std::make_unique<LevelRig>();
     rig->scene = std::make_unique<Scene>(engine, "level", 2);
     rig->scene->Activate();
-    rig->scene->CreateObject("Settings")->AddComponent<RenderSettings>();
-    auto* terrain = rig->scene->CreateObject("Terrain")->AddComponent<Terrain>();
-    rig->level = rig->scene->CreateObject("Level")->AddComponent<levelmanagerscript>();
+    rig->scene->CreateObject("Settings")->Add<RenderSettings>();
+    auto* terrain = rig->scene->CreateObject("Terrain")->Add<Terrain>();
+    rig->level = rig->scene->CreateObject("Level")->Add<levelmanagerscript>();
     rig->level->terain = terrain;
-    rig->prize = rig->scene->CreateObject("Prize")->AddComponent<Text>();
+    rig->prize = rig->scene->CreateObject("Prize")->Add<Text>();
     rig->level->winamount = rig->prize;
     SceneObject* car = rig->scene->CreateObject("Car");
     car->tag = "Player";
-    rig->player = car->AddComponent<BoxCollider>();
-    rig->coin = rig->scene->CreateObject("Coin")->AddComponent<coinscript>();
+    rig->player = car->Add<BoxCollider>();
+    rig->coin = rig->scene->CreateObject("Coin")->Add<coinscript>();
     rig->coin->value = 500;
     rig->scene->RunFrame(1.0f / 60.0f);
 }
@@ -174,7 +174,7 @@ std::vector<Action> Actions() {
                     [](Engine& e) {
                         auto* m = Find<mainmenuescript>(e);
                         return Label(m->moneydisp) + " " + Label(m->buyprice) + " " +
-                               (m->carbuyobjects.at(0)->activeSelf() ? "offer" : "owned");
+                               (m->carbuyobjects.at(0)->active() ? "offer" : "owned");
                     },
                     [](const SaveStore& s) {
                         return MoneyText(s) + " Rs 450000 " +
@@ -208,7 +208,7 @@ std::vector<Action> Actions() {
          StartMenu,
          [](Engine& e) {
              auto* m = Find<mainmenuescript>(e);
-             return Label(m->moneydisp) + " " + (m->dailyreward->activeSelf() ? "paid" : "unpaid");
+             return Label(m->moneydisp) + " " + (m->dailyreward->active() ? "paid" : "unpaid");
          },
          [](const SaveStore& s) {
              return MoneyText(s) + " " + (s.LoadInt(savekey::kStreak) == 4 ? "paid" : "unpaid");
@@ -258,7 +258,7 @@ std::vector<Action> Actions() {
                         BuildLevel(e);
                     },
                     nullptr,
-                    [](Engine&) { rig->coin->OnTriggerEnter(*rig->player); },
+                    [](Engine&) { rig->coin->OnOverlapBegin(*rig->player); },
                     [](Engine&) { return std::string(rig->coin->collected ? "taken" : "there"); },
                     [](const SaveStore& s) {
                         return std::string(s.LoadInt(savekey::kBonus) == 500 ? "taken" : "there");

@@ -56,8 +56,7 @@ std::string OpponentFile(std::size_t i) {
 class CatalogueData : public ::testing::Test {
   protected:
     SceneObject* Make(const std::string& file) {
-        return scene->Instantiate(env.engine->assets().GetTemplate(file), Vec3(0.0f),
-                                  Quat(1, 0, 0, 0));
+        return scene->Clone(env.engine->assets().GetTemplate(file), Vec3(0.0f), Quat(1, 0, 0, 0));
     }
     nlohmann::json table = Catalogue();
     test::TestEngine env{DUSTRUN_DEFAULT_ASSETS};
@@ -84,9 +83,9 @@ TEST_F(CatalogueData, EachCarTemplateIsItsRowWiredAsAPlayersCar) {
         const auto& row = cars[i];
         SCOPED_TRACE(CarFile(i));
         SceneObject* o = Make(CarFile(i));
-        auto* controller = o->GetComponent<CarController>();
-        auto* input = o->GetComponent<CarUserControl>();
-        auto* helper = o->GetComponentInChildren<helpscript>(true);
+        auto* controller = o->Find<CarController>();
+        auto* input = o->Find<CarUserControl>();
+        auto* helper = o->FindInChildren<helpscript>(true);
         ASSERT_TRUE(controller && input && helper);
         EXPECT_EQ(controller->carindex, static_cast<int>(i));
         EXPECT_FLOAT_EQ(controller->m_FullTorqueOverAllWheels, row["torque"].get<float>());
@@ -94,13 +93,13 @@ TEST_F(CatalogueData, EachCarTemplateIsItsRowWiredAsAPlayersCar) {
         EXPECT_FLOAT_EQ(controller->m_BrakeTorque, row["brakes"].get<float>());
         EXPECT_EQ(controller->m_CarDriveType, DriveOf(row["drive"]));
         EXPECT_FLOAT_EQ(input->price, row["price"].get<float>());
-        EXPECT_FLOAT_EQ(o->GetComponent<RigidBody>()->mass, row["mass"].get<float>());
+        EXPECT_FLOAT_EQ(o->Find<RigidBody>()->mass, row["mass"].get<float>());
         EXPECT_TRUE(controller->isplayer);
         EXPECT_FALSE(controller->drivable) << "the spawner decides";
         // What the spawner, the checkpoints and the finish lines rely on.
         EXPECT_EQ(o->tag, "Player");
-        EXPECT_EQ(helper->gameObject().tag, "Player");
-        auto* trigger = helper->GetComponent<Collider>();
+        EXPECT_EQ(helper->object().tag, "Player");
+        auto* trigger = helper->Find<Collider>();
         ASSERT_NE(trigger, nullptr);
         EXPECT_TRUE(trigger->isTrigger);
         EXPECT_EQ(helper->script4car, controller);
@@ -120,13 +119,13 @@ TEST_F(CatalogueData, EachCarTemplateIsItsRowWiredAsAPlayersCar) {
 
 TEST_F(CatalogueData, TheOpenMapSpawnsTheCatalogueInOrder) {
     auto map = SceneLoader::LoadFile(*env.engine, "scenes/openmap.json", 2);
-    auto* spawner = map->Find("Spawner")->GetComponent<spawnscript>();
+    auto* spawner = map->Find("Spawner")->Find<spawnscript>();
     ASSERT_EQ(spawner->cars.size(), table["cars"].size());
     for (std::size_t i = 0; i < spawner->cars.size(); ++i)
         EXPECT_EQ(spawner->cars[i]->path, CarFile(i));
     EXPECT_TRUE(spawner->racespawnpoint && spawner->rallyspawnpoint && spawner->lapspawnpoint);
     EXPECT_NE(spawner->steering, nullptr);
-    auto* ai = map->Find("AiSpawner")->GetComponent<aispawner>();
+    auto* ai = map->Find("AiSpawner")->Find<aispawner>();
     ASSERT_EQ(ai->aicars.size(), 1u);
     EXPECT_EQ(ai->aicars[0]->path.rfind("templates/opponents/", 0), 0u);
     EXPECT_NE(ai->circuit, nullptr);
@@ -138,10 +137,10 @@ TEST_F(CatalogueData, OpponentsAreParkedUntilTheStartAndMatchTheirRows) {
     for (std::size_t i = 0; i < opponents.size(); ++i) {
         SCOPED_TRACE(OpponentFile(i));
         SceneObject* o = Make(OpponentFile(i));
-        auto* controller = o->GetComponent<CarController>();
-        auto* driver = o->GetComponent<CarAIControl>();
-        auto* tracker = o->GetComponent<WaypointProgressTracker>();
-        auto* supervisor = o->GetComponent<aimanager>();
+        auto* controller = o->Find<CarController>();
+        auto* driver = o->Find<CarAIControl>();
+        auto* tracker = o->Find<WaypointProgressTracker>();
+        auto* supervisor = o->Find<aimanager>();
         ASSERT_TRUE(controller && driver && tracker && supervisor);
         EXPECT_EQ(o->tag, "aicar");
         EXPECT_FALSE(controller->isplayer);
@@ -154,7 +153,7 @@ TEST_F(CatalogueData, OpponentsAreParkedUntilTheStartAndMatchTheirRows) {
         EXPECT_EQ(driver->m_CarController, controller);
         ASSERT_NE(driver->m_Target, nullptr);
         EXPECT_EQ(driver->m_Target, tracker->target) << "the driver aims where the tracker leads";
-        EXPECT_EQ(supervisor->aicar, o->GetComponent<RigidBody>());
+        EXPECT_EQ(supervisor->aicar, o->Find<RigidBody>());
         EXPECT_FALSE(supervisor->start);
         scene->Destroy(o);
     }

@@ -41,18 +41,18 @@ class CatalogueCar : public ::testing::TestWithParam<CarCase> {
         scene = env.EmptyScene(1);
         SceneObject* ground = scene->CreateObject("Ground");
         ground->transform().localPosition = Vec3(-1500.0f, 0.0f, -1500.0f);
-        auto* terrain = ground->AddComponent<Terrain>();
+        auto* terrain = ground->Add<Terrain>();
         terrain->sizeX = terrain->sizeZ = 3000.0f;
         terrain->octaves = 0;  // flat, as the open map's driving area
         terrain->resolution = 65;
-        ground->AddComponent<TerrainCollider>();
-        SceneObject* o = scene->Instantiate(env.engine->assets().GetTemplate(GetParam().file),
-                                            Vec3(0.0f, 0.0f, -1400.0f), Quat(1, 0, 0, 0));
+        ground->Add<TerrainCollider>();
+        SceneObject* o = scene->Clone(env.engine->assets().GetTemplate(GetParam().file),
+                                      Vec3(0.0f, 0.0f, -1400.0f), Quat(1, 0, 0, 0));
         // Driven here step by step, not through the player's buttons or the save store.
-        if (auto* input = o->GetComponent<CarUserControl>()) input->SetEnabled(false);
-        if (auto* help = o->GetComponentInChildren<helpscript>(true)) help->SetEnabled(false);
-        car = o->GetComponent<CarController>();
-        body = o->GetComponent<RigidBody>();
+        if (auto* input = o->Find<CarUserControl>()) input->SetEnabled(false);
+        if (auto* help = o->FindInChildren<helpscript>(true)) help->SetEnabled(false);
+        car = o->Find<CarController>();
+        body = o->Find<RigidBody>();
         ASSERT_NE(car, nullptr);
         ASSERT_NE(body, nullptr);
         car->drivable = true;

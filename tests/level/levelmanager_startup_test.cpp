@@ -32,9 +32,9 @@ TEST(LevelStartUp, AppliesDisplayQualityAndTerrainSettings) {
     engine.time().timeScale = 0.0f;
 
     auto scene = env.EmptyScene(2);
-    scene->CreateObject("Settings")->AddComponent<RenderSettings>()->fog = true;
-    auto* terrain = scene->CreateObject("Terrain")->AddComponent<Terrain>();
-    auto* level = scene->CreateObject("Level")->AddComponent<levelmanagerscript>();
+    scene->CreateObject("Settings")->Add<RenderSettings>()->fog = true;
+    auto* terrain = scene->CreateObject("Terrain")->Add<Terrain>();
+    auto* level = scene->CreateObject("Level")->Add<levelmanagerscript>();
     level->terain = terrain;
     test::TestEngine::Run(*scene, 1);
 

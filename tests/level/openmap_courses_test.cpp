@@ -52,7 +52,7 @@ struct OpenMap {
 
 int ActiveOpponents(const Scene& scene) {
     int n = 0;
-    for (const SceneObject* o : scene.roots()) n += o->tag == "aicar" && o->activeInHierarchy();
+    for (const SceneObject* o : scene.roots()) n += o->tag == "aicar" && o->activeInScene();
     return n;
 }
 
@@ -75,7 +75,7 @@ float TownClearance(Scene& scene, WaypointCircuit& route) {
         road.push_back(route.GetRoutePosition(d));
     float closest = 1e9f;
     for (Transform* building : scene.Find("Town")->transform().children()) {
-        auto* box = building->gameObject().GetComponent<BoxCollider>();
+        auto* box = building->object().Find<BoxCollider>();
         if (!box) continue;
         for (int corner = 0; corner < 8; ++corner) {
             const Vec3 s((corner & 1) ? 0.5f : -0.5f, 0.0f, (corner & 2) ? 0.5f : -0.5f);
@@ -91,11 +91,11 @@ TEST(OpenMapCourses, TheTownStandsClearOfEveryRoadForAnySeed) {
     for (std::uint64_t seed : {1u, 2u, 99u}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         OpenMap map("freeroam", seed);
-        auto* town = map.scene->Find("Town")->GetComponent<AN_SimpleCityGenerator>();
+        auto* town = map.scene->Find("Town")->Find<AN_SimpleCityGenerator>();
         ASSERT_GT(town->builtCount(), 20);
         for (const char* name : {"Circuit", "RallyRoute"}) {
             SCOPED_TRACE(name);
-            auto* route = map.scene->Find(name)->GetComponent<WaypointCircuit>();
+            auto* route = map.scene->Find(name)->Find<WaypointCircuit>();
             // Half the widest road and a few metres; the buildings' corners overstate nothing.
             EXPECT_GT(TownClearance(*map.scene, *route), 9.0f);
         }
@@ -105,16 +105,16 @@ TEST(OpenMapCourses, TheTownStandsClearOfEveryRoadForAnySeed) {
 TEST(OpenMapCourses, ANewProfileWinsTheRallyByDrivingTheRoad) {
     OpenMap map("rally");
     Scene& scene = *map.scene;
-    auto* town = scene.Find("Town")->GetComponent<AN_SimpleCityGenerator>();
+    auto* town = scene.Find("Town")->Find<AN_SimpleCityGenerator>();
     ASSERT_GT(town->builtCount(), 20);
-    ASSERT_TRUE(town->transform().children().front()->gameObject().activeInHierarchy())
+    ASSERT_TRUE(town->transform().children().front()->object().activeInScene())
         << "the town must be shown, as on a new profile";
 
-    auto* spawner = scene.FindObjectOfType<spawnscript>();
+    auto* spawner = scene.FindFirst<spawnscript>();
     ASSERT_TRUE(spawner && spawner->spawnedcar);
-    auto* road = scene.Find("RallyRoute")->GetComponent<WaypointCircuit>();
+    auto* road = scene.Find("RallyRoute")->Find<WaypointCircuit>();
     ASSERT_NE(AttachAutopilot(*spawner->spawnedcar, *road), nullptr);
-    auto* finish = scene.Find("RallyProps/RallyFinish")->GetComponent<rallyscript>();
+    auto* finish = scene.Find("RallyProps/RallyFinish")->Find<rallyscript>();
     // The intro ends by itself, then the countdown; the limit is two minutes after "Go!".
     for (int f = 0; f < 60 * 150 && !finish->endgame; ++f) map.engine->Tick(kFrame);
 

@@ -40,19 +40,19 @@ Lap LapOf(int index) {
     scene->Activate();
     // Alone: the trucks that drive the circuit's lane are taken off.
     for (const char* truck : {"BoxTruck", "Tanker"}) scene->Find(truck)->SetActive(false);
-    auto* circuit = scene->Find("Circuit")->GetComponent<WaypointCircuit>();
+    auto* circuit = scene->Find("Circuit")->Find<WaypointCircuit>();
     const Transform& slot = scene->Find("LapGrid0")->transform();
     char file[64];
     std::snprintf(file, sizeof file, "templates/opponents/opponent_%d.json", index);
-    SceneObject* car = scene->Instantiate(env.engine->assets().GetTemplate(file), slot.position(),
-                                          slot.rotation());
-    auto* tracker = car->GetComponent<WaypointProgressTracker>();
+    SceneObject* car =
+        scene->Clone(env.engine->assets().GetTemplate(file), slot.position(), slot.rotation());
+    auto* tracker = car->Find<WaypointProgressTracker>();
     tracker->cercuittofollow = circuit;  // as the level controller wires it
     for (int f = 0; f < 60; ++f) scene->RunFrame(kFrame);
 
-    car->GetComponent<CarController>()->drivable = true;
-    car->GetComponent<CarAIControl>()->go = true;
-    auto* supervisor = car->GetComponent<aimanager>();
+    car->Find<CarController>()->drivable = true;
+    car->Find<CarAIControl>()->go = true;
+    auto* supervisor = car->Find<aimanager>();
     supervisor->startai();
     Lap lap;
     lap.dwellStart = supervisor->dwelltime();

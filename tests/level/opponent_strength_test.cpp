@@ -42,10 +42,10 @@ int LeaderProgress(const std::string& mode, int wins) {
     Scene& level = *engine.scenes().current();
     for (const char* truck : {"BoxTruck", "Tanker"}) level.Find(truck)->SetActive(false);
     const Transform& paddock = level.Find("Spawner")->transform();
-    level.FindObjectOfType<spawnscript>()->spawnedcar->GetComponent<RigidBody>()->Teleport(
+    level.FindFirst<spawnscript>()->spawnedcar->Find<RigidBody>()->Teleport(
         paddock.position() + Vec3(8.0f, 0.0f, 0.0f), paddock.rotation());
 
-    auto* manager = level.FindObjectOfType<levelmanagerscript>();
+    auto* manager = level.FindFirst<levelmanagerscript>();
     std::vector<aimanager*> field = manager->lapaimannagers;
     if (manager->raceaimanager) field.push_back(manager->raceaimanager);
     EXPECT_FALSE(field.empty()) << mode;

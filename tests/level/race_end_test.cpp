@@ -30,8 +30,8 @@ struct EndRig {
         save.SaveFloat(savekey::kRallyTime, best);
         save.SaveFloat(savekey::kMoney, 100.0f);
         SceneObject* o = scene->CreateObject("Level");
-        level = o->AddComponent<levelmanagerscript>();
-        level->winmessage = o->AddComponent<Text>();
+        level = o->Add<levelmanagerscript>();
+        level->winmessage = o->Add<Text>();
         test::TestEngine::Run(*scene, 1);
     }
     // Through the registry, as a button or a scenario's "call" does.

@@ -23,9 +23,9 @@ TEST(MenuShowroom, PlatformTurnsAtItsRateAndBarsSmoothByTheStepAtAnyFrameRate) {
         env.engine->save().SaveBool(savekey::kBgm, false);  // silent: every bar aims at -50
         auto scene = env.EmptyScene(0);
         SceneObject* menu = scene->CreateObject("Menu");
-        menu->AddComponent<AudioSource>();
-        auto* script = menu->AddComponent<mainmenuescript>();
-        auto* platform = scene->CreateObject("Platform")->AddComponent<RigidBody>();
+        menu->Add<AudioSource>();
+        auto* script = menu->Add<mainmenuescript>();
+        auto* platform = scene->CreateObject("Platform")->Add<RigidBody>();
         platform->isKinematic = true;
         platform->useGravity = false;
         script->platform = platform;

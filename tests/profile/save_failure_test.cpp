@@ -70,7 +70,7 @@ class SaveFailureTest : public ::testing::TestWithParam<Kind> {
     mainmenuescript& StartMenu() {
         engine->scenes().LoadNow(0);
         Frame();
-        return *engine->scenes().current()->FindObjectOfType<mainmenuescript>();
+        return *engine->scenes().current()->FindFirst<mainmenuescript>();
     }
     void Frame() { engine->Tick(1.0f / 60.0f); }
 
@@ -81,10 +81,10 @@ class SaveFailureTest : public ::testing::TestWithParam<Kind> {
     void ExpectNotice(const savenotice* notice, const std::string& text) {
         ASSERT_NE(notice, nullptr);
         ASSERT_NE(notice->window, nullptr);
-        EXPECT_TRUE(notice->window->activeSelf());
+        EXPECT_TRUE(notice->window->active());
         EXPECT_EQ(notice->message->text, text);
     }
-    savenotice* MenuNotice() { return engine->scenes().current()->FindObjectOfType<savenotice>(); }
+    savenotice* MenuNotice() { return engine->scenes().current()->FindFirst<savenotice>(); }
 
     test::FailingDisk disk;
     std::unique_ptr<Engine> engine;
@@ -99,7 +99,7 @@ TEST_P(SaveFailureTest, BuyingACarNeitherPaysNorOwns) {
     EXPECT_EQ(save().LoadFloat(savekey::kMoney), 460000.0f);
     EXPECT_EQ(LoadCars(save()).at(0).owned, 0.0f);
     EXPECT_EQ(menu.moneydisp->text, "460000");
-    EXPECT_TRUE(menu.carbuyobjects.at(0)->activeSelf()) << "still offered for sale";
+    EXPECT_TRUE(menu.carbuyobjects.at(0)->active()) << "still offered for sale";
     ExpectNotice(MenuNotice(), savenotice::FailureText(reason));
 }
 
@@ -121,7 +121,7 @@ TEST_P(SaveFailureTest, TheDailyRewardIsNotAnnouncedAndComesOnceTheDiskIsMended)
     const std::string lastReward = *save().LoadRaw(savekey::kLastReward);
     const std::string reason = Break();
     mainmenuescript& menu = StartMenu();
-    EXPECT_FALSE(menu.dailyreward->activeSelf());
+    EXPECT_FALSE(menu.dailyreward->active());
     EXPECT_EQ(menu.moneydisp->text, "1000");
     EXPECT_EQ(save().LoadInt(savekey::kStreak), 3);
     EXPECT_EQ(*save().LoadRaw(savekey::kLastReward), lastReward) << "not put off for 24 hours";
@@ -129,24 +129,24 @@ TEST_P(SaveFailureTest, TheDailyRewardIsNotAnnouncedAndComesOnceTheDiskIsMended)
 
     disk.Mend();
     mainmenuescript& again = StartMenu();
-    EXPECT_TRUE(again.dailyreward->activeSelf());
+    EXPECT_TRUE(again.dailyreward->active());
     EXPECT_EQ(again.moneydisp->text, "31000");
-    EXPECT_FALSE(MenuNotice()->window->activeSelf());
+    EXPECT_FALSE(MenuNotice()->window->active());
 }
 
 TEST_P(SaveFailureTest, ARaceWinIsNeitherCountedNorPaidAndThePanelSaysZero) {
     Write({.money = 1000.0f, .owned = {0}});
     auto scene = std::make_unique<Scene>(*engine, "level", 2);
     scene->Activate();
-    scene->CreateObject("Settings")->AddComponent<RenderSettings>();
-    auto* level = scene->CreateObject("Level")->AddComponent<levelmanagerscript>();
-    level->terain = scene->CreateObject("Terrain")->AddComponent<Terrain>();
-    level->winamount = scene->CreateObject("Prize")->AddComponent<Text>();
+    scene->CreateObject("Settings")->Add<RenderSettings>();
+    auto* level = scene->CreateObject("Level")->Add<levelmanagerscript>();
+    level->terain = scene->CreateObject("Terrain")->Add<Terrain>();
+    level->winamount = scene->CreateObject("Prize")->Add<Text>();
     level->raceendobject = scene->CreateObject("Double");
-    auto* notice = scene->CreateObject("Notice")->AddComponent<savenotice>();
+    auto* notice = scene->CreateObject("Notice")->Add<savenotice>();
     notice->window = scene->CreateObject("Window");
     notice->window->SetActive(false);
-    notice->message = notice->window->AddComponent<Text>();
+    notice->message = notice->window->Add<Text>();
     scene->RunFrame(1.0f / 60.0f);
 
     const std::string reason = Break();
@@ -155,7 +155,7 @@ TEST_P(SaveFailureTest, ARaceWinIsNeitherCountedNorPaidAndThePanelSaysZero) {
     EXPECT_EQ(save().LoadInt(savekey::kRaceWins), 2);
     EXPECT_EQ(save().LoadFloat(savekey::kMoney), 1000.0f);
     EXPECT_EQ(level->winamount->text, "0");
-    EXPECT_FALSE(level->raceendobject->activeSelf()) << "nothing paid, nothing to double";
+    EXPECT_FALSE(level->raceendobject->active()) << "nothing paid, nothing to double";
     ExpectNotice(notice, savenotice::FailureText(reason));
 }
 
@@ -166,19 +166,19 @@ TEST_P(SaveFailureTest, ACoinThatCannotBeSavedStaysToBeTakenAgain) {
     scene->Activate();
     SceneObject* car = scene->CreateObject("Car");
     car->tag = "Player";
-    auto* body = car->AddComponent<BoxCollider>();
-    auto* coin = scene->CreateObject("Coin")->AddComponent<coinscript>();
+    auto* body = car->Add<BoxCollider>();
+    auto* coin = scene->CreateObject("Coin")->Add<coinscript>();
     coin->value = 250;
     scene->RunFrame(1.0f / 60.0f);
 
     Break();
-    coin->OnTriggerEnter(*body);
+    coin->OnOverlapBegin(*body);
     EXPECT_FALSE(coin->collected);
     EXPECT_EQ(save().LoadFloat(savekey::kMoney), 1000.0f);
     EXPECT_EQ(save().LoadInt(savekey::kBonus), 0);
 
     disk.Mend();
-    coin->OnTriggerEnter(*body);
+    coin->OnOverlapBegin(*body);
     EXPECT_TRUE(coin->collected);
     EXPECT_EQ(save().LoadFloat(savekey::kMoney), 1250.0f);
     EXPECT_EQ(save().LoadInt(savekey::kBonus), 250);

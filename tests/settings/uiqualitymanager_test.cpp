@@ -116,7 +116,7 @@ TEST(UIQualityManager, TheOKeyTogglesThePanel) {
         p.s.engine().Tick(1.0f / 60.0f);
         p.s.engine().input().SetKey("o", false);
         p.s.engine().Tick(1.0f / 60.0f);
-        EXPECT_EQ(canvas.activeSelf(), expected);
+        EXPECT_EQ(canvas.active(), expected);
     }
 }
 

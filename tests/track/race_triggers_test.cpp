@@ -27,24 +27,24 @@ struct Fixture : ::testing::Test {
     levelmanagerscript* level = nullptr;
 
     void SetUp() override {
-        level = scene->CreateObject("Level")->AddComponent<levelmanagerscript>();
-        level->winmessage = scene->CreateObject("Message")->AddComponent<Text>();
-        level->winamount = scene->CreateObject("Amount")->AddComponent<Text>();
+        level = scene->CreateObject("Level")->Add<levelmanagerscript>();
+        level->winmessage = scene->CreateObject("Message")->Add<Text>();
+        level->winamount = scene->CreateObject("Amount")->Add<Text>();
     }
     // A car's collider with a tag; opponents get a supervisor and a driver.
     Collider& Car(const char* tag) {
         SceneObject* o = scene->CreateObject(tag);
         o->tag = tag;
         if (std::string(tag) == "aicar") {
-            o->AddComponent<RigidBody>();
-            o->AddComponent<aimanager>();
-            o->AddComponent<CarAIControl>()->m_Driving = true;
+            o->Add<RigidBody>();
+            o->Add<aimanager>();
+            o->Add<CarAIControl>()->m_Driving = true;
         }
-        return *o->AddComponent<BoxCollider>();
+        return *o->Add<BoxCollider>();
     }
     template <class T>
     T* Trigger(const char* name) {
-        return scene->CreateObject(name)->AddComponent<T>();
+        return scene->CreateObject(name)->Add<T>();
     }
     void Frames(int n) { test::TestEngine::Run(*scene, n); }
 };
@@ -63,19 +63,19 @@ TEST_F(SingleLapFinish, MissedCheckpointCountsNothingAndTheFirstFinisherWins) {
     Collider& player = Car("Player");
     Collider& opponent = Car("aicar");
 
-    a->OnTriggerEnter(player);
-    finish->OnTriggerEnter(player);  // b missed
+    a->OnOverlapBegin(player);
+    finish->OnOverlapBegin(player);  // b missed
     EXPECT_FALSE(finish->endgame);
-    b->OnTriggerEnter(player);
-    finish->OnTriggerEnter(player);
+    b->OnOverlapBegin(player);
+    finish->OnOverlapBegin(player);
     EXPECT_TRUE(finish->endgame);
     EXPECT_EQ(finish->Disptext->text, "You Win !");
     EXPECT_FLOAT_EQ(env.engine->time().timeScale, 0.3f);
 
     // The opponent completes the course during the slow motion: the player still wins.
-    a->OnTriggerEnter(opponent);
-    b->OnTriggerEnter(opponent);
-    finish->OnTriggerEnter(opponent);
+    a->OnOverlapBegin(opponent);
+    b->OnOverlapBegin(opponent);
+    finish->OnOverlapBegin(opponent);
     EXPECT_TRUE(finish->victory);
 
     Frames(170);  // under 3 real seconds
@@ -93,7 +93,7 @@ TEST_F(SingleLapFinish, EmptyChecksMakeAnyCrossingAFinishAndALossPaysASixth) {
     auto* finish = Trigger<racecopmpletescript>("Finish");
     finish->isfinishline = true;
     finish->manager = level;
-    finish->OnTriggerEnter(Car("aicar"));
+    finish->OnOverlapBegin(Car("aicar"));
     EXPECT_TRUE(finish->endgame);
     EXPECT_FALSE(finish->victory);
     Frames(185);
@@ -118,18 +118,18 @@ TEST_F(LapRace, PlaceCountsOpponentsThatFinishFirst) {
     Collider& player = Car("Player");
     Collider* ai[3] = {&Car("aicar"), &Car("aicar"), &Car("aicar")};
     auto lapOf = [&](Collider& c) {
-        c.gameObject().GetComponent<aimanager>()->lappass = true;  // through the lap gate
-        finish->OnTriggerEnter(c);
+        c.object().Find<aimanager>()->lappass = true;  // through the lap gate
+        finish->OnOverlapBegin(c);
     };
 
     // Back and forth over the line without the lap gate counts nothing.
-    finish->OnTriggerEnter(*ai[0]);
-    EXPECT_EQ(ai[0]->gameObject().GetComponent<aimanager>()->lap, 0);
+    finish->OnOverlapBegin(*ai[0]);
+    EXPECT_EQ(ai[0]->object().Find<aimanager>()->lap, 0);
     // A missed checkpoint: no lap, nothing cleared.
-    finish->OnTriggerEnter(player);
+    finish->OnOverlapBegin(player);
     EXPECT_EQ(finish->playerlaps, 0);
-    gate->OnTriggerEnter(player);
-    finish->OnTriggerEnter(player);
+    gate->OnOverlapBegin(player);
+    finish->OnOverlapBegin(player);
     EXPECT_EQ(finish->playerlaps, 1);
     EXPECT_EQ(finish->displaytext->text, "Lap- 2/2 ");
     EXPECT_FALSE(gate->playerdone);
@@ -140,12 +140,12 @@ TEST_F(LapRace, PlaceCountsOpponentsThatFinishFirst) {
         lapOf(*c);
     }
     EXPECT_EQ(finish->lapraceposition, 3);
-    EXPECT_FALSE(ai[0]->gameObject().GetComponent<CarAIControl>()->m_Driving);
-    EXPECT_FALSE(ai[1]->gameObject().GetComponent<aimanager>()->start);
-    EXPECT_FLOAT_EQ(ai[1]->gameObject().GetComponent<RigidBody>()->drag, 0.5f);
+    EXPECT_FALSE(ai[0]->object().Find<CarAIControl>()->m_Driving);
+    EXPECT_FALSE(ai[1]->object().Find<aimanager>()->start);
+    EXPECT_FLOAT_EQ(ai[1]->object().Find<RigidBody>()->drag, 0.5f);
 
-    gate->OnTriggerEnter(player);
-    finish->OnTriggerEnter(player);
+    gate->OnOverlapBegin(player);
+    finish->OnOverlapBegin(player);
     EXPECT_TRUE(level->raceended);
     EXPECT_EQ(level->winmessage->text, "You finished - 3 pos");
     EXPECT_EQ(level->winamount->text, "750");
@@ -156,7 +156,7 @@ TEST_F(LapRace, PlaceCountsOpponentsThatFinishFirst) {
     // The third opponent finishes after the player and keeps driving.
     lapOf(*ai[2]);
     lapOf(*ai[2]);
-    EXPECT_TRUE(ai[2]->gameObject().GetComponent<CarAIControl>()->m_Driving);
+    EXPECT_TRUE(ai[2]->object().Find<CarAIControl>()->m_Driving);
     EXPECT_EQ(finish->lapraceposition, 3);
 }
 
@@ -179,8 +179,8 @@ TEST_F(Rally, TimesUpAfterTheLimitAndAFinishAfterwardsChangesNothing) {
     EXPECT_EQ(finish->Disptext->text, "Times Up !");
     EXPECT_TRUE(finish->endgame);
     Collider& player = Car("Player");
-    check->OnTriggerEnter(player);
-    finish->OnTriggerEnter(player);
+    check->OnOverlapBegin(player);
+    finish->OnOverlapBegin(player);
     EXPECT_FALSE(finish->victory);
     Frames(200);
     EXPECT_EQ(level->winmessage->text, "Times Up !");
@@ -199,7 +199,7 @@ TEST_F(Rally, FinishHandsOverTheElapsedMinutes) {
     finish->timerstart();
     Frames(60 * 90);
     EXPECT_EQ(finish->Disptext->text, "0.5m");
-    finish->OnTriggerEnter(Car("Player"));
+    finish->OnOverlapBegin(Car("Player"));
     EXPECT_FLOAT_EQ(finish->timebonus, 1.5f);
     Frames(200);
     EXPECT_EQ(level->winmessage->text, "New Best time- 1.5 minutes");
@@ -214,11 +214,11 @@ TEST_F(Coins, PayOnceAndOnlyToThePlayer) {
     auto* coin = Trigger<coinscript>("Coin");
     coin->value = 250;
     coin->Start();
-    coin->OnTriggerEnter(Car("aicar"));
+    coin->OnOverlapBegin(Car("aicar"));
     EXPECT_FALSE(coin->collected);
     Collider& player = Car("Player");
-    coin->OnTriggerEnter(player);
-    coin->OnTriggerEnter(player);
+    coin->OnOverlapBegin(player);
+    coin->OnOverlapBegin(player);
     EXPECT_FLOAT_EQ(save.LoadFloat(savekey::kMoney), 250.0f);
     EXPECT_EQ(save.LoadInt(savekey::kBonus), 250);
     EXPECT_EQ(env.engine->input().vibrateRequests, 1);

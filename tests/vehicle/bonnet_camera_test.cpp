@@ -37,18 +37,18 @@ TEST_P(BonnetCamera, SitsAheadOfTheCabWithNothingOverItWhileDriving) {
     auto scene = env.EmptyScene(1);
     SceneObject* ground = scene->CreateObject("Ground");
     ground->transform().localPosition = Vec3(-500.0f, 0.0f, -500.0f);
-    auto* terrain = ground->AddComponent<Terrain>();
+    auto* terrain = ground->Add<Terrain>();
     terrain->sizeX = terrain->sizeZ = 1000.0f;
     terrain->octaves = 0;
     terrain->resolution = 33;
-    ground->AddComponent<TerrainCollider>();
+    ground->Add<TerrainCollider>();
     char file[64];
     std::snprintf(file, sizeof file, "templates/cars/car_%02d.json", GetParam());
-    SceneObject* o = scene->Instantiate(env.engine->assets().GetTemplate(file),
-                                        Vec3(0.0f, 0.0f, -400.0f), Quat(1, 0, 0, 0));
-    if (auto* help = o->GetComponentInChildren<helpscript>(true)) help->SetEnabled(false);
-    auto* car = o->GetComponent<CarController>();
-    auto* input = o->GetComponent<CarUserControl>();
+    SceneObject* o = scene->Clone(env.engine->assets().GetTemplate(file), Vec3(0.0f, 0.0f, -400.0f),
+                                  Quat(1, 0, 0, 0));
+    if (auto* help = o->FindInChildren<helpscript>(true)) help->SetEnabled(false);
+    auto* car = o->Find<CarController>();
+    auto* input = o->Find<CarUserControl>();
     ASSERT_NE(input, nullptr);
     car->drivable = true;
     test::TestEngine::Run(*scene, 30, 0.02f);
@@ -57,21 +57,21 @@ TEST_P(BonnetCamera, SitsAheadOfTheCabWithNothingOverItWhileDriving) {
     input->switchcamera();
     SceneObject* cam = input->cameras.at(static_cast<std::size_t>(input->currentcam));
     ASSERT_EQ(cam->name, "BonnetCamera");
-    ASSERT_TRUE(cam->activeInHierarchy());
+    ASSERT_TRUE(cam->activeInScene());
     input->accelrate();
     test::TestEngine::Run(*scene, 100, 0.02f);
     ASSERT_GT(car->CurrentSpeed(), 5.0f);
 
     std::vector<MeshRenderer*> parts;
-    o->GetComponentsInChildren(parts);
+    o->FindAllInChildren(parts);
     const Vec3 eye = cam->transform().position();
     const Vec3 up = car->transform().up();
     for (MeshRenderer* part : parts) {
         if (part->mesh != PrimitiveMesh::Box) continue;
-        EXPECT_FALSE(InsideBox(*part, eye)) << "inside " << part->gameObject().name;
+        EXPECT_FALSE(InsideBox(*part, eye)) << "inside " << part->object().name;
         for (float h = 0.05f; h <= 2.0f; h += 0.05f)
             if (InsideBox(*part, eye + up * h)) {
-                ADD_FAILURE() << part->gameObject().name << " is " << h << " m over the camera";
+                ADD_FAILURE() << part->object().name << " is " << h << " m over the camera";
                 break;
             }
     }

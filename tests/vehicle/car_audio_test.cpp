@@ -49,18 +49,18 @@ struct AudioCar {
     AudioSource* crash = nullptr;
 
     explicit AudioCar(EngineAudioOptions style) {
-        SceneObject& car = rig.car().gameObject();
-        audio = car.AddComponent<CarAudio>();
+        SceneObject& car = rig.car().object();
+        audio = car.Add<CarAudio>();
         audio->engineSoundStyle = style;
         audio->lowAccelClip = std::string(clips::kEngineLowAccel);
         audio->lowDecelClip = std::string(clips::kEngineLowDecel);
         audio->highAccelClip = std::string(clips::kEngineHighAccel);
         audio->highDecelClip = std::string(clips::kEngineHighDecel);
         audio->m_CarController = &rig.car();
-        crash = car.AddComponent<AudioSource>();
+        crash = car.Add<AudioSource>();
         crash->clip = std::string(clips::kCrash);
         camera = rig.scene().CreateObject("Watcher");
-        camera->AddComponent<Camera>()->depth = 100.0f;
+        camera->Add<Camera>()->depth = 100.0f;
         PlaceCamera(600.0f);
     }
     void PlaceCamera(float metres) {
@@ -70,7 +70,7 @@ struct AudioCar {
     // Live sound sources on the car's own object.
     int Sources() {
         int n = 0;
-        for (const auto& c : rig.car().gameObject().components())
+        for (const auto& c : rig.car().object().components())
             n += dynamic_cast<AudioSource*>(c.get()) && !c->destroyed() ? 1 : 0;
         return n;
     }

@@ -1,7 +1,7 @@
 #pragma once
 // A reference car on flat ground, built in code over the game's real assets and real Bullet,
 // stepped one physics step at a time with the driver's inputs applied first (as a driver's
-// FixedUpdate would).
+// PhysicsStep would).
 #include <functional>
 #include <memory>
 
@@ -27,11 +27,11 @@ class CarRig {
         scene_ = env_.EmptyScene(1);
         SceneObject* ground = scene_->CreateObject("Ground");
         ground->transform().localPosition = Vec3(0.0f, -0.5f, 0.0f);
-        ground->AddComponent<BoxCollider>()->size = Vec3(400.0f, 1.0f, 400.0f);
-        SceneObject* car = scene_->Instantiate(env_.engine->assets().GetTemplate(kCarTemplate),
-                                               Vec3(0.0f, 0.0f, -150.0f), Quat(1, 0, 0, 0));
-        car_ = car->GetComponent<CarController>();
-        body_ = car->GetComponent<RigidBody>();
+        ground->Add<BoxCollider>()->size = Vec3(400.0f, 1.0f, 400.0f);
+        SceneObject* car = scene_->Clone(env_.engine->assets().GetTemplate(kCarTemplate),
+                                         Vec3(0.0f, 0.0f, -150.0f), Quat(1, 0, 0, 0));
+        car_ = car->Find<CarController>();
+        body_ = car->Find<RigidBody>();
         if (tune) tune(*car_);
         scene_->RunFrame(kStep);  // starts the car
     }

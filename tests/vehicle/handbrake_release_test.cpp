@@ -32,14 +32,14 @@ TEST(HandbrakeRelease, ThrottleDrivesOutOfAHandbrakeStop) {
         std::unique_ptr<Scene> scene = env.EmptyScene(1);
         SceneObject* ground = scene->CreateObject("Ground");
         ground->transform().localPosition = Vec3(0.0f, -0.5f, 0.0f);
-        ground->AddComponent<BoxCollider>()->size = Vec3(600.0f, 1.0f, 600.0f);
+        ground->Add<BoxCollider>()->size = Vec3(600.0f, 1.0f, 600.0f);
         char path[64];
         std::snprintf(path, sizeof path, "templates/cars/car_%02d.json", index);
-        SceneObject* root = scene->Instantiate(env.engine->assets().GetTemplate(path),
-                                               Vec3(0.0f, 0.0f, -250.0f), Quat(1, 0, 0, 0));
+        SceneObject* root = scene->Clone(env.engine->assets().GetTemplate(path),
+                                         Vec3(0.0f, 0.0f, -250.0f), Quat(1, 0, 0, 0));
         // The test is the car's only driver.
-        if (auto* user = root->GetComponent<CarUserControl>()) user->SetEnabled(false);
-        CarController& car = *root->GetComponent<CarController>();
+        if (auto* user = root->Find<CarUserControl>()) user->SetEnabled(false);
+        CarController& car = *root->Find<CarController>();
         scene->RunFrame(kStep);  // starts the car
         car.drivable = true;     // as the level's start would
         auto drive = [&](float accel, float handbrake, float seconds, auto until) {

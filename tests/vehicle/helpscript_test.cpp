@@ -76,9 +76,9 @@ TEST(HelpscriptSetup, TheShowroomCarIsStillAndHidesItsPanelButGetsItsUpgrades) {
     p.currentlevel = 0;
     p.cars[0] = Record(600, 20, 0, 0, 0.2f);
     Scene& s = level.Load(p, 0);
-    helpscript* h = s.FindObjectOfType<helpscript>();
+    helpscript* h = s.FindFirst<helpscript>();
     ASSERT_NE(h, nullptr);
-    EXPECT_FALSE(h->canvs->activeSelf());
+    EXPECT_FALSE(h->canvs->active());
     EXPECT_FALSE(h->script4car->drivable);  // the template makes it drivable
     EXPECT_FLOAT_EQ(h->script4car->torquemodifire, 600);
     EXPECT_FLOAT_EQ(h->script4car->tractionmodifire, 0.2f);
@@ -88,7 +88,7 @@ TEST(HelpscriptSetup, TheShowroomCarIsStillAndHidesItsPanelButGetsItsUpgrades) {
     Profile q;
     q.mode = "drift";
     drive.Load(q);
-    EXPECT_TRUE(drive.helper().canvs->activeSelf());
+    EXPECT_TRUE(drive.helper().canvs->active());
     EXPECT_TRUE(drive.controller().drivable);
 }
 
@@ -159,7 +159,7 @@ SceneObject& Checkpoint(Scene& s, const Vec3& at, float yaw = 0.0f) {
     o->tag = "checkpoint";
     o->transform().localPosition = at;
     o->transform().localRotation = EulerDegrees(Vec3(0, yaw, 0));
-    auto* box = o->AddComponent<BoxCollider>();
+    auto* box = o->Add<BoxCollider>();
     box->isTrigger = true;
     return *o;
 }
@@ -183,7 +183,7 @@ TEST(HelpscriptCheckpoints, ListsDistinctPlacesAndRespawnsAtTheLastEntered) {
     };
     for (const auto& k : cases) {
         SceneObject& cp = Checkpoint(s, base + k.offset, k.yaw);
-        h.OnTriggerEnter(*cp.GetComponent<Collider>());
+        h.OnOverlapBegin(*cp.Find<Collider>());
         EXPECT_EQ(h.checkpositions.size(), k.listed) << k.yaw;
         // The respawn point follows every checkpoint, listed or not.
         EXPECT_EQ(h.checkposition, cp.transform().position());

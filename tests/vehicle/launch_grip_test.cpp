@@ -33,13 +33,13 @@ TEST(LaunchGrip, FullTorqueFromRestGripsUnlessTheEngineOutpullsTheTyres) {
         std::unique_ptr<Scene> scene = env.EmptyScene(1);
         SceneObject* ground = scene->CreateObject("Ground");
         ground->transform().localPosition = Vec3(0.0f, -0.5f, 0.0f);
-        ground->AddComponent<BoxCollider>()->size = Vec3(400.0f, 1.0f, 400.0f);
+        ground->Add<BoxCollider>()->size = Vec3(400.0f, 1.0f, 400.0f);
         char path[64];
         std::snprintf(path, sizeof path, "templates/cars/car_%02d.json", c.car);
-        SceneObject* root = scene->Instantiate(env.engine->assets().GetTemplate(path),
-                                               Vec3(0.0f, 0.0f, -150.0f), Quat(1, 0, 0, 0));
-        if (auto* user = root->GetComponent<CarUserControl>()) user->SetEnabled(false);
-        CarController& car = *root->GetComponent<CarController>();
+        SceneObject* root = scene->Clone(env.engine->assets().GetTemplate(path),
+                                         Vec3(0.0f, 0.0f, -150.0f), Quat(1, 0, 0, 0));
+        if (auto* user = root->Find<CarUserControl>()) user->SetEnabled(false);
+        CarController& car = *root->Find<CarController>();
         scene->RunFrame(kStep);  // starts the car
         car.drivable = true;
         // Standing, traction control raises the torque to the full torque.

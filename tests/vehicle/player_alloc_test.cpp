@@ -28,11 +28,11 @@ TEST(PlayerAllocations, DrivingStepsAllocateNothing) {
         level.engine().input().acceleration = Vec3(-0.4f, 0.0f, -1.0f);
         level.engine().input().SetKey("d", true);
         level.Run(1.0f);  // under way, readout past one digit
-        DesktopDriveKeys& keys = *level.car()->GetComponent<DesktopDriveKeys>();
+        DesktopDriveKeys& keys = *level.car()->Find<DesktopDriveKeys>();
         {
             AllocScope count;
             for (int i = 0; i < 25; ++i) {
-                level.input().FixedUpdate();
+                level.input().PhysicsStep();
                 keys.Update();
             }
             EXPECT_EQ(count.count(), 0u);

@@ -20,13 +20,13 @@ using test::TestEngine;
 std::string Shown(PlayerLevel& level) {
     std::string s;
     for (const char* name : {"FarCamera", "NearCamera", "BonnetCamera", "RearCamera"})
-        s += level.object(std::string("PlayerCar/") + name).activeSelf() ? '1' : '0';
+        s += level.object(std::string("PlayerCar/") + name).active() ? '1' : '0';
     return s;
 }
 
 std::string Drawn(PlayerLevel& level) {
     Camera* c = level.scene().System<RenderWorld>().activeCamera();
-    return c ? c->gameObject().name : "none";
+    return c ? c->object().name : "none";
 }
 
 TEST(PlayerCameras, StartShowsOnlyTheCurrentChaseCamera) {
@@ -75,7 +75,7 @@ TEST(PlayerCameras, SwitchingDuringTheRearViewShowsTheNextCameraBehindIt) {
 TEST(PlayerCameras, ACarWithoutCamerasStartsAndSwitchesWithoutHarm) {
     TestEngine env;
     auto scene = env.EmptyScene();
-    auto* in = scene->CreateObject("Bare")->AddComponent<CarUserControl>();
+    auto* in = scene->CreateObject("Bare")->Add<CarUserControl>();
     in->currentcam = 3;
     scene->RunFrame(0.02f);
     EXPECT_TRUE(in->started());
@@ -96,7 +96,7 @@ struct ChaseRig {
     ChaseCamera* chase;
 
     explicit ChaseRig(bool lookBack = false) {
-        chase = cameraObject->AddComponent<ChaseCamera>();
+        chase = cameraObject->Add<ChaseCamera>();
         chase->distance = 6.0f;
         chase->height = 2.0f;
         chase->lookHeight = 1.0f;

@@ -33,7 +33,7 @@ struct KeyLevel : PlayerLevel {
 
 TEST(PlayerDesktopKeys, TheSpawnerGivesTheLevelCarTheKeys) {
     KeyLevel level("Touch");
-    EXPECT_NE(level.car()->GetComponent<DesktopDriveKeys>(), nullptr);
+    EXPECT_NE(level.car()->Find<DesktopDriveKeys>(), nullptr);
 }
 
 TEST(PlayerDesktopKeys, PedalKeysPressAndReleaseLikeTheButtons) {
@@ -56,7 +56,7 @@ TEST(PlayerDesktopKeys, PedalKeysPressAndReleaseLikeTheButtons) {
         level.Hold(k.key, false);
         EXPECT_EQ(*k.value, 0.0f);
     }
-    EXPECT_FALSE(level.object("PlayerCar/BrakeLight").activeSelf());
+    EXPECT_FALSE(level.object("PlayerCar/BrakeLight").active());
 }
 
 TEST(PlayerDesktopKeys, KeysNeverLetGoOfATouchButtonTheyDidNotPress) {
@@ -90,7 +90,7 @@ TEST(PlayerDesktopKeys, CameraRearViewAndResetKeysActOncePerPress) {
     EXPECT_EQ(level.input().currentcam, 1);
     level.Hold("c", false);
     level.Hold("v", true);
-    EXPECT_TRUE(level.object("PlayerCar/RearCamera").activeSelf());
+    EXPECT_TRUE(level.object("PlayerCar/RearCamera").active());
     level.Hold("v", false);
 
     level.body().Teleport(Vec3(60, 3, 60), Quat(1, 0, 0, 0));

@@ -83,17 +83,15 @@ class PlayerLevel {
     }
 
     Scene& scene() { return *scene_; }
-    spawnscript& spawner() { return *scene_->Find("Spawner")->GetComponent<spawnscript>(); }
+    spawnscript& spawner() { return *scene_->Find("Spawner")->Find<spawnscript>(); }
     SceneObject* car() { return spawner().spawnedcar; }
-    CarController& controller() { return *car()->GetComponent<CarController>(); }
+    CarController& controller() { return *car()->Find<CarController>(); }
     CarUserControl& input() { return *spawner().controller; }
     helpscript& helper() { return *spawner().helper; }
-    RigidBody& body() { return *car()->GetComponent<RigidBody>(); }
-    SteeringWheel& wheel() {
-        return *scene_->Find("Canvas/SteeringWheel")->GetComponent<SteeringWheel>();
-    }
+    RigidBody& body() { return *car()->Find<RigidBody>(); }
+    SteeringWheel& wheel() { return *scene_->Find("Canvas/SteeringWheel")->Find<SteeringWheel>(); }
     Button& button(const std::string& name) {
-        return *scene_->Find("Canvas/" + name)->GetComponent<Button>();
+        return *scene_->Find("Canvas/" + name)->Find<Button>();
     }
     SceneObject& object(const std::string& path) { return *scene_->Find(path); }
 

@@ -42,7 +42,7 @@ TEST(PlayerSpawn, EachModeStartsAtItsPointAndOnlyDriftDrivesAtOnce) {
         EXPECT_EQ(level.spawner().currentlevel, k.level);
         EXPECT_EQ(level.controller().drivable, k.drivable);
         EXPECT_EQ(level.input().steering, &level.wheel());
-        EXPECT_EQ(&level.helper().gameObject(), s.Find("PlayerCar/Helper"));
+        EXPECT_EQ(&level.helper().object(), s.Find("PlayerCar/Helper"));
         // The respawn point is the pose the car was made at; one step later it has barely moved.
         SceneObject& start = level.object(k.start);
         EXPECT_LT(glm::length(level.helper().checkposition - start.transform().position()), 1e-4f);
@@ -161,7 +161,7 @@ TEST(PlayerSpawn, TheButtonsReachTheCarThroughTheSpawner) {
 
     level.button("Brake").Press();
     EXPECT_EQ(CarUserControl::b, -1.0f);
-    EXPECT_TRUE(level.object("PlayerCar/BrakeLight").activeSelf());
+    EXPECT_TRUE(level.object("PlayerCar/BrakeLight").active());
     level.button("Brake").Release();
     EXPECT_EQ(CarUserControl::b, 0.0f);
 
@@ -184,14 +184,14 @@ TEST(PlayerSpawn, TheButtonsReachTheCarThroughTheSpawner) {
     level.button("Camera").Press();
     EXPECT_EQ(in.currentcam, 1);
     level.button("RearView").Press();
-    EXPECT_TRUE(level.object("PlayerCar/RearCamera").activeSelf());
+    EXPECT_TRUE(level.object("PlayerCar/RearCamera").active());
 }
 
 TEST(PlayerSpawn, ResetPutsTheCarBackOnItsLastCheckpoint) {
     PlayerLevel level;
     level.Load(Profile{});
     SceneObject& checkpoint = level.object("CheckpointB");
-    level.helper().OnTriggerEnter(*checkpoint.GetComponent<Collider>());
+    level.helper().OnOverlapBegin(*checkpoint.Find<Collider>());
     level.body().Teleport(Vec3(30, 3, 30), EulerDegrees(Vec3(0, 45, 20)));
     level.body().SetVelocity(Vec3(5, 0, 5));
     level.button("Reset").Click();

@@ -58,20 +58,20 @@ TEST(PlayerPedals, ThrottleAndBrakeReleaseEachOtherAndReleasingDoesNotRestore) {
     level.Load(WithControls("Touch", false));
     CarUserControl& in = level.input();
     SceneObject& light = level.object("PlayerCar/BrakeLight");
-    EXPECT_FALSE(light.activeSelf());
+    EXPECT_FALSE(light.active());
 
     in.accelrate();
     EXPECT_EQ(CarUserControl::v, 1.0f);
     in.brake();
     EXPECT_EQ(CarUserControl::b, -1.0f);
     EXPECT_EQ(CarUserControl::v, 0.0f);
-    EXPECT_TRUE(light.activeSelf());
+    EXPECT_TRUE(light.active());
     in.accelrate();
     EXPECT_EQ(CarUserControl::b, 0.0f);
     EXPECT_EQ(CarUserControl::v, 1.0f);
     in.notbrake();  // the brake button lets go later: the throttle stays
     EXPECT_EQ(CarUserControl::v, 1.0f);
-    EXPECT_FALSE(light.activeSelf());
+    EXPECT_FALSE(light.active());
     in.brake();
     in.notaccelrate();
     EXPECT_EQ(CarUserControl::b, -1.0f);
@@ -193,7 +193,7 @@ TEST(PlayerTouch, TheTargetIsFixedAtThePress) {
     ASSERT_TRUE(level.SetSpeed(5.0f));
     in.rturn();
     ASSERT_TRUE(level.SetSpeed(70.0f));
-    in.FixedUpdate();
+    in.PhysicsStep();
     EXPECT_FLOAT_EQ(in.steerangle.y, 35.0f);
     EXPECT_FLOAT_EQ(in.steeringcon, 3.0f);
 }
@@ -220,7 +220,7 @@ TEST(PlayerSteeringWheel, WheelAngleOverNineMinusSensitivityWithinTheLimit) {
         ASSERT_EQ(level.input().steering, &level.wheel());
         level.wheel().SetAngle(k.wheel);
         ASSERT_TRUE(level.SetSpeed(k.mph));
-        level.input().FixedUpdate();
+        level.input().PhysicsStep();
         EXPECT_NEAR(level.input().turnangle.y, k.steering, 1e-5f);
     }
 }
@@ -230,7 +230,7 @@ TEST(PlayerSteeringWheel, ASensitivityOfNineSteersAtFullLockInsteadOfDividingByZ
     level.Load(WithControls("Steering", false, 9.0f));
     for (float wheel : {-10.0f, 0.0f, 10.0f}) {
         level.wheel().SetAngle(wheel);
-        level.input().FixedUpdate();
+        level.input().PhysicsStep();
         EXPECT_EQ(level.input().turnangle.y, wheel == 0 ? 0.0f : (wheel > 0 ? 35.0f : -35.0f));
     }
 }
@@ -318,10 +318,10 @@ TEST(PlayerSpeedReadout, ShowsTheTruncatedSpeedTimesOnePointSeven) {
                  {10.01f, "17"}, {70.5f, "119"}, {100.0f, "170"}};
     PlayerLevel level;
     level.Load(WithControls("Touch", false));
-    Text& label = *level.object("PlayerCar/CarPanel/Speed").GetComponent<Text>();
+    Text& label = *level.object("PlayerCar/CarPanel/Speed").Find<Text>();
     for (const auto& k : cases) {
         ASSERT_TRUE(level.SetSpeed(k.mph));
-        level.input().FixedUpdate();
+        level.input().PhysicsStep();
         EXPECT_EQ(label.text, k.shown) << k.mph << " mph";
     }
 }

@@ -12,7 +12,7 @@ namespace {
 TEST(VehicleEffectData, AudioSourcePlayPauseStop) {
     test::TestEngine env;
     auto scene = env.EmptyScene();
-    auto* src = scene->CreateObject("Skid")->AddComponent<AudioSource>();
+    auto* src = scene->CreateObject("Skid")->Add<AudioSource>();
     const struct {
         void (AudioSource::*op)();
         bool playing, paused;
@@ -46,7 +46,7 @@ TEST(VehicleEffectData, AudioSourceFollowsItsObjectAndPlaysOnAwake) {
          "dopplerLevel": 0.5}}]}]})");
     auto scene = env.LoadScene("scenes/sound.json");
     SceneObject* o = scene->Find("Engine");
-    auto* src = o->GetComponent<AudioSource>();
+    auto* src = o->Find<AudioSource>();
     EXPECT_EQ(src->clip, "engine_low_accel");
     EXPECT_TRUE(src->loop);
     EXPECT_FLOAT_EQ(src->maxDistance, 80);
@@ -61,7 +61,7 @@ TEST(VehicleEffectData, ParticleEmitterCountsBurstsWherePlacedEvenWhenStopped) {
     test::TestEngine env;
     auto scene = env.EmptyScene();
     SceneObject* o = scene->CreateObject("Smoke");
-    auto* smoke = o->AddComponent<ParticleEmitter>();
+    auto* smoke = o->Add<ParticleEmitter>();
     EXPECT_TRUE(smoke->isPlaying());  // plays on awake by default
     smoke->Stop();
     EXPECT_FALSE(smoke->isPlaying());

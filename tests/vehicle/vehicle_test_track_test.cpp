@@ -16,10 +16,10 @@ class VehicleTestTrack : public ::testing::Test {
         scene->Activate();
         SceneObject* o = scene->Find("TestCar");
         ASSERT_NE(o, nullptr);
-        car = o->GetComponent<CarController>();
+        car = o->Find<CarController>();
         ASSERT_NE(car, nullptr);
     }
-    // One physics step per frame, the driver's Move first as its FixedUpdate would.
+    // One physics step per frame, the driver's Move first as its PhysicsStep would.
     void Drive(float steering, float accel, float footbrake, float handbrake, float seconds) {
         for (int i = 0; i < static_cast<int>(seconds / 0.02f + 0.5f); ++i) {
             car->Move(steering, accel, footbrake, handbrake);

@@ -46,7 +46,7 @@ TEST(WheelEffectsSkid, SmokeAndSoundNeedThePlayersCarOnARoad) {
         // Only the first skidding wheel screeches; the others wait for it to stop.
         EXPECT_EQ(PlayingCount(rig), k.sound ? 1 : 0);
         EXPECT_EQ(rig.effects(0).PlayingAudio(), k.sound);
-        EXPECT_EQ(rig.effects(0).GetComponent<AudioSource>()->isPlaying(), k.sound);
+        EXPECT_EQ(rig.effects(0).Find<AudioSource>()->isPlaying(), k.sound);
         for (int i = 0; i < 4; ++i) EXPECT_EQ(rig.effects(i).skidding(), k.trails) << i;
     }
 }
@@ -65,9 +65,9 @@ TEST(WheelEffectsSkid, GrippingStopsTheSoundAndEndsTrailsEvenOffRoad) {
     rig.car().m_SlipLimit = kNeverSkids;
     rig.Step({});
     EXPECT_EQ(PlayingCount(rig), 0);
-    EXPECT_FALSE(rig.effects(0).GetComponent<AudioSource>()->isPlaying());
+    EXPECT_FALSE(rig.effects(0).Find<AudioSource>()->isPlaying());
     for (int i = 0; i < 4; ++i) EXPECT_FALSE(rig.effects(i).skidding()) << i;
-    EXPECT_EQ(&trail->transform().parent()->gameObject(), WheelEffects::skidTrailsDetachedParent);
+    EXPECT_EQ(&trail->transform().parent()->object(), WheelEffects::skidTrailsDetachedParent);
 
     // Skidding again, the next wheel may screech once the first has stopped.
     rig.car().roadeffect = true;
@@ -103,7 +103,7 @@ TEST(WheelEffectsTrail, LaysUnderTheWheelThenDetachesAndExpires) {
     SceneObject* collector = WheelEffects::skidTrailsDetachedParent;
     ASSERT_NE(collector, nullptr);
     EXPECT_EQ(collector->name, "Skid Trails - Detached");
-    EXPECT_EQ(&trail->transform().parent()->gameObject(), collector);
+    EXPECT_EQ(&trail->transform().parent()->object(), collector);
     EXPECT_NEAR(glm::distance(trail->transform().position(), where), 0, 1e-4f);
 
     fx.EndSkidTrail();  // a second end is a no-op
@@ -150,7 +150,7 @@ TEST(WheelEffectsStartup, OneCollectorPerSceneSharedByAllWheels) {
     b.effects(0).EmitTyreSmoke();
     SceneObject* trail = b.effects(0).skidTrail();
     b.effects(0).EndSkidTrail();
-    EXPECT_EQ(&trail->transform().parent()->gameObject(), WheelEffects::skidTrailsDetachedParent);
+    EXPECT_EQ(&trail->transform().parent()->object(), WheelEffects::skidTrailsDetachedParent);
 }
 
 }  // namespace

@@ -22,8 +22,8 @@ void ClickCounter::Clicked() {
 }
 
 void RegisterDemoTypes(TypeRegistry& r) {
-    r.AddComponent<Turner>("Turner").Field("degreesPerSecond", &Turner::degreesPerSecond);
-    r.AddComponent<ClickCounter>("ClickCounter")
+    r.AddComponentType<Turner>("Turner").Field("degreesPerSecond", &Turner::degreesPerSecond);
+    r.AddComponentType<ClickCounter>("ClickCounter")
         .Field("label", &ClickCounter::label)
         .Property("clicks", [](const ClickCounter& c) { return c.clicks; })
         .Method("Clicked", &ClickCounter::Clicked);

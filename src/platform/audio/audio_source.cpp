@@ -51,13 +51,13 @@ void AudioSource::GetSpectrumData(std::span<float> out, int channel, SpectrumWin
     engine().audio().Spectrum(*this, out, window);
 }
 
-void AudioSource::OnEnable() {
+void AudioSource::OnStartRunning() {
     scene().System<AudioWorld>().Add(this);
     if (playOnAwake) Play();
 }
 
 // A disabled source falls silent, as it would when its object is switched off.
-void AudioSource::OnDisable() {
+void AudioSource::OnStopRunning() {
     Stop();
     scene().System<AudioWorld>().Remove(this);
 }
@@ -65,7 +65,7 @@ void AudioSource::OnDisable() {
 void RegisterAudioTypes(TypeRegistry& r) {
     r.AddEnum<SpectrumWindow>("SpectrumWindow",
                               {{"Rectangular", 0}, {"Hanning", 1}, {"Blackman", 2}});
-    r.AddComponent<AudioSource>("AudioSource")
+    r.AddComponentType<AudioSource>("AudioSource")
         .Field("clip", &AudioSource::clip)
         .Field("volume", &AudioSource::volume, {0.0, 1.0})
         .Field("pitch", &AudioSource::pitch, {0.0, 16.0})

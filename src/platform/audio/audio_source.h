@@ -59,8 +59,8 @@ class AudioSource : public Component {
     // zeros. A wrong size leaves `out` as it was.
     void GetSpectrumData(std::span<float> out, int channel, SpectrumWindow window);
 
-    void OnEnable() override;
-    void OnDisable() override;
+    void OnStartRunning() override;
+    void OnStopRunning() override;
 
   private:
     friend class AudioEngine;

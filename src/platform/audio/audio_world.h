@@ -1,6 +1,6 @@
 #pragma once
 // The scene's live sound sources, so the audio engine need not walk every object. A source joins
-// in OnEnable and leaves in OnDisable.
+// in OnStartRunning and leaves in OnStopRunning.
 #include <algorithm>
 #include <vector>
 

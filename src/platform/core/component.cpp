@@ -17,8 +17,6 @@ void Component::SetEnabled(bool enabled) {
 
 bool Component::Implements(std::uint8_t hooks) const { return (type_->hooks & hooks) != 0; }
 
-bool Component::isActiveAndEnabled() const {
-    return enabled_ && !destroyed_ && owner_->activeInHierarchy();
-}
+bool Component::running() const { return enabled_ && !destroyed_ && owner_->activeInScene(); }
 
 }  // namespace dustrun

@@ -5,7 +5,7 @@ namespace dustrun {
 
 void RegisterPlatformTypes(TypeRegistry& r) {
     // The base type: a reference typed "any component" resolves through it.
-    r.AddComponent<Component>("Component");
+    r.AddComponentType<Component>("Component");
 }
 
 }  // namespace dustrun

@@ -11,20 +11,20 @@ Scene::Scene(EngineCore& engine, std::string name, int buildIndex)
     : engine_(engine), name_(std::move(name)), buildIndex_(buildIndex) {}
 
 Scene::~Scene() {
-    // Unloading: every woken component gets OnDisable and OnDestroy while the systems still
+    // Unloading: every woken component gets OnStopRunning and OnDestroy while the systems still
     // exist, so colliders can leave the physics world and sounds can stop.
     live_ = false;
     for (Component* c : components_) {
         if (!c || c->destroyed_) continue;
-        if (c->onEnableCalled_) {
-            c->onEnableCalled_ = false;
-            c->OnDisable();
+        if (c->startedRunning_) {
+            c->startedRunning_ = false;
+            c->OnStopRunning();
         }
     }
     for (Component* c : components_) {
         if (!c || c->destroyed_) continue;
         c->destroyed_ = true;
-        if (c->awoken_) c->OnDestroy();
+        if (c->initialized_) c->OnDestroy();
     }
     // A routine stopped since the last routine phase keeps an empty slot until then.
     for (auto& r : routines_)
@@ -55,9 +55,9 @@ void Scene::OnRootChanged(SceneObject& object, bool isRoot) {
     }
 }
 
-SceneObject* Scene::Instantiate(const Template& tmpl, const Vec3& position, const Quat& rotation,
-                                Transform* parent) {
-    return SceneLoader::InstantiateTemplate(*this, tmpl, position, rotation, parent);
+SceneObject* Scene::Clone(const Template& tmpl, const Vec3& position, const Quat& rotation,
+                          Transform* parent) {
+    return SceneLoader::CloneTemplate(*this, tmpl, position, rotation, parent);
 }
 
 bool Scene::Contains(const SceneObject* object) const {
@@ -79,21 +79,21 @@ SceneObject* Scene::Find(std::string_view path) const {
 
 SceneObject* Scene::FindWithTag(std::string_view tag) const {
     for (auto& o : objects_)
-        if (o->tag == tag && o->activeInHierarchy()) return o.get();
+        if (o->tag == tag && o->activeInScene()) return o.get();
     return nullptr;
 }
 
 // ---- activation ----
 
 void Scene::Wake(Component& c) {
-    if (!c.awoken_) {
-        c.awoken_ = true;
-        c.Awake();
+    if (!c.initialized_) {
+        c.initialized_ = true;
+        c.Init();
     }
-    if (c.destroyed_ || !c.owner_->activeInHierarchy()) return;
-    if (c.enabled_ && !c.onEnableCalled_) {
-        c.onEnableCalled_ = true;
-        c.OnEnable();
+    if (c.destroyed_ || !c.owner_->activeInScene()) return;
+    if (c.enabled_ && !c.startedRunning_) {
+        c.startedRunning_ = true;
+        c.OnStartRunning();
     }
     QueueStart(c);
 }
@@ -105,7 +105,7 @@ void Scene::QueueStart(Component& c) {
 }
 
 void Scene::Refresh(SceneObject& object, bool parentActive) {
-    bool active = parentActive && object.activeSelf_ && !object.destroyed_;
+    bool active = parentActive && object.active_ && !object.destroyed_;
     // Hooks may add components or children: walk copies.
     std::vector<Component*> comps;
     comps.reserve(object.components_.size());
@@ -114,15 +114,15 @@ void Scene::Refresh(SceneObject& object, bool parentActive) {
         if (c->destroyed_) continue;
         if (active) {
             Wake(*c);
-        } else if (c->onEnableCalled_) {
-            c->onEnableCalled_ = false;
-            c->OnDisable();
+        } else if (c->startedRunning_) {
+            c->startedRunning_ = false;
+            c->OnStopRunning();
         }
         // A hook may have switched this object off again; stop where it stands.
-        if (active != (parentActive && object.activeSelf_ && !object.destroyed_)) return;
+        if (active != (parentActive && object.active_ && !object.destroyed_)) return;
     }
     std::vector<Transform*> children = object.transform_.children();
-    for (Transform* child : children) Refresh(child->gameObject(), active);
+    for (Transform* child : children) Refresh(child->object(), active);
 }
 
 void Scene::Activate() {
@@ -134,28 +134,28 @@ void Scene::Activate() {
 void Scene::OnComponentAdded(Component& c) {
     c.sequence_ = nextSequence_++;
     components_.push_back(&c);
-    if (live_ && !building_ && c.owner_->activeInHierarchy()) Wake(c);
+    if (live_ && !building_ && c.owner_->activeInScene()) Wake(c);
 }
 
 void Scene::Wake(SceneObject& root) {
     if (!live_) return;
     Transform* parent = root.transform_.parent();
-    Refresh(root, parent ? parent->gameObject().activeInHierarchy() : true);
+    Refresh(root, parent ? parent->object().activeInScene() : true);
 }
 
 void Scene::OnActiveChanged(SceneObject& object) {
     if (!live_ || building_) return;
     Transform* parent = object.transform_.parent();
-    Refresh(object, parent ? parent->gameObject().activeInHierarchy() : true);
+    Refresh(object, parent ? parent->object().activeInScene() : true);
 }
 
 void Scene::OnEnabledChanged(Component& c) {
-    if (!live_ || building_ || c.destroyed_ || !c.owner_->activeInHierarchy()) return;
+    if (!live_ || building_ || c.destroyed_ || !c.owner_->activeInScene()) return;
     if (c.enabled_) {
         Wake(c);
-    } else if (c.onEnableCalled_) {
-        c.onEnableCalled_ = false;
-        c.OnDisable();
+    } else if (c.startedRunning_) {
+        c.startedRunning_ = false;
+        c.OnStopRunning();
     }
 }
 
@@ -164,7 +164,7 @@ void Scene::RunPendingStarts() {
         Component* c = pendingStarts_.begin()->second;
         pendingStarts_.erase(pendingStarts_.begin());
         c->startQueued_ = false;
-        if (c->started_ || !c->isActiveAndEnabled()) continue;  // queued again when enabled
+        if (c->started_ || !c->running()) continue;  // queued again when enabled
         MarkStarted(*c);
         c->Start();
     }
@@ -184,12 +184,12 @@ void Scene::Destroy(SceneObject* object, float delay) {
 
 void Scene::Destroy(Component* component) {
     if (!component || component->destroyed_) return;
-    if (component->onEnableCalled_) {
-        component->onEnableCalled_ = false;
-        component->OnDisable();
+    if (component->startedRunning_) {
+        component->startedRunning_ = false;
+        component->OnStopRunning();
     }
     MarkComponentDestroyed(*component);
-    if (component->awoken_) component->OnDestroy();
+    if (component->initialized_) component->OnDestroy();
     StopRoutines(*component);
     trimObjects_.push_back(component->owner_);
     ++unsweptComponents_;
@@ -198,27 +198,27 @@ void Scene::Destroy(Component* component) {
 
 void Scene::MarkDestroyed(SceneObject& object) {
     std::vector<Transform*> children = object.transform_.children();
-    for (Transform* child : children) MarkDestroyed(child->gameObject());
+    for (Transform* child : children) MarkDestroyed(child->object());
     for (auto& c : object.components_) {
         if (c->destroyed_) continue;
-        if (c->onEnableCalled_) {
-            c->onEnableCalled_ = false;
-            c->OnDisable();
+        if (c->startedRunning_) {
+            c->startedRunning_ = false;
+            c->OnStopRunning();
         }
     }
     for (auto& c : object.components_) {
         if (c->destroyed_) continue;
         MarkComponentDestroyed(*c);
-        if (c->awoken_) c->OnDestroy();
+        if (c->initialized_) c->OnDestroy();
         StopRoutines(*c);
         ++unsweptComponents_;
     }
     object.destroyed_ = true;
     ++unfreedObjects_;
-    object.RefreshActiveInHierarchy();
+    object.RefreshActiveInScene();
 }
 
-void Scene::DestroyImmediate(SceneObject* object) {
+void Scene::DestroyNow(SceneObject* object) {
     if (!object || object->destroyed_) return;
     MarkDestroyed(*object);
     if (Transform* parent = object->transform_.parent()) {
@@ -246,7 +246,7 @@ void Scene::FlushDestroys() {
     while (!destroyQueue_.empty()) {
         std::vector<SceneObject*> queue;
         queue.swap(destroyQueue_);
-        for (SceneObject* o : queue) DestroyImmediate(o);
+        for (SceneObject* o : queue) DestroyNow(o);
     }
 }
 
@@ -341,7 +341,7 @@ void Scene::ResumeRoutine(RoutineSlot& slot) {
 // ---- the frame ----
 
 namespace {
-constexpr std::uint8_t kListHooks[] = {kHookFixedUpdate, kHookUpdate, kHookLateUpdate};
+constexpr std::uint8_t kListHooks[] = {kHookPhysicsStep, kHookUpdate, kHookAfterUpdate};
 
 }  // namespace
 
@@ -356,7 +356,7 @@ void Scene::MarkComponentDestroyed(Component& c) {
 }
 
 void Scene::SyncHookLists(Component& c) {
-    const bool runs = c.started_ && !c.destroyed_ && c.enabled_ && c.owner_->activeInHierarchy_;
+    const bool runs = c.started_ && !c.destroyed_ && c.enabled_ && c.owner_->activeInScene_;
     for (int k = 0; k < kHookLists; ++k) {
         const std::uint8_t bit = kListHooks[k];
         const bool want = runs && (c.type_->hooks & bit);
@@ -418,9 +418,9 @@ void Scene::RunFrame(float realDt) {
         t.inFixedStep = true;
         t.fixedTime += t.fixedDeltaTime;
         RunPendingStarts();
-        RunHook(0, [](Component& c) { c.FixedUpdate(); });
+        RunHook(0, [](Component& c) { c.PhysicsStep(); });
         for (std::size_t i = 0; i < systemOrder_.size(); ++i)
-            systemOrder_[i]->PhysicsStep(t.fixedDeltaTime);
+            systemOrder_[i]->Simulate(t.fixedDeltaTime);
         ++t.fixedStepCount;
         t.inFixedStep = false;
     }
@@ -434,7 +434,7 @@ void Scene::RunFrame(float realDt) {
     for (std::size_t i = 0; i < count; ++i) {
         RoutineSlot& slot = routines_[i];
         if (!slot.handle) continue;
-        if (slot.owner->destroyed_ || !slot.owner->owner_->activeInHierarchy()) {
+        if (slot.owner->destroyed_ || !slot.owner->owner_->activeInScene()) {
             slot.handle.destroy();
             slot.handle = nullptr;
             continue;
@@ -454,7 +454,7 @@ void Scene::RunFrame(float realDt) {
                                    [](const RoutineSlot& s) { return !s.handle; }),
                     routines_.end());
 
-    RunHook(2, [](Component& c) { c.LateUpdate(); });
+    RunHook(2, [](Component& c) { c.AfterUpdate(); });
     FlushDestroys();
     Compact();
     ++t.frameCount;

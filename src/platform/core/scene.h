@@ -4,8 +4,8 @@
 //
 // One frame (Scene::RunFrame):
 //   for each physics step of 0.02 game-seconds:
-//     pending Starts -> FixedUpdate -> systems' physics step -> trigger/collision events
-//   pending Starts -> Update -> routines -> LateUpdate -> deferred destroys
+//     pending Starts -> PhysicsStep -> systems' physics step -> overlap/contact events
+//   pending Starts -> Update -> routines -> AfterUpdate -> deferred destroys
 // The scene switch, if one was asked for, happens after that (SceneManager).
 #include <functional>
 #include <memory>
@@ -30,8 +30,8 @@ class EngineCore;
 class SceneSystem {
   public:
     virtual ~SceneSystem() = default;
-    // After every component's FixedUpdate: step the simulation and dispatch its events.
-    virtual void PhysicsStep(float dt) { (void)dt; }
+    // After every component's PhysicsStep: step the simulation and dispatch its events.
+    virtual void Simulate(float dt) { (void)dt; }
 };
 
 class Scene {
@@ -50,22 +50,22 @@ class Scene {
     // ---- objects ----
     SceneObject* CreateObject(std::string name, Transform* parent = nullptr);
     // Builds a copy of the template's object tree at the given world pose.
-    SceneObject* Instantiate(const Template& tmpl, const Vec3& position, const Quat& rotation,
-                             Transform* parent = nullptr);
+    SceneObject* Clone(const Template& tmpl, const Vec3& position, const Quat& rotation,
+                       Transform* parent = nullptr);
     // Destroyed at the end of the frame (or `delay` game-seconds later).
     void Destroy(SceneObject* object, float delay = 0.0f);
     void Destroy(Component* component);
     // Destroyed now: hooks run and the object leaves the scene at once.
-    void DestroyImmediate(SceneObject* object);
+    void DestroyNow(SceneObject* object);
 
     const std::vector<SceneObject*>& roots() const { return roots_; }
     // '/'-separated names from the root down; inactive objects are found too.
     SceneObject* Find(std::string_view path) const;
     SceneObject* FindWithTag(std::string_view tag) const;  // active objects only
     template <class T>
-    T* FindObjectOfType() const {
+    T* FindFirst() const {
         for (Component* c : components_)
-            if (c && !c->destroyed() && c->gameObject().activeInHierarchy())
+            if (c && !c->destroyed() && c->object().activeInScene())
                 if (auto* t = dynamic_cast<T*>(c)) return t;
         return nullptr;
     }
@@ -97,7 +97,8 @@ class Scene {
     // ---- the frame ----
     // Advances the clocks by one frame of `realDt` real seconds and runs its phases.
     void RunFrame(float realDt);
-    // Calls Awake/OnEnable on everything loaded so far; the loader calls it once fields are set.
+    // Runs Init/OnStartRunning through everything loaded so far; the loader calls it once
+    // fields are set.
     void Activate();
     void RunPendingStarts();
 
@@ -123,7 +124,7 @@ class Scene {
       private:
         Scene& scene_;
     };
-    // Runs Awake/OnEnable (and queues Start) through a freshly built subtree.
+    // Runs Init/OnStartRunning (and queues Start) through a freshly built subtree.
     void Wake(SceneObject& root);
 
   private:
@@ -158,7 +159,7 @@ class Scene {
         std::vector<Component*> items;
         std::uint64_t changes = 0;  // tells a pass in progress that it must find its place again
     };
-    static constexpr int kHookLists = 3;  // FixedUpdate, Update, LateUpdate
+    static constexpr int kHookLists = 3;  // PhysicsStep, Update, AfterUpdate
     template <class Fn>
     void RunHook(int list, Fn&& fn);
     void MarkStarted(Component& c);
@@ -167,7 +168,7 @@ class Scene {
     EngineCore& engine_;
     std::string name_;
     int buildIndex_;
-    bool live_ = false;  // Awake and OnEnable run as things are added
+    bool live_ = false;  // Init and OnStartRunning run as things are added
     int building_ = 0;
     bool inFrame_ = false;
     std::uint64_t nextSequence_ = 0;

@@ -71,7 +71,7 @@ class Builder : public LoadContext {
             if (!c) codec::Fail("object \"" + ref + "\" has no " + wanted.name);
         } else {
             std::string type = ref.substr(slash + 1);
-            c = o->GetComponentByTypeName(type);
+            c = o->FindByTypeName(type);
             if (!c) codec::Fail("object \"" + ref.substr(0, slash) + "\" has no " + type);
             if (!wanted.isInstance(c)) codec::Fail("\"" + ref + "\" is not a " + wanted.name);
         }
@@ -132,7 +132,7 @@ class Builder : public LoadContext {
         t.localPosition = Read<Vec3>(desc, "position", pointer, t.localPosition);
         t.localRotation = Read<Quat>(desc, "rotation", pointer, t.localRotation);
         t.localScale = Read<Vec3>(desc, "scale", pointer, t.localScale);
-        bool active = Read<bool>(desc, "active", pointer, o->activeSelf());
+        bool active = Read<bool>(desc, "active", pointer, o->active());
         if (!active) o->SetActive(false);
 
         if (desc.contains("id")) {
@@ -147,7 +147,7 @@ class Builder : public LoadContext {
             const Json& comps = desc["components"];
             if (!comps.is_array()) Fail(pointer + "/components", "expected an array");
             for (std::size_t i = 0; i < comps.size(); ++i)
-                AddComponent(*o, comps[i], pointer + "/components/" + std::to_string(i));
+                LoadComponent(*o, comps[i], pointer + "/components/" + std::to_string(i));
         }
         if (desc.contains("children")) {
             const Json& children = desc["children"];
@@ -159,7 +159,7 @@ class Builder : public LoadContext {
         return o;
     }
 
-    void AddComponent(SceneObject& o, const Json& desc, const std::string& pointer) {
+    void LoadComponent(SceneObject& o, const Json& desc, const std::string& pointer) {
         if (!desc.is_object()) Fail(pointer, "expected a component description");
         for (auto& [key, value] : desc.items())
             if (!kComponentKeys.count(key))
@@ -170,7 +170,7 @@ class Builder : public LoadContext {
         const TypeInfo* type = TypeRegistry::Global().Find(typeName);
         if (!type || type->kind != TypeInfo::Kind::Component || !type->create)
             Fail(pointer + "/type", "unknown component type \"" + typeName + "\"");
-        Component* c = o.AddComponent(*type);
+        Component* c = o.Add(*type);
         sites_.push_back({c, file_, pointer});
         if (desc.contains("enabled")) {
             if (!desc["enabled"].is_boolean()) Fail(pointer + "/enabled", "expected true or false");
@@ -207,8 +207,8 @@ class Builder : public LoadContext {
         // A copy's missing fields are reported where this file would override them.
         for (ComponentSite& site : inner.sites_) {
             std::string path;
-            for (const SceneObject* at = &site.component->gameObject(); at != root;
-                 at = &at->transform().parent()->gameObject())
+            for (const SceneObject* at = &site.component->object(); at != root;
+                 at = &at->transform().parent()->object())
                 path = path.empty() ? at->name : at->name + "/" + path;
             const std::string key = (path.empty() ? "" : path + ":") + site.component->type().name;
             sites_.push_back({site.component, file_, pointer + "/fields/" + key});
@@ -227,7 +227,7 @@ class Builder : public LoadContext {
                     if (!target)
                         Fail(where, "the template has no child \"" + key.substr(0, colon) + "\"");
                 }
-                Component* c = target->GetComponentByTypeName(typeName);
+                Component* c = target->FindByTypeName(typeName);
                 if (!c) Fail(where, "the template's object has no " + typeName);
                 if (!value.is_object()) Fail(where, "expected an object");
                 pending_.push_back({c, &value, where, file_});
@@ -321,9 +321,8 @@ std::unique_ptr<Scene> SceneLoader::LoadFile(EngineCore& engine, const std::stri
     return scene;
 }
 
-SceneObject* SceneLoader::InstantiateTemplate(Scene& scene, const Template& tmpl,
-                                              const Vec3& position, const Quat& rotation,
-                                              Transform* parent) {
+SceneObject* SceneLoader::CloneTemplate(Scene& scene, const Template& tmpl, const Vec3& position,
+                                        const Quat& rotation, Transform* parent) {
     TemplateChain chain{&tmpl};
     Builder builder(scene, tmpl.path, chain);
     SceneObject* root;

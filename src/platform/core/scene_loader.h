@@ -23,9 +23,8 @@ class SceneLoader {
     static std::unique_ptr<Scene> Load(EngineCore& engine, int buildIndex);
     static std::unique_ptr<Scene> LoadFile(EngineCore& engine, const std::string& file,
                                            int buildIndex);
-    static SceneObject* InstantiateTemplate(Scene& scene, const Template& tmpl,
-                                            const Vec3& position, const Quat& rotation,
-                                            Transform* parent);
+    static SceneObject* CloneTemplate(Scene& scene, const Template& tmpl, const Vec3& position,
+                                      const Quat& rotation, Transform* parent);
     // Builds the template once into a scratch scene so that its errors surface at load time.
     static void ValidateTemplate(EngineCore& engine, const Template& tmpl);
 };

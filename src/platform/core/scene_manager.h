@@ -19,7 +19,7 @@ class SceneManager {
     void LoadNow(int buildIndex);
     Scene* current() const { return current_.get(); }
     int activeIndex() const;
-    // Ends the current scene now (its components get OnDisable and OnDestroy).
+    // Ends the current scene now (its components get OnStopRunning and OnDestroy).
     void Unload();
 
     // Runs one frame of the current scene, then performs a pending switch.

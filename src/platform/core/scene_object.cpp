@@ -9,25 +9,24 @@ SceneObject::SceneObject(Scene* scene, std::string n)
 
 SceneObject::~SceneObject() = default;
 
-void SceneObject::RefreshActiveInHierarchy() {
+void SceneObject::RefreshActiveInScene() {
     const Transform* parent = transform_.parent();
-    bool active =
-        activeSelf_ && !destroyed_ && (!parent || parent->gameObject().activeInHierarchy_);
-    if (active == activeInHierarchy_) return;  // the subtree below already agrees
-    activeInHierarchy_ = active;
+    bool active = active_ && !destroyed_ && (!parent || parent->object().activeInScene_);
+    if (active == activeInScene_) return;  // the subtree below already agrees
+    activeInScene_ = active;
     for (auto& c : components_) scene_->SyncHookLists(*c);
-    for (Transform* child : transform_.children()) child->gameObject().RefreshActiveInHierarchy();
+    for (Transform* child : transform_.children()) child->object().RefreshActiveInScene();
 }
 
 void SceneObject::SetActive(bool active) {
-    if (activeSelf_ == active) return;
-    activeSelf_ = active;
+    if (active_ == active) return;
+    active_ = active;
     // Every flag below is right before any hook runs, as if it were asked of the parents.
-    RefreshActiveInHierarchy();
+    RefreshActiveInScene();
     scene_->OnActiveChanged(*this);
 }
 
-Component* SceneObject::AddComponent(const TypeInfo& type) {
+Component* SceneObject::Add(const TypeInfo& type) {
     if (!type.create) throw std::logic_error("type " + type.name + " cannot be created");
     auto component = type.create();
     Component* c = component.get();
@@ -38,7 +37,7 @@ Component* SceneObject::AddComponent(const TypeInfo& type) {
     return c;
 }
 
-Component* SceneObject::GetComponentByTypeName(std::string_view typeName) const {
+Component* SceneObject::FindByTypeName(std::string_view typeName) const {
     for (auto& c : components_)
         if (!c->destroyed() && c->type_->name == typeName) return c.get();
     // A base type's name finds a derived component too.
@@ -55,8 +54,8 @@ SceneObject* SceneObject::FindChild(std::string_view path) const {
         std::string_view part = path.substr(0, slash);
         const SceneObject* next = nullptr;
         for (Transform* child : current->transform_.children())
-            if (!child->gameObject().destroyed_ && child->gameObject().name == part) {
-                next = &child->gameObject();
+            if (!child->object().destroyed_ && child->object().name == part) {
+                next = &child->object();
                 break;
             }
         if (!next) return nullptr;
@@ -70,7 +69,7 @@ SceneObject* SceneObject::FindChild(std::string_view path) const {
 std::string SceneObject::Path() const {
     std::string p = name;
     for (const Transform* t = transform_.parent(); t; t = t->parent())
-        p = t->gameObject().name + "/" + p;
+        p = t->object().name + "/" + p;
     return p;
 }
 

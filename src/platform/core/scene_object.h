@@ -26,34 +26,35 @@ class SceneObject {
     const Transform& transform() const { return transform_; }
     Scene& scene() const { return *scene_; }
 
-    bool activeSelf() const { return activeSelf_; }
+    // Its own flag, as SetActive left it; see activeInScene for what takes effect.
+    bool active() const { return active_; }
     // Active in the scene: it and every parent are active, and it is not destroyed. Cached, and
     // refreshed through the subtree whenever an object's own flag, parent or life changes.
-    bool activeInHierarchy() const { return activeInHierarchy_; }
+    bool activeInScene() const { return activeInScene_; }
     void SetActive(bool active);
     bool destroyed() const { return destroyed_; }
-    bool CompareTag(std::string_view t) const { return tag == t; }
+    bool HasTag(std::string_view t) const { return tag == t; }
 
-    // Creates a component; on an active object in a running scene Awake and OnEnable run now.
+    // Creates a component; on an active object in a running scene Init and OnStartRunning run now.
     template <class T>
-    T* AddComponent() {
-        return static_cast<T*>(AddComponent(TypeOf<T>()));
+    T* Add() {
+        return static_cast<T*>(Add(TypeOf<T>()));
     }
-    Component* AddComponent(const TypeInfo& type);
+    Component* Add(const TypeInfo& type);
 
     template <class T>
-    T* GetComponent() const {
+    T* Find() const {
         for (auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed()) return t;
         return nullptr;
     }
     template <class T>
-    T* GetComponentInChildren(bool includeInactive = false) const;
+    T* FindInChildren(bool includeInactive = false) const;
     template <class T>
-    T* GetComponentInParent() const;
+    T* FindInParents() const;
     template <class T>
-    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
-    Component* GetComponentByTypeName(std::string_view typeName) const;
+    void FindAllInChildren(std::vector<T*>& out, bool includeInactive = false) const;
+    Component* FindByTypeName(std::string_view typeName) const;
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
     // Direct child by name, or a '/'-separated path of names below this object.
@@ -67,44 +68,44 @@ class SceneObject {
     template <class T>
     static const TypeInfo& TypeOf();
     // Recomputes the cached flag from the parent's and passes a change down the subtree.
-    void RefreshActiveInHierarchy();
+    void RefreshActiveInScene();
 
     Scene* scene_;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
-    bool activeSelf_ = true;
+    bool active_ = true;
     bool destroyed_ = false;
-    bool activeInHierarchy_ = true;
+    bool activeInScene_ = true;
 };
 
 template <class T>
-T* Component::GetComponent() const {
-    return owner_->GetComponent<T>();
+T* Component::Find() const {
+    return owner_->Find<T>();
 }
 
 template <class T>
-T* SceneObject::GetComponentInChildren(bool includeInactive) const {
-    if (!includeInactive && !activeInHierarchy()) return nullptr;
-    if (auto* c = GetComponent<T>()) return c;
+T* SceneObject::FindInChildren(bool includeInactive) const {
+    if (!includeInactive && !activeInScene()) return nullptr;
+    if (auto* c = Find<T>()) return c;
     for (Transform* child : transform_.children())
-        if (auto* c = child->gameObject().GetComponentInChildren<T>(includeInactive)) return c;
+        if (auto* c = child->object().FindInChildren<T>(includeInactive)) return c;
     return nullptr;
 }
 
 template <class T>
-T* SceneObject::GetComponentInParent() const {
+T* SceneObject::FindInParents() const {
     for (const Transform* t = &transform_; t; t = t->parent())
-        if (auto* c = t->gameObject().GetComponent<T>()) return c;
+        if (auto* c = t->object().Find<T>()) return c;
     return nullptr;
 }
 
 template <class T>
-void SceneObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
-    if (!includeInactive && !activeInHierarchy()) return;
+void SceneObject::FindAllInChildren(std::vector<T*>& out, bool includeInactive) const {
+    if (!includeInactive && !activeInScene()) return;
     for (auto& c : components_)
         if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed()) out.push_back(t);
     for (Transform* child : transform_.children())
-        child->gameObject().GetComponentsInChildren(out, includeInactive);
+        child->object().FindAllInChildren(out, includeInactive);
 }
 
 }  // namespace dustrun

@@ -20,7 +20,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     if (parent_) parent_->children_.push_back(this);
     if ((old == nullptr) != (parent_ == nullptr))
         owner_->scene().OnRootChanged(*owner_, parent_ == nullptr);
-    owner_->RefreshActiveInHierarchy();
+    owner_->RefreshActiveInScene();
     if (keepWorld) SetPositionAndRotation(worldPos, worldRot);
 }
 

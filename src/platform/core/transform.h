@@ -14,7 +14,7 @@ class Transform {
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
-    SceneObject& gameObject() const { return *owner_; }
+    SceneObject& object() const { return *owner_; }
 
     // Local pose, relative to the parent.
     Vec3 localPosition{0.0f};        // metres

@@ -125,7 +125,7 @@ const TypeInfo& RequireType(std::type_index t) {
 
 std::string ObjectRefText(const SceneObject* o) { return o->Path(); }
 std::string ComponentRefText(const Component* c) {
-    return c->gameObject().Path() + ":" + c->type().name;
+    return c->object().Path() + ":" + c->type().name;
 }
 
 SceneObject* ReadObjectRef(const Json& v, LoadContext& ctx) {

@@ -29,7 +29,7 @@ class SceneObject;
 struct TypeInfo;
 struct MethodInfo;
 
-// An object tree described in data; instantiated by Scene::Instantiate.
+// An object tree described in data; Scene::Clone builds copies of it.
 struct Template {
     std::string path;  // "@templates/cars/testcar.json" style reference, without the '@'
     Json root;         // the root object's description
@@ -122,7 +122,7 @@ class TypeRegistry {
     static TypeRegistry& Global();
 
     template <class T>
-    TypeBuilder<T> AddComponent(std::string name, int startPriority = 0);
+    TypeBuilder<T> AddComponentType(std::string name, int startPriority = 0);
     template <class T>
     TypeBuilder<T> AddRecord(std::string name);
     template <class E>
@@ -549,7 +549,7 @@ class TypeBuilder {
 };
 
 template <class T>
-TypeBuilder<T> TypeRegistry::AddComponent(std::string name, int startPriority) {
+TypeBuilder<T> TypeRegistry::AddComponentType(std::string name, int startPriority) {
     TypeInfo info;
     info.name = std::move(name);
     info.kind = TypeInfo::Kind::Component;

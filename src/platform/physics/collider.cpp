@@ -11,9 +11,9 @@ namespace dustrun {
 Collider::Collider() : state_(std::make_unique<ColliderState>()) {}
 Collider::~Collider() = default;
 
-void Collider::Awake() { world_ = &scene().System<PhysicsWorld>(); }
-void Collider::OnEnable() { world_->AddCollider(*this); }
-void Collider::OnDisable() { world_->RemoveCollider(*this); }
+void Collider::Init() { world_ = &scene().System<PhysicsWorld>(); }
+void Collider::OnStartRunning() { world_->AddCollider(*this); }
+void Collider::OnStopRunning() { world_->RemoveCollider(*this); }
 void Collider::OnDestroy() {
     if (world_) world_->ForgetCollider(*this);
 }
@@ -23,8 +23,8 @@ RigidBody* Collider::attachedRigidbody() const {
         world_->Sync();
         return state_->owner;
     }
-    for (const Transform* t = &gameObject().transform(); t; t = t->parent())
-        if (auto* rb = t->gameObject().GetComponent<RigidBody>()) return rb;
+    for (const Transform* t = &object().transform(); t; t = t->parent())
+        if (auto* rb = t->object().Find<RigidBody>()) return rb;
     return nullptr;
 }
 

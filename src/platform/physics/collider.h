@@ -29,9 +29,9 @@ class Collider : public Component {
     // The body on this object or the nearest parent, else null.
     RigidBody* attachedRigidbody() const;
 
-    void Awake() override;
-    void OnEnable() override;
-    void OnDisable() override;
+    void Init() override;
+    void OnStartRunning() override;
+    void OnStopRunning() override;
     void OnDestroy() override;
 
     // Builds the Bullet shape in this object's space scaled by `scale` (center not applied);

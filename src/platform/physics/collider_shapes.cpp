@@ -59,7 +59,7 @@ std::unique_ptr<ShapeBundle> MeshCollider::BuildShape(const Vec3& scale, bool mo
     const std::vector<int>* tris = &triangles;
     if (!mesh.empty()) {
         if (!MakeCollisionPrimitive(mesh, primitive)) {
-            DebugLog::Write("MeshCollider on " + gameObject().Path() + ": unknown mesh \"" + mesh +
+            DebugLog::Write("MeshCollider on " + object().Path() + ": unknown mesh \"" + mesh +
                             "\"");
             return nullptr;
         }
@@ -87,8 +87,7 @@ std::unique_ptr<ShapeBundle> MeshCollider::BuildShape(const Vec3& scale, bool mo
     std::size_t count = tris->size() / 3 * 3;
     for (std::size_t i = 0; i < count; ++i)
         if ((*tris)[i] < 0 || (*tris)[i] >= static_cast<int>(verts->size())) {
-            DebugLog::Write("MeshCollider on " + gameObject().Path() +
-                            ": triangle index out of range");
+            DebugLog::Write("MeshCollider on " + object().Path() + ": triangle index out of range");
             return nullptr;
         }
     if (count == 0) return nullptr;
@@ -107,13 +106,13 @@ std::unique_ptr<ShapeBundle> MeshCollider::BuildShape(const Vec3& scale, bool mo
 }
 
 std::unique_ptr<ShapeBundle> TerrainCollider::BuildShape(const Vec3& scale, bool movable) const {
-    const HeightfieldSource* source = GetComponent<HeightfieldSource>();
+    const HeightfieldSource* source = Find<HeightfieldSource>();
     if (!source) {
-        DebugLog::Write("TerrainCollider on " + gameObject().Path() + ": no Terrain on the object");
+        DebugLog::Write("TerrainCollider on " + object().Path() + ": no Terrain on the object");
         return nullptr;
     }
     if (movable) {
-        DebugLog::Write("TerrainCollider on " + gameObject().Path() +
+        DebugLog::Write("TerrainCollider on " + object().Path() +
                         ": a terrain cannot move with a body");
         return nullptr;
     }
@@ -139,7 +138,7 @@ std::unique_ptr<ShapeBundle> TerrainCollider::BuildShape(const Vec3& scale, bool
 }
 
 bool TerrainCollider::Outdated() const {
-    const HeightfieldSource* source = GetComponent<HeightfieldSource>();
+    const HeightfieldSource* source = Find<HeightfieldSource>();
     return source && source->version() != builtVersion_;
 }
 

@@ -79,11 +79,11 @@ void ContactTracker::Collect(btDispatcher& dispatcher) {
     std::size_t i = 0, j = 0;
     while (i < previous_.size() || j < current_.size()) {
         if (j == current_.size() || (i < previous_.size() && previous_[i].Before(current_[j]))) {
-            events_.push_back({Kind::Exit, previous_[i++]});
+            events_.push_back({Kind::End, previous_[i++]});
         } else if (i == previous_.size() || current_[j].Before(previous_[i])) {
-            events_.push_back({Kind::Enter, current_[j++]});
+            events_.push_back({Kind::Begin, current_[j++]});
         } else {
-            events_.push_back({Kind::Stay, current_[j++]});
+            events_.push_back({Kind::Step, current_[j++]});
             ++i;
         }
     }
@@ -98,18 +98,18 @@ bool ContactTracker::Alive(const Event& e) const {
 void ContactTracker::Send(const Event& e, bool toA) {
     Collider& self = toA ? *e.pair.a : *e.pair.b;
     Collider& other = toA ? *e.pair.b : *e.pair.a;
-    Collision collision;
+    Contact contact;
     if (!e.pair.trigger) {
-        collision.collider = &other;
-        collision.rigidbody = other.state_->owner;
-        collision.gameObject = &other.gameObject();
-        collision.point = e.pair.point;
-        collision.normal = toA ? e.pair.normal : -e.pair.normal;
-        collision.relativeVelocity = toA ? e.pair.relativeVelocity : -e.pair.relativeVelocity;
+        contact.collider = &other;
+        contact.body = other.state_->owner;
+        contact.object = &other.object();
+        contact.point = e.pair.point;
+        contact.normal = toA ? e.pair.normal : -e.pair.normal;
+        contact.relativeVelocity = toA ? e.pair.relativeVelocity : -e.pair.relativeVelocity;
     }
-    SceneObject* receivers[2] = {&self.gameObject(), nullptr};
-    if (RigidBody* rb = self.state_->owner; rb && &rb->gameObject() != receivers[0])
-        receivers[1] = &rb->gameObject();
+    SceneObject* receivers[2] = {&self.object(), nullptr};
+    if (RigidBody* rb = self.state_->owner; rb && &rb->object() != receivers[0])
+        receivers[1] = &rb->object();
     for (SceneObject* object : receivers) {
         if (!object) continue;
         // Handlers may add components: walk by index over the count at the start.
@@ -117,30 +117,30 @@ void ContactTracker::Send(const Event& e, bool toA) {
         for (std::size_t k = 0; k < count && k < object->components().size(); ++k) {
             if (e.dead) return;
             Component* c = object->components()[k].get();
-            if (!c->Implements(e.pair.trigger ? kHookTrigger : kHookCollision)) continue;
-            if (c->destroyed() || !c->isActiveAndEnabled()) continue;
+            if (!c->Implements(e.pair.trigger ? kHookOverlap : kHookContact)) continue;
+            if (c->destroyed() || !c->running()) continue;
             if (e.pair.trigger) {
                 switch (e.kind) {
-                    case Kind::Enter:
-                        c->OnTriggerEnter(other);
+                    case Kind::Begin:
+                        c->OnOverlapBegin(other);
                         break;
-                    case Kind::Stay:
-                        c->OnTriggerStay(other);
+                    case Kind::Step:
+                        c->OnOverlapStep(other);
                         break;
-                    case Kind::Exit:
-                        c->OnTriggerExit(other);
+                    case Kind::End:
+                        c->OnOverlapEnd(other);
                         break;
                 }
             } else {
                 switch (e.kind) {
-                    case Kind::Enter:
-                        c->OnCollisionEnter(collision);
+                    case Kind::Begin:
+                        c->OnContactBegin(contact);
                         break;
-                    case Kind::Stay:
-                        c->OnCollisionStay(collision);
+                    case Kind::Step:
+                        c->OnContactStep(contact);
                         break;
-                    case Kind::Exit:
-                        c->OnCollisionExit(collision);
+                    case Kind::End:
+                        c->OnContactEnd(contact);
                         break;
                 }
             }
@@ -166,7 +166,7 @@ void ContactTracker::OnRemoved(const Collider& c) {
     auto involves = [&](const Pair& p) { return p.a == &c || p.b == &c; };
     for (const Pair& p : current_)
         if (involves(p)) {
-            Event e{Kind::Exit, p};
+            Event e{Kind::End, p};
             e.removal = true;
             pendingExits_.push_back(e);
         }

@@ -1,5 +1,5 @@
 #pragma once
-// Turns Bullet's contact manifolds into trigger and collision Enter/Stay/Exit events per pair of
+// Turns Bullet's contact manifolds into overlap and contact Begin/Step/End events per pair of
 // colliders. Events are collected first and sent after, so handlers may deactivate or destroy
 // objects; events of colliders that died on the way are dropped.
 #include <cstdint>
@@ -36,7 +36,7 @@ class ContactTracker {
         bool SamePair(const Pair& o) const { return ida == o.ida && idb == o.idb; }
         bool Before(const Pair& o) const { return ida != o.ida ? ida < o.ida : idb < o.idb; }
     };
-    enum class Kind { Enter, Stay, Exit };
+    enum class Kind { Begin, Step, End };
     struct Event {
         Kind kind;
         Pair pair;

@@ -11,7 +11,7 @@ namespace {
 bool Tagged(const Collider* c, std::initializer_list<std::string_view> tags) {
     if (!c) return false;
     for (std::string_view t : tags)
-        if (c->gameObject().CompareTag(t)) return true;
+        if (c->object().HasTag(t)) return true;
     return false;
 }
 

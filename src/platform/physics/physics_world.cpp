@@ -81,7 +81,7 @@ PhysicsWorld::PhysicsWorld(Scene& scene)
 }
 
 PhysicsWorld::~PhysicsWorld() {
-    // Components leave in OnDisable before the scene drops its systems; whatever is still in
+    // Components leave in OnStopRunning before the scene drops its systems; whatever is still in
     // the world belongs to components that never woke.
     for (int i = world_->getNumCollisionObjects() - 1; i >= 0; --i)
         world_->removeCollisionObject(world_->getCollisionObjectArray()[i]);
@@ -186,9 +186,8 @@ void PhysicsWorld::DetachCollider(Collider& c) {
 }
 
 RigidBody* PhysicsWorld::FindOwner(const Collider& c) const {
-    for (const Transform* t = &c.gameObject().transform(); t; t = t->parent())
-        if (auto* rb = t->gameObject().GetComponent<RigidBody>(); rb && rb->state_->registered)
-            return rb;
+    for (const Transform* t = &c.object().transform(); t; t = t->parent())
+        if (auto* rb = t->object().Find<RigidBody>(); rb && rb->state_->registered) return rb;
     return nullptr;
 }
 
@@ -204,7 +203,7 @@ void PhysicsWorld::FollowTransforms() {
     for (RigidBody* b : bodies_) {
         BodyState& s = *b->state_;
         if (!s.body) continue;
-        const Transform& t = b->gameObject().transform();
+        const Transform& t = b->object().transform();
         Vec3 p;
         Quat q;
         t.GetWorldPose(p, q);
@@ -226,7 +225,7 @@ void PhysicsWorld::FollowTransforms() {
         Collider* c = colliders_[staticCursor_++];
         ColliderState& s = *c->state_;
         if (s.owner || !s.object || !s.inWorld) continue;
-        const Transform& t = c->gameObject().transform();
+        const Transform& t = c->object().transform();
         Vec3 p;
         Quat q;
         t.GetWorldPose(p, q);
@@ -317,13 +316,13 @@ void PhysicsWorld::WriteBack() {
         const btTransform& x = s.body->getWorldTransform();
         Quat q = FromBt(x.getRotation());
         Vec3 p = FromBt(x.getOrigin()) - q * s.com;
-        Transform& t = b->gameObject().transform();
+        Transform& t = b->object().transform();
         t.SetPositionAndRotation(p, q);
         t.GetWorldPose(s.writtenPos, s.writtenRot);
     }
 }
 
-void PhysicsWorld::PhysicsStep(float dt) {
+void PhysicsWorld::Simulate(float dt) {
     for (RigidBody* b : bodies_) RefreshBodySettings(*b);
     Sync();
     FollowTransforms();
@@ -331,7 +330,7 @@ void PhysicsWorld::PhysicsStep(float dt) {
     ground.ClearFields();
     for (TerrainCollider* t : terrains_) {
         ColliderState& s = *t->state_;
-        const HeightfieldSource* source = t->GetComponent<HeightfieldSource>();
+        const HeightfieldSource* source = t->Find<HeightfieldSource>();
         if (s.inWorld && s.object && s.shape && source)
             ground.AddField(*s.object, source->heightfield(), *t, ToBt(s.shape->origin));
     }
@@ -377,7 +376,7 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& dir, float maxDistanc
     Collider* c = ColliderOf(cb.m_collisionObject, cb.childIndex);
     if (!c) return false;
     hit.collider = c;
-    hit.object = &c->gameObject();
+    hit.object = &c->object();
     hit.distance = cb.m_closestHitFraction * reach;
     hit.point = FromBt(cb.m_hitPointWorld);
     hit.normal = glm::normalize(FromBt(cb.m_hitNormalWorld));

@@ -2,7 +2,7 @@
 // The scene's physics: one Bullet world, stepped once per fixed step. Before the Bullet step the
 // wheels push on their bodies; after it poses go back to the transforms and trigger and collision
 // events go out. Bodies and colliders register themselves when enabled; the world builds their
-// Bullet side lazily, so fields set right after AddComponent still count.
+// Bullet side lazily, so fields set right after SceneObject::Add still count.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -25,7 +25,7 @@ class PhysicsWorld : public SceneSystem {
     explicit PhysicsWorld(Scene& scene);
     ~PhysicsWorld() override;
 
-    void PhysicsStep(float dt) override;
+    void Simulate(float dt) override;
 
     Scene& scene() const { return scene_; }
     btDiscreteDynamicsWorld& bullet() { return *world_; }

@@ -50,8 +50,8 @@ void PhysicsWorld::Sync() {
     for (RigidBody* b : bodies_) b->state_->wheels.clear();
     for (Wheel* w : wheels_) {
         w->body_ = nullptr;
-        for (const Transform* t = &w->gameObject().transform(); t && !w->body_; t = t->parent())
-            if (auto* rb = t->gameObject().GetComponent<RigidBody>(); rb && rb->state_->registered)
+        for (const Transform* t = &w->object().transform(); t && !w->body_; t = t->parent())
+            if (auto* rb = t->object().Find<RigidBody>(); rb && rb->state_->registered)
                 w->body_ = rb;
         if (w->body_) w->body_->state_->wheels.push_back(w);
     }
@@ -100,7 +100,7 @@ void PhysicsWorld::RebuildBody(RigidBody& b) {
     }
     AddBodyToWorld(b, parts.empty());
     AddBodyTriggers(s);
-    const Transform& t = b.gameObject().transform();
+    const Transform& t = b.object().transform();
     s.writtenPos = t.position();
     s.writtenRot = t.rotation();
     RefreshBodySettings(b);
@@ -110,7 +110,7 @@ float PhysicsWorld::CollectParts(RigidBody& b, std::vector<BodyPart>& parts) {
     BodyState& s = *b.state_;
     s.children.clear();
     s.triggers.clear();
-    const Transform& bt = b.gameObject().transform();
+    const Transform& bt = b.object().transform();
     Vec3 P = bt.position();
     Quat invR = glm::inverse(bt.rotation());
     // Child poses in the body object's frame; shifted to the centre of mass later.
@@ -118,7 +118,7 @@ float PhysicsWorld::CollectParts(RigidBody& b, std::vector<BodyPart>& parts) {
     for (Collider* c : colliders_) {
         ColliderState& cs = *c->state_;
         if (cs.owner != &b) continue;
-        const Transform& ct = c->gameObject().transform();
+        const Transform& ct = c->object().transform();
         if (cs.dirty || !cs.shape || !cs.shapeMovable) {
             cs.shape = c->BuildShape(ct.lossyScale(), true);
             cs.shapeMovable = true;
@@ -187,7 +187,7 @@ void PhysicsWorld::CreateBody(RigidBody& b, bool shapeless, const btVector3& ine
         if (!s.placeholder) s.placeholder = std::make_unique<btSphereShape>(0.1f);
         shape = s.placeholder.get();
     }
-    const Transform& t = b.gameObject().transform();
+    const Transform& t = b.object().transform();
     Quat R = t.rotation();
     bool kinematic = b.isKinematic;
     float mass = std::max(b.mass, 1e-3f);
@@ -260,7 +260,7 @@ void PhysicsWorld::RebuildLoose(Collider& c) {
     ColliderState& s = *c.state_;
     if (s.object && s.inWorld) world_->removeCollisionObject(s.object.get());
     s.inWorld = false;
-    const Transform& t = c.gameObject().transform();
+    const Transform& t = c.object().transform();
     if (s.dirty || !s.shape || s.shapeMovable) {
         s.shape = c.BuildShape(t.lossyScale(), false);
         s.shapeMovable = false;

@@ -18,7 +18,7 @@ void RegisterPhysicsTypes(TypeRegistry& r) {
         .Field("spring", &JointSpring::spring, {0, 1e7})                 // N/m
         .Field("damper", &JointSpring::damper, {0, 1e6})                 // N s/m
         .Field("targetPosition", &JointSpring::targetPosition, {0, 1});  // share of the travel
-    r.AddComponent<RigidBody>("Rigidbody")
+    r.AddComponentType<RigidBody>("Rigidbody")
         .Field("mass", &RigidBody::mass, {1e-3, 1e6})             // kg
         .Field("drag", &RigidBody::drag, {0, 1e4})                // 1/s
         .Field("angularDrag", &RigidBody::angularDrag, {0, 1e4})  // 1/s
@@ -31,30 +31,30 @@ void RegisterPhysicsTypes(TypeRegistry& r) {
         .Method("Stop", &RigidBody::Stop)
         .Method("ResetCenterOfMass", &RigidBody::ResetCenterOfMass);
 
-    r.AddComponent<Collider>("Collider")
+    r.AddComponentType<Collider>("Collider")
         .Field("isTrigger", &Collider::isTrigger)
         .Field("center", &Collider::center, {-1e5, 1e5})  // m
         .Method("Refresh", &Collider::Refresh);
-    r.AddComponent<BoxCollider>("BoxCollider")
+    r.AddComponentType<BoxCollider>("BoxCollider")
         .Inherit<Collider>()
         .Field("size", &BoxCollider::size, {0, 1e5});  // m
-    r.AddComponent<SphereCollider>("SphereCollider")
+    r.AddComponentType<SphereCollider>("SphereCollider")
         .Inherit<Collider>()
         .Field("radius", &SphereCollider::radius, {0, 1e5});  // m
-    r.AddComponent<CapsuleCollider>("CapsuleCollider")
+    r.AddComponentType<CapsuleCollider>("CapsuleCollider")
         .Inherit<Collider>()
         .Field("radius", &CapsuleCollider::radius, {0, 1e5})       // m
         .Field("height", &CapsuleCollider::height, {0, 1e5})       // m
         .Field("direction", &CapsuleCollider::direction, {0, 2});  // axis: 0 x, 1 y, 2 z
-    r.AddComponent<MeshCollider>("MeshCollider")
+    r.AddComponentType<MeshCollider>("MeshCollider")
         .Inherit<Collider>()
         .Field("convex", &MeshCollider::convex)
         .Field("mesh", &MeshCollider::mesh)
         .Field("vertices", &MeshCollider::vertices, {-1e5, 1e5})  // m
         .Field("triangles", &MeshCollider::triangles, {0, 1e6});  // vertex indices
-    r.AddComponent<TerrainCollider>("TerrainCollider").Inherit<Collider>();
+    r.AddComponentType<TerrainCollider>("TerrainCollider").Inherit<Collider>();
 
-    r.AddComponent<Wheel>("Wheel")
+    r.AddComponentType<Wheel>("Wheel")
         .Field("radius", &Wheel::radius, {0.01, 10})                       // m
         .Field("mass", &Wheel::mass, {0.01, 1e4})                          // kg
         .Field("wheelDampingRate", &Wheel::wheelDampingRate, {0, 1e4})     // N m s

@@ -10,9 +10,9 @@ namespace dustrun {
 RigidBody::RigidBody() : state_(std::make_unique<BodyState>()) {}
 RigidBody::~RigidBody() = default;
 
-void RigidBody::Awake() { world_ = &scene().System<PhysicsWorld>(); }
-void RigidBody::OnEnable() { world_->AddBody(*this); }
-void RigidBody::OnDisable() { world_->RemoveBody(*this); }
+void RigidBody::Init() { world_ = &scene().System<PhysicsWorld>(); }
+void RigidBody::OnStartRunning() { world_->AddBody(*this); }
+void RigidBody::OnStopRunning() { world_->RemoveBody(*this); }
 void RigidBody::OnDestroy() {
     if (world_) world_->RemoveBody(*this);
 }

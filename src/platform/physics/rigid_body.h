@@ -50,9 +50,9 @@ class RigidBody : public Component {
 
     btRigidBody* bullet() const;  // built on first use
 
-    void Awake() override;
-    void OnEnable() override;
-    void OnDisable() override;
+    void Init() override;
+    void OnStartRunning() override;
+    void OnStopRunning() override;
     void OnDestroy() override;
 
   private:

@@ -7,12 +7,12 @@
 
 namespace dustrun {
 
-void Wheel::OnEnable() {
+void Wheel::OnStartRunning() {
     world_ = &scene().System<PhysicsWorld>();
     world_->AddWheel(*this);
 }
 
-void Wheel::OnDisable() {
+void Wheel::OnStopRunning() {
     if (world_) world_->RemoveWheel(*this);
 }
 
@@ -36,7 +36,7 @@ void Wheel::GetWorldPose(Vec3& position, Quat& rotation) const {
 
 RigidBody* Wheel::attachedRigidbody() const {
     if (body_) return body_;
-    return gameObject().GetComponentInParent<RigidBody>();
+    return object().FindInParents<RigidBody>();
 }
 
 }  // namespace dustrun

@@ -61,8 +61,8 @@ class Wheel : public Component {
     // The last ground hit, kept while in the air (the slip read-outs of the type registry).
     const WheelHit& lastHit() const { return state_.lastHit; }
 
-    void OnEnable() override;
-    void OnDisable() override;
+    void OnStartRunning() override;
+    void OnStopRunning() override;
     void OnDestroy() override;
 
   private:

@@ -20,7 +20,7 @@ Mat4 Camera::ProjectionMatrix(float aspect) const {
                                  farClip);
 }
 
-void Camera::OnEnable() { scene().System<RenderWorld>().Add(this); }
-void Camera::OnDisable() { scene().System<RenderWorld>().Remove(this); }
+void Camera::OnStartRunning() { scene().System<RenderWorld>().Add(this); }
+void Camera::OnStopRunning() { scene().System<RenderWorld>().Remove(this); }
 
 }  // namespace dustrun

@@ -18,8 +18,8 @@ class Camera : public Component {
     // View to clip space with depth -1..1 at the near and far clips; aspect is width / height.
     Mat4 ProjectionMatrix(float aspect) const;
 
-    void OnEnable() override;
-    void OnDisable() override;
+    void OnStartRunning() override;
+    void OnStopRunning() override;
 };
 
 }  // namespace dustrun

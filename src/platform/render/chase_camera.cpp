@@ -18,7 +18,7 @@ float Ease(float rate, float dt) { return rate <= 0.0f ? 1.0f : 1.0f - std::exp(
 const SceneObject* ChaseCamera::Target() const {
     if (target) return target;
     const Transform* parent = transform().parent();
-    return parent ? &parent->gameObject() : nullptr;
+    return parent ? &parent->object() : nullptr;
 }
 
 bool ChaseCamera::DesiredPose(Vec3& position, Quat& rotation) const {
@@ -48,12 +48,12 @@ void ChaseCamera::Snap() {
     transform().SetPositionAndRotation(position, rotation);
 }
 
-void ChaseCamera::OnEnable() {
+void ChaseCamera::OnStartRunning() {
     placed_ = false;
     Snap();
 }
 
-void ChaseCamera::LateUpdate() {
+void ChaseCamera::AfterUpdate() {
     const SceneObject* t = Target();
     if (!t) return;
     Vec3 forward = t->transform().forward();

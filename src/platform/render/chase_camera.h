@@ -27,8 +27,8 @@ class ChaseCamera : public Component {
     // Jumps to the desired pose (when switched on, so it never swoops in from a stale pose).
     void Snap();
 
-    void OnEnable() override;
-    void LateUpdate() override;
+    void OnStartRunning() override;
+    void AfterUpdate() override;
 
   private:
     const SceneObject* Target() const;

@@ -7,7 +7,7 @@ namespace dustrun {
 
 Vec3 Light::direction() const { return glm::normalize(transform().forward()); }
 
-void Light::OnEnable() { scene().System<RenderWorld>().Add(this); }
-void Light::OnDisable() { scene().System<RenderWorld>().Remove(this); }
+void Light::OnStartRunning() { scene().System<RenderWorld>().Add(this); }
+void Light::OnStopRunning() { scene().System<RenderWorld>().Remove(this); }
 
 }  // namespace dustrun

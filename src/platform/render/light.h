@@ -13,8 +13,8 @@ class Light : public Component {
     // World direction the light travels in (unit).
     Vec3 direction() const;
 
-    void OnEnable() override;
-    void OnDisable() override;
+    void OnStartRunning() override;
+    void OnStopRunning() override;
 };
 
 }  // namespace dustrun

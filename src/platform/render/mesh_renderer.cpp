@@ -5,7 +5,7 @@
 
 namespace dustrun {
 
-void MeshRenderer::OnEnable() { scene().System<RenderWorld>().Add(this); }
-void MeshRenderer::OnDisable() { scene().System<RenderWorld>().Remove(this); }
+void MeshRenderer::OnStartRunning() { scene().System<RenderWorld>().Add(this); }
+void MeshRenderer::OnStopRunning() { scene().System<RenderWorld>().Remove(this); }
 
 }  // namespace dustrun

@@ -22,8 +22,8 @@ class MeshRenderer : public Component {
     float emission = 0.0f;    // light of its own: 0 lit normally, 1 glows at its full colour
     bool castShadows = true;
 
-    void OnEnable() override;
-    void OnDisable() override;
+    void OnStartRunning() override;
+    void OnStopRunning() override;
 };
 
 }  // namespace dustrun

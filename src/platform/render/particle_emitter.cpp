@@ -60,7 +60,7 @@ float ParticleEmitter::NextRandom() {
     return static_cast<float>(rng_ >> 8) / static_cast<float>(1u << 24);
 }
 
-void ParticleEmitter::Awake() {
+void ParticleEmitter::Init() {
     ApplyPreset(preset);
     EnsurePool();
 }
@@ -139,12 +139,12 @@ void ParticleEmitter::Update() { Simulate(scene().time().deltaTime); }
 void ParticleEmitter::Play() { playing_ = true; }
 void ParticleEmitter::Stop() { playing_ = false; }
 
-void ParticleEmitter::OnEnable() {
+void ParticleEmitter::OnStartRunning() {
     if (playOnAwake) playing_ = true;
     scene().System<RenderWorld>().Add(this);
 }
 
-void ParticleEmitter::OnDisable() {
+void ParticleEmitter::OnStopRunning() {
     playing_ = false;
     scene().System<RenderWorld>().Remove(this);
 }
@@ -157,7 +157,7 @@ void RegisterParticleTypes(TypeRegistry& r) {
                                {"sparks", static_cast<int>(ParticlePreset::Sparks)},
                                {"flame", static_cast<int>(ParticlePreset::ExhaustFlame)},
                                {"splash", static_cast<int>(ParticlePreset::WaterSplash)}});
-    r.AddComponent<ParticleEmitter>("ParticleEmitter")
+    r.AddComponentType<ParticleEmitter>("ParticleEmitter")
         .Field("playOnAwake", &ParticleEmitter::playOnAwake)
         .Field("preset", &ParticleEmitter::preset)
         .Field("maxParticles", &ParticleEmitter::maxParticles)

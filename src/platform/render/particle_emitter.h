@@ -72,9 +72,9 @@ class ParticleEmitter : public Component {
     // Advances every particle by dt game-seconds and emits by rate while playing.
     void Simulate(float dt);
 
-    void Awake() override;
-    void OnEnable() override;
-    void OnDisable() override;
+    void Init() override;
+    void OnStartRunning() override;
+    void OnStopRunning() override;
     void Update() override;
 
   private:

@@ -56,11 +56,11 @@ const PostProcessProfile& PostProcessVolume::activeProfile() const {
     return p ? *p : PostProcessProfiles().front();
 }
 
-void PostProcessVolume::OnEnable() { scene().System<RenderWorld>().Add(this); }
-void PostProcessVolume::OnDisable() { scene().System<RenderWorld>().Remove(this); }
+void PostProcessVolume::OnStartRunning() { scene().System<RenderWorld>().Add(this); }
+void PostProcessVolume::OnStopRunning() { scene().System<RenderWorld>().Remove(this); }
 
 void RegisterPostProcessTypes(TypeRegistry& r) {
-    r.AddComponent<PostProcessVolume>("PostProcessVolume")
+    r.AddComponentType<PostProcessVolume>("PostProcessVolume")
         .Field("profile", &PostProcessVolume::profile)
         .Method("SetProfile", &PostProcessVolume::SetProfile);
 }

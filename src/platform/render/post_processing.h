@@ -43,8 +43,8 @@ class PostProcessVolume : public Component {
     // The profile in use ("None" when the name is unknown).
     const PostProcessProfile& activeProfile() const;
 
-    void OnEnable() override;
-    void OnDisable() override;
+    void OnStartRunning() override;
+    void OnStopRunning() override;
 };
 
 // PostProcessVolume.

@@ -5,7 +5,7 @@
 
 namespace dustrun {
 
-void ReflectionProbe::OnEnable() { scene().System<RenderWorld>().Add(this); }
-void ReflectionProbe::OnDisable() { scene().System<RenderWorld>().Remove(this); }
+void ReflectionProbe::OnStartRunning() { scene().System<RenderWorld>().Add(this); }
+void ReflectionProbe::OnStopRunning() { scene().System<RenderWorld>().Remove(this); }
 
 }  // namespace dustrun

@@ -15,8 +15,8 @@ class ReflectionProbe : public Component {
     bool environment = false;  // covers the whole level, not only its own object
     float intensity = 1.0f;    // strength of the reflection, 0..1
 
-    void OnEnable() override;
-    void OnDisable() override;
+    void OnStartRunning() override;
+    void OnStopRunning() override;
 };
 
 }  // namespace dustrun

@@ -24,22 +24,22 @@ void RegisterRenderTypes(TypeRegistry& r) {
                               {"tyre", static_cast<int>(PrimitiveMesh::Tyre)},
                               {"rim", static_cast<int>(PrimitiveMesh::Rim)},
                               {"cone", static_cast<int>(PrimitiveMesh::Cone)}});
-    r.AddComponent<MeshRenderer>("MeshRenderer")
+    r.AddComponentType<MeshRenderer>("MeshRenderer")
         .Field("mesh", &MeshRenderer::mesh)
         .Field("color", &MeshRenderer::color)
         .Field("visible", &MeshRenderer::visible)
         .Field("smoothness", &MeshRenderer::smoothness)
         .Field("emission", &MeshRenderer::emission)
         .Field("castShadows", &MeshRenderer::castShadows);
-    r.AddComponent<Camera>("Camera")
+    r.AddComponentType<Camera>("Camera")
         .Field("fieldOfView", &Camera::fieldOfView)
         .Field("nearClip", &Camera::nearClip)
         .Field("farClip", &Camera::farClip)
         .Field("depth", &Camera::depth);
-    r.AddComponent<Light>("Light")
+    r.AddComponentType<Light>("Light")
         .Field("color", &Light::color)
         .Field("intensity", &Light::intensity);
-    r.AddComponent<RenderSettings>("RenderSettings")
+    r.AddComponentType<RenderSettings>("RenderSettings")
         .Field("fog", &RenderSettings::fog)
         .Field("fogColor", &RenderSettings::fogColor)
         .Field("fogStart", &RenderSettings::fogStart)
@@ -57,7 +57,7 @@ void RegisterRenderTypes(TypeRegistry& r) {
         .Field("height", &TerrainPatch::height, {-1e4, 1e4})        // m
         .Field("endHeight", &TerrainPatch::endHeight, {-1e4, 1e4})  // m
         .Field("blend", &TerrainPatch::blend, {0, 1e5});            // m
-    r.AddComponent<Terrain>("Terrain")
+    r.AddComponentType<Terrain>("Terrain")
         .Field("color", &Terrain::color)
         .Field("sizeX", &Terrain::sizeX, {1, 1e5})             // m
         .Field("sizeZ", &Terrain::sizeZ, {1, 1e5})             // m
@@ -82,7 +82,7 @@ void RegisterRenderTypes(TypeRegistry& r) {
         .Field("shoreHeight", &Terrain::shoreHeight)
         .Method("Regenerate", &Terrain::Regenerate)
         .Method("Flush", &Terrain::Flush);
-    r.AddComponent<ReflectionProbe>("ReflectionProbe")
+    r.AddComponentType<ReflectionProbe>("ReflectionProbe")
         .Field("environment", &ReflectionProbe::environment)
         .Field("intensity", &ReflectionProbe::intensity);
     RegisterPostProcessTypes(r);

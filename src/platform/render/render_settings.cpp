@@ -5,7 +5,7 @@
 
 namespace dustrun {
 
-void RenderSettings::OnEnable() { scene().System<RenderWorld>().Add(this); }
-void RenderSettings::OnDisable() { scene().System<RenderWorld>().Remove(this); }
+void RenderSettings::OnStartRunning() { scene().System<RenderWorld>().Add(this); }
+void RenderSettings::OnStopRunning() { scene().System<RenderWorld>().Remove(this); }
 
 }  // namespace dustrun

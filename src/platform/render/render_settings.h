@@ -17,8 +17,8 @@ class RenderSettings : public Component {
     Vec3 horizonColor{0.82f, 0.86f, 0.9f};  // the sky at the horizon, RGB 0..1
     float sunSize = 1.0f;                   // sun disc size factor, 0 hides it
 
-    void OnEnable() override;
-    void OnDisable() override;
+    void OnStartRunning() override;
+    void OnStopRunning() override;
 };
 
 }  // namespace dustrun

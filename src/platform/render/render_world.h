@@ -1,6 +1,6 @@
 #pragma once
 // The scene's live renderers, cameras and lights, so a backend draws without walking every
-// object. Components join in OnEnable and leave in OnDisable: a member is active and enabled.
+// object. Components join in OnStartRunning and leave in OnStopRunning: a member is running.
 #include <algorithm>
 #include <vector>
 

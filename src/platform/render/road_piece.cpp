@@ -5,7 +5,7 @@
 
 namespace dustrun {
 
-void RoadPiece::OnEnable() { scene().System<RenderWorld>().Add(this); }
-void RoadPiece::OnDisable() { scene().System<RenderWorld>().Remove(this); }
+void RoadPiece::OnStartRunning() { scene().System<RenderWorld>().Add(this); }
+void RoadPiece::OnStopRunning() { scene().System<RenderWorld>().Remove(this); }
 
 }  // namespace dustrun

@@ -12,8 +12,8 @@ class RoadPiece : public Component {
     float sizeX = 1.0f;  // along the object's x, object units (m before scaling)
     float sizeZ = 1.0f;  // along the object's z, object units
 
-    void OnEnable() override;
-    void OnDisable() override;
+    void OnStartRunning() override;
+    void OnStopRunning() override;
 };
 
 }  // namespace dustrun

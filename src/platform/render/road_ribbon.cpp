@@ -44,13 +44,13 @@ std::vector<Vec3> RoadRibbon::Centreline() const {
     return SampleCatmullRom(points, closed, spacing);
 }
 
-void RoadRibbon::OnEnable() { scene().System<RenderWorld>().Add(this); }
-void RoadRibbon::OnDisable() { scene().System<RenderWorld>().Remove(this); }
+void RoadRibbon::OnStartRunning() { scene().System<RenderWorld>().Add(this); }
+void RoadRibbon::OnStopRunning() { scene().System<RenderWorld>().Remove(this); }
 
 void RegisterRoadTypes(TypeRegistry& r) {
     r.AddEnum<RoadSurface>("RoadSurface", {{"asphalt", static_cast<int>(RoadSurface::Asphalt)},
                                            {"dirt", static_cast<int>(RoadSurface::Dirt)}});
-    r.AddComponent<RoadRibbon>("RoadRibbon")
+    r.AddComponentType<RoadRibbon>("RoadRibbon")
         .Field("waypoints", &RoadRibbon::waypoints)
         .Field("closed", &RoadRibbon::closed)
         .Field("width", &RoadRibbon::width)
@@ -58,7 +58,7 @@ void RegisterRoadTypes(TypeRegistry& r) {
         .Field("surface", &RoadRibbon::surface)
         .Field("lift", &RoadRibbon::lift)
         .Field("spacing", &RoadRibbon::spacing);
-    r.AddComponent<RoadPiece>("RoadPiece")
+    r.AddComponentType<RoadPiece>("RoadPiece")
         .Field("sizeX", &RoadPiece::sizeX, {0, 1e4})   // object units
         .Field("sizeZ", &RoadPiece::sizeZ, {0, 1e4});  // object units
 }

@@ -28,8 +28,8 @@ class RoadRibbon : public Component {
     // Points along the curve through the waypoints' positions, about `spacing` apart.
     std::vector<Vec3> Centreline() const;
 
-    void OnEnable() override;
-    void OnDisable() override;
+    void OnStartRunning() override;
+    void OnStopRunning() override;
 };
 
 // Uniform Catmull-Rom samples through `points`, about `spacing` m apart; a closed curve returns

@@ -10,8 +10,8 @@
 
 namespace dustrun {
 
-void Terrain::OnEnable() { scene().System<RenderWorld>().Add(this); }
-void Terrain::OnDisable() { scene().System<RenderWorld>().Remove(this); }
+void Terrain::OnStartRunning() { scene().System<RenderWorld>().Add(this); }
+void Terrain::OnStopRunning() { scene().System<RenderWorld>().Remove(this); }
 
 namespace {
 

@@ -59,8 +59,8 @@ class Terrain : public HeightfieldSource {
     void Flush() { ++decorationVersion_; }
     std::uint64_t decorationVersion() const { return decorationVersion_; }
 
-    void OnEnable() override;
-    void OnDisable() override;
+    void OnStartRunning() override;
+    void OnStopRunning() override;
 
     // ---- run time ----
     // Heights in m above the base, samplesPerSide() squared, row by row along +z; built on first

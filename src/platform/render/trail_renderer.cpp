@@ -49,12 +49,12 @@ void TrailRenderer::Sample() {
     ++version_;
 }
 
-void TrailRenderer::LateUpdate() { Sample(); }
-void TrailRenderer::OnEnable() { scene().System<RenderWorld>().Add(this); }
-void TrailRenderer::OnDisable() { scene().System<RenderWorld>().Remove(this); }
+void TrailRenderer::AfterUpdate() { Sample(); }
+void TrailRenderer::OnStartRunning() { scene().System<RenderWorld>().Add(this); }
+void TrailRenderer::OnStopRunning() { scene().System<RenderWorld>().Remove(this); }
 
 void RegisterTrailTypes(TypeRegistry& r) {
-    r.AddComponent<TrailRenderer>("TrailRenderer")
+    r.AddComponentType<TrailRenderer>("TrailRenderer")
         .Field("width", &TrailRenderer::width)
         .Field("color", &TrailRenderer::color)
         .Field("alpha", &TrailRenderer::alpha)

@@ -33,12 +33,12 @@ class TrailRenderer : public Component {
     const TrailPoint& point(int i) const;
     // Bumped whenever the points change, so a renderer knows when to rebuild.
     std::uint64_t version() const { return version_; }
-    // Lays or moves the head at the object's pose (LateUpdate calls it).
+    // Lays or moves the head at the object's pose (AfterUpdate calls it).
     void Sample();
 
-    void LateUpdate() override;
-    void OnEnable() override;
-    void OnDisable() override;
+    void AfterUpdate() override;
+    void OnStartRunning() override;
+    void OnStopRunning() override;
 
   private:
     void Push(const TrailPoint& p);

@@ -6,11 +6,11 @@
 
 namespace dustrun {
 
-void WaterSurface::OnEnable() { scene().System<RenderWorld>().Add(this); }
-void WaterSurface::OnDisable() { scene().System<RenderWorld>().Remove(this); }
+void WaterSurface::OnStartRunning() { scene().System<RenderWorld>().Add(this); }
+void WaterSurface::OnStopRunning() { scene().System<RenderWorld>().Remove(this); }
 
 void RegisterWaterTypes(TypeRegistry& r) {
-    r.AddComponent<WaterSurface>("WaterSurface")
+    r.AddComponentType<WaterSurface>("WaterSurface")
         .Field("sizeX", &WaterSurface::sizeX)
         .Field("sizeZ", &WaterSurface::sizeZ)
         .Field("color", &WaterSurface::color)

@@ -19,8 +19,8 @@ class WaterSurface : public Component {
     float waveScale = 1.0f;               // ripple size and strength, 0 calm
     float waveSpeed = 1.0f;               // ripple speed factor
 
-    void OnEnable() override;
-    void OnDisable() override;
+    void OnStartRunning() override;
+    void OnStopRunning() override;
 };
 
 void RegisterWaterTypes(TypeRegistry& registry);

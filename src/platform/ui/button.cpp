@@ -11,7 +11,7 @@ void Button::Run(const CallList& list) {
     for (const BoundCall& call : calls) call.Invoke();
 }
 
-bool Button::CanInteract() const { return interactable && isActiveAndEnabled(); }
+bool Button::CanInteract() const { return interactable && running(); }
 
 void Button::Click() {
     if (CanInteract()) Run(onClick);
@@ -29,7 +29,7 @@ void Button::Release() {
     Run(onRelease);
 }
 
-void Button::OnDisable() {
+void Button::OnStopRunning() {
     // While the scene unloads its targets are going too; just forget the hold.
     if (!scene().live()) {
         pressed_ = false;

@@ -24,7 +24,7 @@ class Button : public Component {
     bool CanInteract() const;
 
     // A hidden button lets go, so that a held pedal does not stay down behind a closed panel.
-    void OnDisable() override;
+    void OnStopRunning() override;
 
   private:
     void Run(const CallList& calls);

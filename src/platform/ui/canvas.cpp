@@ -13,7 +13,7 @@ float Canvas::ScaleFor(int width, int height) const {
     return std::min(sx, sy);
 }
 
-void Canvas::OnEnable() { scene().System<UiWorld>().Add(this); }
-void Canvas::OnDisable() { scene().System<UiWorld>().Remove(this); }
+void Canvas::OnStartRunning() { scene().System<UiWorld>().Add(this); }
+void Canvas::OnStopRunning() { scene().System<UiWorld>().Remove(this); }
 
 }  // namespace dustrun

@@ -18,8 +18,8 @@ class Canvas : public Component {
     // Window pixels per reference pixel for a window of width x height pixels.
     float ScaleFor(int width, int height) const;
 
-    void OnEnable() override;
-    void OnDisable() override;
+    void OnStartRunning() override;
+    void OnStopRunning() override;
 };
 
 }  // namespace dustrun

@@ -18,16 +18,16 @@ bool ControlPointers::Down(Scene& scene, const std::vector<UiElement>& layout, P
         ScreenRect track = hit.element->rect;
         for (const UiElement& e : layout)
             if (e.ownControl && e.slider == hit.slider) track = e.rect;
-        holds_.push_back({id, &hit.slider->gameObject(), -1, track});
+        holds_.push_back({id, &hit.slider->object(), -1, track});
         hit.slider->SetNormalized(SliderFractionAt(track, point.x));
         return true;
     }
     if (hit.toggle) {
-        holds_.push_back({id, &hit.toggle->gameObject(), -1, {}});
+        holds_.push_back({id, &hit.toggle->object(), -1, {}});
         return true;
     }
     if (hit.dropdown) {
-        holds_.push_back({id, &hit.dropdown->gameObject(), hit.option, {}});
+        holds_.push_back({id, &hit.dropdown->object(), hit.option, {}});
         return true;
     }
     return false;
@@ -36,7 +36,7 @@ bool ControlPointers::Down(Scene& scene, const std::vector<UiElement>& layout, P
 void ControlPointers::Move(Scene& scene, PointerId id, Vec2 point) {
     for (const Hold& h : holds_) {
         if (h.id != id || !scene.Contains(h.object)) continue;
-        if (Slider* s = h.object->GetComponent<Slider>(); s && s->CanInteract())
+        if (Slider* s = h.object->Find<Slider>(); s && s->CanInteract())
             s->SetNormalized(SliderFractionAt(h.track, point.x));
     }
 }
@@ -49,9 +49,9 @@ bool ControlPointers::Up(Scene& scene, const std::vector<UiElement>& layout, Poi
     holds_.erase(it);
     if (!scene.Contains(h.object)) return true;
     UiHit hit = ControlAt(layout, point);
-    if (Toggle* t = h.object->GetComponent<Toggle>(); t && hit.toggle == t) {
+    if (Toggle* t = h.object->Find<Toggle>(); t && hit.toggle == t) {
         t->Click();
-    } else if (Dropdown* d = h.object->GetComponent<Dropdown>(); d && hit.dropdown == d) {
+    } else if (Dropdown* d = h.object->Find<Dropdown>(); d && hit.dropdown == d) {
         if (h.option >= 0 && hit.option == h.option) {
             d->Hide();
             d->SetValue(h.option);

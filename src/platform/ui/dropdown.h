@@ -29,9 +29,9 @@ class Dropdown : public Component {
     void Show();
     void Hide() { expanded_ = false; }
     void Click();  // opens a closed list, closes an open one
-    bool CanInteract() const { return interactable && isActiveAndEnabled(); }
+    bool CanInteract() const { return interactable && running(); }
 
-    void OnDisable() override { expanded_ = false; }
+    void OnStopRunning() override { expanded_ = false; }
 
   private:
     int Clamp(int index) const;

@@ -12,7 +12,7 @@ class LoadingPanel : public Component {
     std::string caption = "Loading...";
     float shownFor = 0.0f;  // real seconds since it was switched on
 
-    void OnEnable() override { shownFor = 0.0f; }
+    void OnStartRunning() override { shownFor = 0.0f; }
     void Update() override;
 };
 

@@ -9,7 +9,7 @@ namespace dustrun {
 
 Button* PointerRouter::Live(Scene& scene, SceneObject* object) const {
     if (!scene.Contains(object)) return nullptr;
-    return object->GetComponent<Button>();
+    return object->Find<Button>();
 }
 
 bool PointerRouter::Holding(PointerId id) const {
@@ -24,7 +24,7 @@ void PointerRouter::Down(Scene& scene, PointerId id, Button* target) {
             break;
         }
     if (!target || !target->CanInteract()) return;
-    holds_.push_back({id, &target->gameObject()});
+    holds_.push_back({id, &target->object()});
     target->Press();
 }
 

@@ -28,29 +28,29 @@ void RegisterUiTypes(TypeRegistry& r) {
     r.AddEnum<TextAlignment>("TextAlignment", {{"left", id(TextAlignment::Left)},
                                                {"center", id(TextAlignment::Center)},
                                                {"right", id(TextAlignment::Right)}});
-    r.AddComponent<Canvas>("Canvas")
+    r.AddComponentType<Canvas>("Canvas")
         .Field("referenceWidth", &Canvas::referenceWidth)
         .Field("referenceHeight", &Canvas::referenceHeight)
         .Field("sortOrder", &Canvas::sortOrder)
         .Field("keyboardNavigation", &Canvas::keyboardNavigation);
-    r.AddComponent<UiRect>("UiRect")
+    r.AddComponentType<UiRect>("UiRect")
         .Field("anchor", &UiRect::anchor)
         .Field("x", &UiRect::x)
         .Field("y", &UiRect::y)
         .Field("width", &UiRect::width)
         .Field("height", &UiRect::height);
-    r.AddComponent<Text>("Text")
+    r.AddComponentType<Text>("Text")
         .Field("text", &Text::text)
         .Field("fontSize", &Text::fontSize)
         .Field("color", &Text::color)
         .Field("alignment", &Text::alignment);
-    r.AddComponent<Image>("Image")
+    r.AddComponentType<Image>("Image")
         .Field("color", &Image::color)
         .Field("alpha", &Image::alpha)
         .Field("blocksPointer", &Image::blocksPointer)
         .Field("sprite", &Image::sprite)
         .Field("rounding", &Image::rounding);
-    r.AddComponent<Button>("Button")
+    r.AddComponentType<Button>("Button")
         .Field("interactable", &Button::interactable)
         .Field("onClick", &Button::onClick)
         .Field("onPress", &Button::onPress)
@@ -59,13 +59,13 @@ void RegisterUiTypes(TypeRegistry& r) {
         .Method("Click", &Button::Click)
         .Method("Press", &Button::Press)
         .Method("Release", &Button::Release);
-    r.AddComponent<Toggle>("Toggle")
+    r.AddComponentType<Toggle>("Toggle")
         .Field("isOn", &Toggle::isOn)
         .Field("interactable", &Toggle::interactable)
         .Field("onValueChanged", &Toggle::onValueChanged)
         .Method("SetIsOn", &Toggle::SetIsOn)
         .Method("Click", &Toggle::Click);
-    r.AddComponent<Slider>("Slider")
+    r.AddComponentType<Slider>("Slider")
         .Field("minValue", &Slider::minValue)
         .Field("maxValue", &Slider::maxValue)
         .Field("wholeNumbers", &Slider::wholeNumbers)
@@ -74,7 +74,7 @@ void RegisterUiTypes(TypeRegistry& r) {
         .Field("onValueChanged", &Slider::onValueChanged)
         .Method("SetValue", &Slider::SetValue)
         .Method("Step", &Slider::Step);
-    r.AddComponent<Dropdown>("Dropdown")
+    r.AddComponentType<Dropdown>("Dropdown")
         .Field("options", &Dropdown::options)
         .Field("value", &Dropdown::value)
         .Field("interactable", &Dropdown::interactable)
@@ -87,11 +87,11 @@ void RegisterUiTypes(TypeRegistry& r) {
         .Method("Show", &Dropdown::Show)
         .Method("Hide", &Dropdown::Hide)
         .Method("Click", &Dropdown::Click);
-    r.AddComponent<Popup>("Popup")
+    r.AddComponentType<Popup>("Popup")
         .Field("dim", &Popup::dim)
         .Method("Open", &Popup::Open)
         .Method("Close", &Popup::Close);
-    r.AddComponent<LoadingPanel>("LoadingPanel")
+    r.AddComponentType<LoadingPanel>("LoadingPanel")
         .Field("caption", &LoadingPanel::caption)
         .Property("shownFor", [](const LoadingPanel& p) { return p.shownFor; });
 }

@@ -24,9 +24,9 @@ class Slider : public Component {
     // One keyboard step: 1 for whole numbers, else a twentieth of the range; + toward maxValue.
     void Step(int direction);
     float Limit(float v) const;
-    bool CanInteract() const { return interactable && isActiveAndEnabled(); }
+    bool CanInteract() const { return interactable && running(); }
 
-    void Awake() override { value = Limit(value); }
+    void Init() override { value = Limit(value); }
 };
 
 }  // namespace dustrun

@@ -54,7 +54,7 @@ void SteeringWheel::Update() {
     angle_ = MoveTowards(angle_, 0.0f, returnSpeed * scene().time().unscaledDeltaTime);
 }
 
-void SteeringWheel::OnDisable() {
+void SteeringWheel::OnStopRunning() {
     Release();
     angle_ = 0.0f;
 }
@@ -63,12 +63,12 @@ SteeringWheel* SteeringWheelAt(const std::vector<UiElement>& layout, Vec2 point,
     for (auto it = layout.rbegin(); it != layout.rend(); ++it) {
         bool blocks = it->button || (it->image && it->image->blocksPointer);
         if (!blocks || !it->rect.Contains(point)) continue;
-        auto* wheel = it->object->GetComponentInParent<SteeringWheel>();
-        if (!wheel || !wheel->isActiveAndEnabled()) return nullptr;
+        auto* wheel = it->object->FindInParents<SteeringWheel>();
+        if (!wheel || !wheel->running()) return nullptr;
         // The wheel's own rectangle, even when a child (its rim image) took the press.
         ScreenRect r = it->rect;
         for (const UiElement& e : layout)
-            if (e.object == &wheel->gameObject()) r = e.rect;
+            if (e.object == &wheel->object()) r = e.rect;
         if (centre) *centre = Vec2(r.x + r.width * 0.5f, r.y + r.height * 0.5f);
         return wheel;
     }
@@ -77,7 +77,7 @@ SteeringWheel* SteeringWheelAt(const std::vector<UiElement>& layout, Vec2 point,
 
 SteeringWheel* SteeringWheelDrags::Live(Scene& scene, const Hold& hold) const {
     if (!scene.Contains(hold.object)) return nullptr;
-    return hold.object->GetComponent<SteeringWheel>();
+    return hold.object->Find<SteeringWheel>();
 }
 
 bool SteeringWheelDrags::Holding(PointerId id) const {
@@ -92,9 +92,9 @@ bool SteeringWheelDrags::Down(Scene& scene, const std::vector<UiElement>& layout
     if (!wheel) return false;
     // A second finger on the same wheel takes it over.
     holds_.erase(std::remove_if(holds_.begin(), holds_.end(),
-                                [&](const Hold& h) { return h.object == &wheel->gameObject(); }),
+                                [&](const Hold& h) { return h.object == &wheel->object(); }),
                  holds_.end());
-    holds_.push_back({id, &wheel->gameObject(), centre});
+    holds_.push_back({id, &wheel->object(), centre});
     wheel->BeginDrag(point - centre);
     return true;
 }

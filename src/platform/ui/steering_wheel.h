@@ -35,7 +35,7 @@ class SteeringWheel : public Component {
     void EndDrag() { Release(); }
 
     void Update() override;
-    void OnDisable() override;  // a hidden wheel lets go and sits straight
+    void OnStopRunning() override;  // a hidden wheel lets go and sits straight
 
     // Closer to the centre than this the direction of a pointer is too jumpy to steer by.
     static constexpr float kDeadRadius = 4.0f;  // window pixels

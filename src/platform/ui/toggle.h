@@ -16,7 +16,7 @@ class Toggle : public Component {
     void SetIsOn(bool on);
     void SetIsOnWithoutNotify(bool on) { isOn = on; }
     void Click();
-    bool CanInteract() const { return interactable && isActiveAndEnabled(); }
+    bool CanInteract() const { return interactable && running(); }
 };
 
 }  // namespace dustrun

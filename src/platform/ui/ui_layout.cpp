@@ -44,7 +44,7 @@ Vec2 AnchorFraction(UiAnchor a) {
 
 template <class T>
 T* Enabled(const SceneObject& o) {
-    T* c = o.GetComponent<T>();
+    T* c = o.Find<T>();
     return c && c->enabled() ? c : nullptr;
 }
 
@@ -84,7 +84,7 @@ void AddList(LayoutPass& pass, const UiElement& box, Dropdown& d) {
 
 void LayOut(LayoutPass& pass, SceneObject& o, const ScreenRect& parent, float scale, Owners owners,
             bool isRoot) {
-    if (!o.activeSelf()) return;
+    if (!o.active()) return;
     // A canvas further down is a root of its own.
     if (!isRoot && Enabled<Canvas>(o)) return;
 
@@ -110,7 +110,7 @@ void LayOut(LayoutPass& pass, SceneObject& o, const ScreenRect& parent, float sc
     e.text = Enabled<Text>(o);
     e.loading = Enabled<LoadingPanel>(o);
     e.navigable = pass.navigable;
-    Button* b = o.GetComponent<Button>();
+    Button* b = o.Find<Button>();
     Toggle* t = Enabled<Toggle>(o);
     Slider* sl = Enabled<Slider>(o);
     Dropdown* d = Enabled<Dropdown>(o);
@@ -132,7 +132,7 @@ void LayOut(LayoutPass& pass, SceneObject& o, const ScreenRect& parent, float sc
     if (d && e.ownControl && d->expanded()) AddList(pass, e, *d);
 
     for (Transform* child : o.transform().children())
-        LayOut(pass, child->gameObject(), rect, scale, owners, false);
+        LayOut(pass, child->object(), rect, scale, owners, false);
 }
 
 bool BlocksPointer(const UiElement& e) {
@@ -165,7 +165,7 @@ std::vector<UiElement> LayoutUi(Scene& scene, int width, int height) {
     for (Canvas* c : canvases) {
         // No owners: controls above a canvas don't own its elements.
         pass.navigable = c->keyboardNavigation;
-        LayOut(pass, c->gameObject(), window, c->ScaleFor(width, height), Owners{}, true);
+        LayOut(pass, c->object(), window, c->ScaleFor(width, height), Owners{}, true);
     }
     out.insert(out.end(), pass.lists.begin(), pass.lists.end());
     return out;

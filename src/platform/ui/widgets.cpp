@@ -89,8 +89,8 @@ void Dropdown::Click() {
         Show();
 }
 
-void Popup::Open() { gameObject().SetActive(true); }
-void Popup::Close() { gameObject().SetActive(false); }
+void Popup::Open() { object().SetActive(true); }
+void Popup::Close() { object().SetActive(false); }
 
 void LoadingPanel::Update() { shownFor += scene().time().unscaledDeltaTime; }
 

@@ -9,7 +9,7 @@
 
 namespace dustrun {
 
-void BrakeLightSwitch::Start() { light_ = GetComponent<MeshRenderer>(); }
+void BrakeLightSwitch::Start() { light_ = Find<MeshRenderer>(); }
 
 void BrakeLightSwitch::Update() {
     if (light_ && car) light_->visible = car->BrakeInput() > 0.0f;
@@ -21,7 +21,7 @@ bool SelfRighting::LyingStill(const Vec3& up, float speed, float threshold) {
 
 void SelfRighting::Update() {
     double now = scene().time().Now();
-    RigidBody* body = GetComponent<RigidBody>();
+    RigidBody* body = Find<RigidBody>();
     float speed = body ? body->speed() : 0.0f;
     if (!seen_ || !LyingStill(transform().up(), speed, m_VelocityThreshold)) {
         seen_ = true;
@@ -39,7 +39,7 @@ void SelfRighting::RightCar() {
     forward = glm::normalize(forward);
     Quat upright = glm::quatLookAtLH(forward, Vec3(0, 1, 0));
     Vec3 lifted = transform().position() + Vec3(0, 1, 0);
-    if (RigidBody* body = GetComponent<RigidBody>())
+    if (RigidBody* body = Find<RigidBody>())
         body->Teleport(lifted, upright);
     else
         transform().SetPositionAndRotation(lifted, upright);
@@ -65,19 +65,19 @@ void MudguardSteer::Update() {
 void SkidTrailLifetime::Update() {
     if (scheduled_ || transform().parent()) return;
     scheduled_ = true;
-    scene().Destroy(&gameObject(), m_PersistTime);
+    scene().Destroy(&object(), m_PersistTime);
 }
 
 void RegisterCarVisualTypes(TypeRegistry& r) {
-    r.AddComponent<BrakeLightSwitch>("BrakeLightSwitch").Field("car", &BrakeLightSwitch::car);
-    r.AddComponent<SelfRighting>("SelfRighting")
+    r.AddComponentType<BrakeLightSwitch>("BrakeLightSwitch").Field("car", &BrakeLightSwitch::car);
+    r.AddComponentType<SelfRighting>("SelfRighting")
         .Field("m_WaitTime", &SelfRighting::m_WaitTime)
         .Field("m_VelocityThreshold", &SelfRighting::m_VelocityThreshold);
-    r.AddComponent<SuspensionFollower>("SuspensionFollower")
+    r.AddComponentType<SuspensionFollower>("SuspensionFollower")
         .Field("wheel", &SuspensionFollower::wheel);
-    r.AddComponent<MudguardSteer>("MudguardSteer")
+    r.AddComponentType<MudguardSteer>("MudguardSteer")
         .Field("carController", &MudguardSteer::carController);
-    r.AddComponent<SkidTrailLifetime>("SkidTrailLifetime")
+    r.AddComponentType<SkidTrailLifetime>("SkidTrailLifetime")
         .Field("m_PersistTime", &SkidTrailLifetime::m_PersistTime);
 }
 

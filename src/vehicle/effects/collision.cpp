@@ -4,7 +4,7 @@
 
 namespace dustrun {
 
-void collision::OnCollisionEnter(const Collision&) {
+void collision::OnContactBegin(const Contact&) {
     if (smashsound) smashsound->Play();
 }
 

@@ -9,7 +9,7 @@ class AudioSource;
 class collision : public Component {
   public:
     AudioSource* smashsound = nullptr;  // designer-set
-    void OnCollisionEnter(const Collision& c) override;
+    void OnContactBegin(const Contact& c) override;
 };
 
 }  // namespace dustrun

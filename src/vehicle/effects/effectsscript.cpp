@@ -6,6 +6,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/render/particle_emitter.h"
+#include "tags/tags.h"
 #include "vehicle/car_controller.h"
 #include "vehicle/car_user_control.h"
 
@@ -22,8 +23,8 @@ bool effectsscript::ThrowsDirt(bool onTerrain, float throttle, float footbrake, 
     return true;
 }
 
-void effectsscript::OnTriggerStay(Collider& other) {
-    bool onTerrain = other.gameObject().tag == "terrain";
+void effectsscript::OnOverlapStep(Collider& other) {
+    bool onTerrain = other.object().tag == tag::kTerrain;
     if (CONTROLLER) CONTROLLER->roadeffect = !onTerrain;
     float speed = car ? glm::length(car->velocity()) * kMphPerMetrePerSecond : 0.0f;
     if (!ThrowsDirt(onTerrain, CarUserControl::v, CarUserControl::b, speed)) return;

@@ -24,7 +24,7 @@ class effectsscript : public Component {
     // roadeffect and returns whether dirt is thrown.
     static bool ThrowsDirt(bool onTerrain, float throttle, float footbrake, float speedMph);
 
-    void OnTriggerStay(Collider& other) override;
+    void OnOverlapStep(Collider& other) override;
 };
 
 }  // namespace dustrun

@@ -16,12 +16,12 @@
 namespace dustrun {
 
 void RegisterVehicleEffectTypes(TypeRegistry& r) {
-    r.AddComponent<effectsscript>("effectsscript")
+    r.AddComponentType<effectsscript>("effectsscript")
         .Field("dirtthrow", &effectsscript::dirtthrow)
         .Field("CONTROLLER", &effectsscript::CONTROLLER)
         .Field("nonbrake", &effectsscript::nonbrake)
         .Field("car", &effectsscript::car);
-    r.AddComponent<engineeffect>("engineeffect")
+    r.AddComponentType<engineeffect>("engineeffect")
         .Field("script4car", &engineeffect::script4car)
         .Field("flame1", &engineeffect::flame1)
         .Field("flame2", &engineeffect::flame2)
@@ -33,9 +33,9 @@ void RegisterVehicleEffectTypes(TypeRegistry& r) {
         .Property("firing", [](const engineeffect& e) { return e.firing; })
         .Property("i", [](const engineeffect& e) { return e.i; })
         .Property("x", [](const engineeffect& e) { return e.x; });
-    r.AddComponent<spark>("spark").Field("sparks", &spark::sparks);
-    r.AddComponent<collision>("collision").Field("smashsound", &collision::smashsound);
-    r.AddComponent<watereffect>("watereffect")
+    r.AddComponentType<spark>("spark").Field("sparks", &spark::sparks);
+    r.AddComponentType<collision>("collision").Field("smashsound", &collision::smashsound);
+    r.AddComponentType<watereffect>("watereffect")
         .Field("effect", &watereffect::effect)
         .Field("offfx", &watereffect::offfx)
         .Field("offfy", &watereffect::offfy);

@@ -15,7 +15,7 @@ class spark : public Component {
     ParticleEmitter* sparks = nullptr;  // designer-set
 
     static bool MakesSparks(std::string_view tag);
-    void OnTriggerStay(Collider& other) override;
+    void OnOverlapStep(Collider& other) override;
 };
 
 }  // namespace dustrun

@@ -5,15 +5,15 @@
 
 namespace dustrun {
 
-void watereffect::OnTriggerStay(Collider& other) {
+void watereffect::OnOverlapStep(Collider& other) {
     if (!effect) return;
-    Vec3 at = other.gameObject().transform().position();
+    Vec3 at = other.object().transform().position();
     Vec3 own = effect->transform().position();
     effect->transform().SetPosition(Vec3(at.x + offfx, own.y, at.z + offfy));
     effect->SetActive(true);
 }
 
-void watereffect::OnTriggerExit(Collider&) {
+void watereffect::OnOverlapEnd(Collider&) {
     if (effect) effect->SetActive(false);
 }
 

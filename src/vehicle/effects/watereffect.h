@@ -16,8 +16,8 @@ class watereffect : public Component {
     float offfx = 6.0f;             // added to the x of the object in the water, m
     float offfy = 18.0f;            // added to the z of the object in the water, m
 
-    void OnTriggerStay(Collider& other) override;
-    void OnTriggerExit(Collider& other) override;
+    void OnOverlapStep(Collider& other) override;
+    void OnOverlapEnd(Collider& other) override;
 };
 
 }  // namespace dustrun

@@ -35,7 +35,7 @@ struct AudioRig {
     AudioSource* Source(const std::string& clip, Vec3 position = Vec3(0.0f), bool loop = true) {
         SceneObject* o = scene->CreateObject("Sound");
         o->transform().SetPosition(position);
-        auto* s = o->AddComponent<AudioSource>();
+        auto* s = o->Add<AudioSource>();
         s->clip = clip;
         s->loop = loop;
         return s;

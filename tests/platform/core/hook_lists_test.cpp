@@ -14,9 +14,9 @@ namespace dustrun {
 namespace {
 
 std::vector<std::string> gVisits;  // Updates, in visit order
-std::vector<std::string> gLate;    // LateUpdates
+std::vector<std::string> gLate;    // AfterUpdates
 
-// Logs its Update and LateUpdate; runs `action` (once) during its Update.
+// Logs its Update and AfterUpdate; runs `action` (once) during its Update.
 class Actor : public Component {
   public:
     const char* label = "";
@@ -25,7 +25,7 @@ class Actor : public Component {
         gVisits.push_back(label);
         if (action) std::exchange(action, nullptr)();
     }
-    void LateUpdate() override { gLate.push_back(label); }
+    void AfterUpdate() override { gLate.push_back(label); }
 };
 
 // Overrides no per-step hook: it must never be visited.
@@ -34,9 +34,9 @@ class Idle : public Component {};
 class Counter : public Component {
   public:
     int steps = 0;
-    void FixedUpdate() override { ++steps; }
+    void PhysicsStep() override { ++steps; }
     void Update() override { ++steps; }
-    void LateUpdate() override { ++steps; }
+    void AfterUpdate() override { ++steps; }
 };
 
 void Register() {
@@ -44,9 +44,9 @@ void Register() {
     if (done) return;
     done = true;
     auto& r = TypeRegistry::Global();
-    r.AddComponent<Actor>("TestActor");
-    r.AddComponent<Idle>("TestIdle");
-    r.AddComponent<Counter>("TestCounter");
+    r.AddComponentType<Actor>("TestActor");
+    r.AddComponentType<Idle>("TestIdle");
+    r.AddComponentType<Counter>("TestCounter");
 }
 
 class HookLists : public ::testing::Test {
@@ -56,7 +56,7 @@ class HookLists : public ::testing::Test {
         scene = t.EmptyScene();
         for (const char* name : {"a", "b", "c"}) {
             SceneObject* o = scene->CreateObject(name);
-            Actor* actor = o->AddComponent<Actor>();
+            Actor* actor = o->Add<Actor>();
             actor->label = name;
             actors.push_back(actor);
         }
@@ -69,7 +69,7 @@ class HookLists : public ::testing::Test {
         scene->RunFrame(0.02f);
         return gVisits;
     }
-    SceneObject& Object(int i) { return actors[i]->gameObject(); }
+    SceneObject& Object(int i) { return actors[i]->object(); }
 
     test::TestEngine t;
     std::unique_ptr<Scene> scene;
@@ -101,7 +101,7 @@ TEST_F(HookLists, ChangesDuringAPassTakeEffectWhereTheirTurnComes) {
          {"a", "c"}},
         {"a later object destroyed at once",
          nullptr,
-         [](HookLists& f) { f.scene->DestroyImmediate(&f.Object(1)); },
+         [](HookLists& f) { f.scene->DestroyNow(&f.Object(1)); },
          {"a", "c"}},
         {"a later object moved under an inactive parent",
          nullptr,
@@ -132,7 +132,7 @@ TEST_F(HookLists, ChangesDuringAPassTakeEffectWhereTheirTurnComes) {
          {"a", "b", "c"}},
         {"an earlier object destroyed at once",
          nullptr,
-         [](HookLists& f) { f.scene->DestroyImmediate(&f.Object(0)); },
+         [](HookLists& f) { f.scene->DestroyNow(&f.Object(0)); },
          {"a", "b", "c"},
          1},
         {"an earlier object switched on",
@@ -143,7 +143,7 @@ TEST_F(HookLists, ChangesDuringAPassTakeEffectWhereTheirTurnComes) {
         {"a new object created",
          nullptr,
          [](HookLists& f) {
-             Actor* d = f.scene->CreateObject("d")->AddComponent<Actor>();
+             Actor* d = f.scene->CreateObject("d")->Add<Actor>();
              d->label = "d";
          },
          {"a", "b", "c"}},
@@ -168,12 +168,12 @@ TEST_F(HookLists, ComponentsComingBackKeepTheirCreationOrder) {
     actors[1]->SetEnabled(true);
     EXPECT_EQ(UpdatesOfAFrame(), (Strings{"a", "b", "c"}));
     // A component created in a pass starts and runs from the next frame, after the older ones.
-    actors[0]->action = [this] { scene->CreateObject("d")->AddComponent<Actor>()->label = "d"; };
+    actors[0]->action = [this] { scene->CreateObject("d")->Add<Actor>()->label = "d"; };
     scene->RunFrame(0.02f);
     EXPECT_EQ(UpdatesOfAFrame(), (Strings{"a", "b", "c", "d"}));
 }
 
-TEST_F(HookLists, LateUpdateSeesWhatUpdateChanged) {
+TEST_F(HookLists, AfterUpdateSeesWhatUpdateChanged) {
     actors[2]->action = [this] { Object(0).SetActive(false); };
     gVisits.clear();
     gLate.clear();
@@ -188,9 +188,9 @@ TEST_F(HookLists, CachedActiveFlagFollowsEveryAncestor) {
     SceneObject* leaf = scene->CreateObject("leaf", &mid->transform());
     SceneObject* other = scene->CreateObject("other");
     auto expect = [&](bool r, bool m, bool l) {
-        EXPECT_EQ(root->activeInHierarchy(), r);
-        EXPECT_EQ(mid->activeInHierarchy(), m);
-        EXPECT_EQ(leaf->activeInHierarchy(), l);
+        EXPECT_EQ(root->activeInScene(), r);
+        EXPECT_EQ(mid->activeInScene(), m);
+        EXPECT_EQ(leaf->activeInScene(), l);
     };
     expect(true, true, true);
     root->SetActive(false);
@@ -205,10 +205,10 @@ TEST_F(HookLists, CachedActiveFlagFollowsEveryAncestor) {
     leaf->transform().SetParent(nullptr);
     expect(true, false, true);
     other->SetActive(true);
-    EXPECT_TRUE(mid->activeInHierarchy());
-    scene->DestroyImmediate(other);  // freed at the end of the next frame
-    EXPECT_FALSE(mid->activeInHierarchy()) << "a destroyed object's subtree is inactive";
-    EXPECT_TRUE(leaf->activeInHierarchy());
+    EXPECT_TRUE(mid->activeInScene());
+    scene->DestroyNow(other);  // freed at the end of the next frame
+    EXPECT_FALSE(mid->activeInScene()) << "a destroyed object's subtree is inactive";
+    EXPECT_TRUE(leaf->activeInScene());
 }
 
 TEST_F(HookLists, AFrameVisitsOnlyWhatRunsAndAllocatesNothing) {
@@ -216,11 +216,11 @@ TEST_F(HookLists, AFrameVisitsOnlyWhatRunsAndAllocatesNothing) {
     std::vector<Counter*> counters;
     for (int i = 0; i < 200; ++i) {
         SceneObject* o = scene->CreateObject("o", &crowd->transform());
-        o->AddComponent<Idle>();
-        counters.push_back(o->AddComponent<Counter>());
+        o->Add<Idle>();
+        counters.push_back(o->Add<Counter>());
     }
     scene->RunFrame(0.02f);  // their Starts
-    counters[5]->gameObject().SetActive(false);
+    counters[5]->object().SetActive(false);
     counters[6]->SetEnabled(false);
     for (int i = 0; i < 3; ++i) Object(i).SetActive(false);  // their log would allocate
     {
@@ -228,7 +228,7 @@ TEST_F(HookLists, AFrameVisitsOnlyWhatRunsAndAllocatesNothing) {
         for (int i = 0; i < 10; ++i) scene->RunFrame(0.02f);
         EXPECT_EQ(count.count(), 0u);
     }
-    // Each frame is one physics step, one Update and one LateUpdate.
+    // Each frame is one physics step, one Update and one AfterUpdate.
     EXPECT_EQ(counters[0]->steps, 3 + 10 * 3);
     EXPECT_EQ(counters[5]->steps, 3);
     EXPECT_EQ(counters[6]->steps, 3);

@@ -16,11 +16,11 @@ std::vector<std::string> gEvents;
 class Probe : public Component {
   public:
     std::string label = "probe";
-    void Awake() override { gEvents.push_back(label + ":Awake"); }
-    void OnEnable() override { gEvents.push_back(label + ":OnEnable"); }
-    void OnDisable() override { gEvents.push_back(label + ":OnDisable"); }
+    void Init() override { gEvents.push_back(label + ":Init"); }
+    void OnStartRunning() override { gEvents.push_back(label + ":OnStartRunning"); }
+    void OnStopRunning() override { gEvents.push_back(label + ":OnStopRunning"); }
     void Start() override { gEvents.push_back(label + ":Start"); }
-    void FixedUpdate() override { ++fixedSteps; }
+    void PhysicsStep() override { ++fixedSteps; }
     void Update() override {
         ++updates;
         lastDelta = scene().time().deltaTime;
@@ -38,8 +38,8 @@ class Spawner : public Component {
     void Start() override {
         gEvents.push_back("spawner:Start");
         SceneObject* car = scene().CreateObject("car");
-        car->AddComponent<Probe>()->label = "car-default";
-        car->AddComponent<EarlyProbe>()->label = "car-early";
+        car->Add<Probe>()->label = "car-default";
+        car->Add<EarlyProbe>()->label = "car-early";
     }
 };
 
@@ -48,12 +48,12 @@ void Register() {
     if (done) return;
     done = true;
     auto& r = TypeRegistry::Global();
-    r.AddComponent<Probe>("TestProbe").Field("label", &Probe::label);
-    r.AddComponent<EarlyProbe>("TestEarlyProbe", StartPriority::CarSetup)
+    r.AddComponentType<Probe>("TestProbe").Field("label", &Probe::label);
+    r.AddComponentType<EarlyProbe>("TestEarlyProbe", StartPriority::CarSetup)
         .Field("label", &Probe::label);
-    r.AddComponent<LateProbe>("TestLateProbe", StartPriority::LevelController)
+    r.AddComponentType<LateProbe>("TestLateProbe", StartPriority::LevelController)
         .Field("label", &Probe::label);
-    r.AddComponent<Spawner>("TestSpawner", StartPriority::Spawner);
+    r.AddComponentType<Spawner>("TestSpawner", StartPriority::Spawner);
 }
 
 class Lifecycle : public ::testing::Test {
@@ -74,9 +74,9 @@ class Lifecycle : public ::testing::Test {
 TEST_F(Lifecycle, StartsRunByPriorityAndTakeComponentsCreatedDuringStart) {
     auto scene = t.EmptyScene();
     SceneObject* level = scene->CreateObject("level");
-    level->AddComponent<LateProbe>()->label = "level";
-    scene->CreateObject("spawner")->AddComponent<Spawner>();
-    level->AddComponent<Probe>()->label = "plain";
+    level->Add<LateProbe>()->label = "level";
+    scene->CreateObject("spawner")->Add<Spawner>();
+    level->Add<Probe>()->label = "plain";
     scene->RunFrame(0.0f);
     // The car's early set-up starts before plain components and before the level controller,
     // although the car did not exist when the queue began.
@@ -89,29 +89,29 @@ TEST_F(Lifecycle, InactiveParentHidesChildrenAndDefersAwake) {
     SceneObject* parent = scene->CreateObject("parent");
     parent->SetActive(false);
     SceneObject* child = scene->CreateObject("child", &parent->transform());
-    auto* probe = child->AddComponent<Probe>();
+    auto* probe = child->Add<Probe>();
     scene->RunFrame(0.02f);
     EXPECT_TRUE(gEvents.empty()) << "no hook may run under an inactive parent";
-    EXPECT_TRUE(child->activeSelf());
-    EXPECT_FALSE(child->activeInHierarchy());
+    EXPECT_TRUE(child->active());
+    EXPECT_FALSE(child->activeInScene());
 
     parent->SetActive(true);
-    EXPECT_EQ(gEvents, (std::vector<std::string>{"probe:Awake", "probe:OnEnable"}));
+    EXPECT_EQ(gEvents, (std::vector<std::string>{"probe:Init", "probe:OnStartRunning"}));
     scene->RunFrame(0.02f);
     EXPECT_EQ(gEvents.back(), "probe:Start");
     parent->SetActive(false);
-    EXPECT_EQ(gEvents.back(), "probe:OnDisable");
+    EXPECT_EQ(gEvents.back(), "probe:OnStopRunning");
     int updates = probe->updates;
     scene->RunFrame(0.02f);
     EXPECT_EQ(probe->updates, updates) << "an inactive object gets no updates";
     parent->SetActive(true);
-    EXPECT_EQ(gEvents.back(), "probe:OnEnable") << "Awake and Start run once only";
-    EXPECT_EQ(std::count(gEvents.begin(), gEvents.end(), "probe:Awake"), 1);
+    EXPECT_EQ(gEvents.back(), "probe:OnStartRunning") << "Init and Start run once only";
+    EXPECT_EQ(std::count(gEvents.begin(), gEvents.end(), "probe:Init"), 1);
 }
 
 TEST_F(Lifecycle, DisabledComponentStartsWhenFirstEnabled) {
     auto scene = t.EmptyScene();
-    auto* probe = scene->CreateObject("o")->AddComponent<Probe>();
+    auto* probe = scene->CreateObject("o")->Add<Probe>();
     probe->SetEnabled(false);
     scene->RunFrame(0.02f);
     EXPECT_EQ(Starts().size(), 0u);
@@ -139,7 +139,7 @@ TEST_F(Lifecycle, FixedStepsFollowTheScaledGameClock) {
     };
     for (const auto& c : cases) {
         auto scene = t.EmptyScene();
-        auto* probe = scene->CreateObject("o")->AddComponent<Probe>();
+        auto* probe = scene->CreateObject("o")->Add<Probe>();
         t.engine->time() = GameTime{};
         t.engine->time().timeScale = c.timeScale;
         test::TestEngine::Run(*scene, c.frames, c.frameDt);
@@ -158,19 +158,19 @@ TEST_F(Lifecycle, DestroyIsDeferredToTheEndOfTheFrameUnlessImmediate) {
     auto scene = t.EmptyScene();
     SceneObject* a = scene->CreateObject("a");
     SceneObject* child = scene->CreateObject("child", &a->transform());
-    child->AddComponent<Probe>()->label = "child";
+    child->Add<Probe>()->label = "child";
     SceneObject* b = scene->CreateObject("b");
-    b->AddComponent<Probe>()->label = "b";
+    b->Add<Probe>()->label = "b";
     scene->RunFrame(0.02f);
 
     scene->Destroy(a);
     EXPECT_NE(scene->Find("a"), nullptr) << "still there until the frame ends";
     scene->RunFrame(0.02f);
     EXPECT_EQ(scene->Find("a"), nullptr);
-    EXPECT_EQ(gEvents[gEvents.size() - 2], "child:OnDisable");
+    EXPECT_EQ(gEvents[gEvents.size() - 2], "child:OnStopRunning");
     EXPECT_EQ(gEvents.back(), "child:OnDestroy");
 
-    scene->DestroyImmediate(b);
+    scene->DestroyNow(b);
     EXPECT_EQ(scene->Find("b"), nullptr);
     EXPECT_EQ(gEvents.back(), "b:OnDestroy");
     EXPECT_EQ(scene->roots().size(), 0u);
@@ -181,24 +181,24 @@ TEST_F(Lifecycle, DestroyIsDeferredToTheEndOfTheFrameUnlessImmediate) {
 TEST_F(Lifecycle, DestroyedObjectsAndComponentsAreGoneToEveryLookup) {
     auto scene = t.EmptyScene();
     SceneObject* keeper = scene->CreateObject("keeper");
-    auto* gone = keeper->AddComponent<EarlyProbe>();
-    keeper->AddComponent<Probe>();
+    auto* gone = keeper->Add<EarlyProbe>();
+    keeper->Add<Probe>();
     scene->RunFrame(0.02f);
     scene->Destroy(gone);
     scene->RunFrame(0.02f);
     EXPECT_EQ(keeper->components().size(), 1u);
-    EXPECT_EQ(scene->FindObjectOfType<EarlyProbe>(), nullptr);
+    EXPECT_EQ(scene->FindFirst<EarlyProbe>(), nullptr);
     for (int i = 0; i < 600; ++i) {
         SceneObject* mark = scene->CreateObject("mark");
-        mark->AddComponent<LateProbe>();
+        mark->Add<LateProbe>();
         scene->RunFrame(0.02f);
         scene->Destroy(mark);
         scene->RunFrame(0.02f);
         ASSERT_EQ(scene->ObjectCount(), 1u) << i;
-        ASSERT_EQ(scene->FindObjectOfType<LateProbe>(), nullptr) << i;
+        ASSERT_EQ(scene->FindFirst<LateProbe>(), nullptr) << i;
     }
     EXPECT_EQ(scene->Find("mark"), nullptr);
-    EXPECT_EQ(scene->FindObjectOfType<Probe>(), keeper->GetComponent<Probe>());
+    EXPECT_EQ(scene->FindFirst<Probe>(), keeper->Find<Probe>());
 }
 
 TEST_F(Lifecycle, ReparentingKeepsTheWorldPoseAndTheRootList) {
@@ -240,10 +240,10 @@ class Blinker : public Component {
 };
 
 TEST_F(Lifecycle, RoutinesWaitForFramesAndGameSecondsAndEndWithTheirOwner) {
-    static bool reg = (TypeRegistry::Global().AddComponent<Blinker>("TestBlinker"), true);
+    static bool reg = (TypeRegistry::Global().AddComponentType<Blinker>("TestBlinker"), true);
     (void)reg;
     auto scene = t.EmptyScene();
-    auto* b = scene->CreateObject("b")->AddComponent<Blinker>();
+    auto* b = scene->CreateObject("b")->Add<Blinker>();
     scene->StartRoutine(*b, b->Run());
     ASSERT_EQ(b->resumedAt.size(), 1u) << "runs to its first pause at once";
     scene->RunFrame(0.1f);
@@ -254,17 +254,17 @@ TEST_F(Lifecycle, RoutinesWaitForFramesAndGameSecondsAndEndWithTheirOwner) {
     ASSERT_EQ(b->resumedAt.size(), 3u);
     EXPECT_NEAR(b->resumedAt[2] - b->resumedAt[1], 0.5, 0.11);
 
-    auto* c = scene->CreateObject("c")->AddComponent<Blinker>();
+    auto* c = scene->CreateObject("c")->Add<Blinker>();
     scene->StartRoutine(*c, c->Run());
-    c->gameObject().SetActive(false);
+    c->object().SetActive(false);
     test::TestEngine::Run(*scene, 10, 0.1f);
     EXPECT_EQ(c->resumedAt.size(), 1u) << "a routine stops with its object";
 
     // Destroyed at the end of a frame, after that frame's routines ran, and the scene torn down
     // before another frame sweeps up the stopped routine.
-    auto* d = scene->CreateObject("d")->AddComponent<Blinker>();
+    auto* d = scene->CreateObject("d")->Add<Blinker>();
     scene->StartRoutine(*d, d->Run());
-    scene->Destroy(&d->gameObject());
+    scene->Destroy(&d->object());
     scene->RunFrame(0.1f);
     scene.reset();
 }

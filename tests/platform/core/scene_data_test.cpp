@@ -51,7 +51,7 @@ void Register() {
     auto& r = TypeRegistry::Global();
     r.AddEnum<Drive>("TestDrive", {{"Front", 0}, {"Rear", 1}, {"All", 2}});
     r.AddRecord<Curve>("TestCurve").Field("slip", &Curve::slip).Field("value", &Curve::value);
-    r.AddComponent<Gadget>("TestGadget")
+    r.AddComponentType<Gadget>("TestGadget")
         .Field("flag", &Gadget::flag)
         .Field("count", &Gadget::count, {0, 1000})
         .Field("speed", &Gadget::speed)
@@ -70,7 +70,7 @@ void Register() {
         .Method("Poke", &Gadget::Poke)
         .Method("Name", &Gadget::Name)
         .Property("Doubled", &Gadget::Doubled);
-    r.AddComponent<Gizmo>("TestGizmo").Inherit<Gadget>().Field("extra", &Gizmo::extra);
+    r.AddComponentType<Gizmo>("TestGizmo").Inherit<Gadget>().Field("extra", &Gizmo::extra);
 }
 
 class SceneData : public ::testing::Test {
@@ -95,8 +95,8 @@ TEST_F(SceneData, FieldsOfEveryKindLoadFromData) {
          "onUse": [{"target": "#b/TestGadget", "method": "Name", "arg": "clicked"}]}}]},
       {"id": "b", "name": "B", "active": false, "components": [{"type": "TestGadget"}]}]})");
     auto scene = t.LoadScene("scenes/s.json");
-    auto* a = scene->Find("A")->GetComponent<Gadget>();
-    auto* b = scene->Find("B")->GetComponent<Gadget>();
+    auto* a = scene->Find("A")->Find<Gadget>();
+    auto* b = scene->Find("B")->Find<Gadget>();
     ASSERT_TRUE(a && b);
     EXPECT_TRUE(a->flag);
     EXPECT_EQ(a->count, 7);
@@ -105,15 +105,15 @@ TEST_F(SceneData, FieldsOfEveryKindLoadFromData) {
     EXPECT_EQ(a->drive, Drive::Rear);
     EXPECT_FLOAT_EQ(a->curve.value, 0.5f);
     EXPECT_FLOAT_EQ(a->curve.slip, 0.4f) << "members not in the data keep their defaults";
-    EXPECT_EQ(a->target, &b->gameObject());
+    EXPECT_EQ(a->target, &b->object());
     EXPECT_EQ(a->buddy, b);
     EXPECT_EQ(a->pair[0], b);
     EXPECT_EQ(a->pair[1], nullptr);
     ASSERT_NE(a->spawn, nullptr);
     EXPECT_EQ(a->steps, (std::vector<float>{0.5f, 1.5f}));
-    EXPECT_EQ(a->gameObject().tag, "Player");
+    EXPECT_EQ(a->object().tag, "Player");
     EXPECT_NEAR(a->transform().forward().x, 1.0f, 1e-5) << "yaw 90 turns +z toward +x";
-    EXPECT_FALSE(scene->Find("B")->activeSelf());
+    EXPECT_FALSE(scene->Find("B")->active());
     ASSERT_EQ(a->onUse.size(), 1u);
     a->onUse[0].Invoke();
     EXPECT_EQ(b->lastArg, "clicked");
@@ -130,7 +130,7 @@ TEST_F(SceneData, DerivedTypesInheritRegisteredFieldsAndMethods) {
     t.WriteAsset("scenes/s.json", R"({"objects": [{"id": "g", "name": "G", "components": [
       {"type": "TestGizmo", "fields": {"count": 4, "extra": 2, "onUse": [{"target": "#g/TestGizmo", "method": "Poke"}]}}]}]})");
     auto scene = t.LoadScene("scenes/s.json");
-    auto* g = scene->Find("G")->GetComponent<Gizmo>();
+    auto* g = scene->Find("G")->Find<Gizmo>();
     ASSERT_NE(g, nullptr);
     EXPECT_EQ(g->count, 4);
     EXPECT_FLOAT_EQ(g->extra, 2);
@@ -143,19 +143,18 @@ TEST_F(SceneData, TemplatesCopyWithTheirOwnReferences) {
     t.WriteAsset("scenes/s.json", R"({"objects": [
       {"template": "@templates/thing.json", "name": "First", "fields": {"TestGadget": {"count": 9}, "Part:TestGadget": {"label": "p"}}}]})");
     auto scene = t.LoadScene("scenes/s.json");
-    auto* first = scene->Find("First")->GetComponent<Gadget>();
+    auto* first = scene->Find("First")->Find<Gadget>();
     EXPECT_EQ(first->label, "from template");
     EXPECT_EQ(first->count, 9);
-    EXPECT_EQ(scene->Find("First/Part")->GetComponent<Gadget>()->label, "p");
-    EXPECT_EQ(first->target, &first->gameObject()) << "a template's #id points into its copy";
+    EXPECT_EQ(scene->Find("First/Part")->Find<Gadget>()->label, "p");
+    EXPECT_EQ(first->target, &first->object()) << "a template's #id points into its copy";
 
     const Template& tmpl = t.engine->assets().GetTemplate("@templates/thing.json");
-    SceneObject* copy = scene->Instantiate(tmpl, Vec3(5, 0, 0), EulerDegrees(Vec3(0, 180, 0)));
-    EXPECT_EQ(copy->GetComponent<Gadget>()->target, copy);
+    SceneObject* copy = scene->Clone(tmpl, Vec3(5, 0, 0), EulerDegrees(Vec3(0, 180, 0)));
+    EXPECT_EQ(copy->Find<Gadget>()->target, copy);
     EXPECT_NEAR(copy->transform().position().x, 5.0f, 1e-5);
     EXPECT_NEAR(copy->transform().forward().z, -1.0f, 1e-5);
-    EXPECT_EQ(copy->GetComponent<Gadget>()->label, "from template")
-        << "fields are set before Awake";
+    EXPECT_EQ(copy->Find<Gadget>()->label, "from template") << "fields are set before Init";
 }
 
 // An object with `levels` of single children; the innermost places `tmpl` when given.

@@ -26,28 +26,28 @@ TEST(PhysicsAllocation, WheelAndWorldStepAllocateNothingAfterWarmUp) {
     TestCar cars[2] = {s.Car(Vec3(-3, 8, 0)), s.Car(Vec3(3, 8, 0))};
     for (TestCar& car : cars) {
         SceneObject* sensor = s.Object("Sensor", Vec3(0, -0.5f, 0), &car.root->transform());
-        auto* trigger = sensor->AddComponent<BoxCollider>();
+        auto* trigger = sensor->Add<BoxCollider>();
         trigger->isTrigger = true;
         trigger->size = Vec3(2, 0.5f, 4);
-        car.root->AddComponent<PhysicsProbe>();
+        car.root->Add<PhysicsProbe>();
         car.ForEach([](Wheel& w) { w.motorTorque = 250.0f; });
         car.wheels[0]->steerAngle = car.wheels[1]->steerAngle = 5.0f;
     }
     PhysicsWorld& world = s.world();
-    for (int i = 0; i < 150; ++i) world.PhysicsStep(PhysicsScene::kStep);
+    for (int i = 0; i < 150; ++i) world.Simulate(PhysicsScene::kStep);
 
     btAlignedAllocSetCustom(CountingAlloc, PlainFree);
     g_bulletAllocations = 0;
     std::size_t news;
     {
         AllocScope scope;
-        for (int i = 0; i < 100; ++i) world.PhysicsStep(PhysicsScene::kStep);
+        for (int i = 0; i < 100; ++i) world.Simulate(PhysicsScene::kStep);
         news = scope.count();
     }
     btAlignedAllocSetCustom(nullptr, nullptr);
     EXPECT_EQ(news, 0u);
     EXPECT_EQ(g_bulletAllocations.load(), 0);
-    EXPECT_GT(cars[0].root->GetComponent<PhysicsProbe>()->triggerStay, 0);  // events did flow
+    EXPECT_GT(cars[0].root->Find<PhysicsProbe>()->overlapStep, 0);  // events did flow
 }
 
 }  // namespace

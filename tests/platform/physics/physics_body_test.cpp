@@ -79,10 +79,10 @@ TEST(PhysicsBody, ChildCollidersFormOneCompoundBody) {
     s.Ground();
     RigidBody* rb = s.DynamicBox("Dumbbell", Vec3(0, 1, 0), Vec3(1.0f), 2.0f);
     SceneObject* child = s.Object("End", Vec3(3, 0, 0), &rb->transform());
-    child->AddComponent<BoxCollider>()->size = Vec3(1.0f);
+    child->Add<BoxCollider>()->size = Vec3(1.0f);
     EXPECT_NEAR(glm::length(rb->centerOfMass() - Vec3(1.5f, 0, 0)), 0.0f,
                 1e-5f);  // volume centroid
-    EXPECT_EQ(child->GetComponent<BoxCollider>()->attachedRigidbody(), rb);
+    EXPECT_EQ(child->Find<BoxCollider>()->attachedRigidbody(), rb);
 
     s.Run(3.0f);
     // Resting on both ends: level, neither end sunk.
@@ -92,7 +92,7 @@ TEST(PhysicsBody, ChildCollidersFormOneCompoundBody) {
     RaycastHit hit;
     ASSERT_TRUE(Physics::Raycast(s.scene(), Vec3(3, 5, 0), Vec3(0, -1, 0), 10, hit));
     EXPECT_EQ(hit.object, child);
-    EXPECT_EQ(hit.collider, child->GetComponent<BoxCollider>());
+    EXPECT_EQ(hit.collider, child->Find<BoxCollider>());
     ASSERT_TRUE(Physics::Raycast(s.scene(), Vec3(1.5f, 5, 0), Vec3(0, -1, 0), 10, hit));
     EXPECT_EQ(hit.object->name, "Ground");  // through the gap between the two boxes
 }
@@ -135,10 +135,10 @@ TEST(PhysicsBody, ABodyWithoutCollidersMovesAsIfAlone) {
     PhysicsScene s;
     s.Ground();
     s.Car(Vec3(0, 0.6f, 10));
-    RigidBody* spinner = s.Object("Spinner", Vec3(0, 1, 0))->AddComponent<RigidBody>();
+    RigidBody* spinner = s.Object("Spinner", Vec3(0, 1, 0))->Add<RigidBody>();
     spinner->useGravity = false;
     spinner->angularDrag = 0.0f;
-    RigidBody* faller = s.Object("Faller", Vec3(5, 10, 0))->AddComponent<RigidBody>();
+    RigidBody* faller = s.Object("Faller", Vec3(5, 10, 0))->Add<RigidBody>();
     s.Step();
     spinner->SetAngularVelocity(Vec3(0, 2, 0));
     spinner->SetVelocity(Vec3(1, 0, 0));
@@ -164,7 +164,7 @@ TEST(PhysicsBody, AFreeBodyFarFromTheCarsMovesInStridesToTheSamePlace) {
     RigidBody* bodies[2];
     const float x[2] = {10.0f, 500.0f};  // near the car, far from it
     for (int i = 0; i < 2; ++i) {
-        bodies[i] = s.Object("Free", Vec3(x[i], 5, 0))->AddComponent<RigidBody>();
+        bodies[i] = s.Object("Free", Vec3(x[i], 5, 0))->Add<RigidBody>();
         bodies[i]->useGravity = false;
         bodies[i]->angularDrag = 0.0f;
     }
@@ -202,7 +202,7 @@ TEST(PhysicsBody, AMovedStaticColliderFollowsWithinFourSteps) {
                         Vec3(static_cast<float>(i % 100) * 3.0f, 0.5f,
                              100.0f + static_cast<float>(i / 100) * 3.0f),
                         Vec3(1.0f));
-        SceneObject* gate = &s.StaticBox("Gate", Vec3(0, 0.5f, 0), Vec3(1.0f))->gameObject();
+        SceneObject* gate = &s.StaticBox("Gate", Vec3(0, 0.5f, 0), Vec3(1.0f))->object();
         s.Step();
         gate->transform().localPosition = Vec3(0, 0.5f, -50);
         s.Step(4);

@@ -14,8 +14,8 @@ TEST(PhysicsRaycast, ClosestHitAlongTheRayWithinItsLength) {
     s.StaticBox("Wall", Vec3(0, 1, 5), Vec3(2.0f));
     s.StaticBox("Trigger", Vec3(0, 1, -5), Vec3(2.0f), true);
     SceneObject* ball = s.Object("Ball", Vec3(5, 1, 0));
-    ball->AddComponent<SphereCollider>()->radius = 0.5f;
-    ball->AddComponent<RigidBody>()->useGravity = false;
+    ball->Add<SphereCollider>()->radius = 0.5f;
+    ball->Add<RigidBody>()->useGravity = false;
 
     const struct {
         Vec3 origin, dir;
@@ -40,7 +40,7 @@ TEST(PhysicsRaycast, ClosestHitAlongTheRayWithinItsLength) {
         ASSERT_EQ(found, c.hit != nullptr) << c.hit;
         if (!found) continue;
         EXPECT_EQ(hit.object->name, c.hit);
-        EXPECT_EQ(&hit.collider->gameObject(), hit.object);
+        EXPECT_EQ(&hit.collider->object(), hit.object);
         EXPECT_NEAR(hit.distance, c.distance, 1e-3f) << c.hit;
         EXPECT_NEAR(glm::length(hit.point - (c.origin + glm::normalize(c.dir) * c.distance)), 0.0f,
                     1e-3f);
@@ -64,11 +64,11 @@ TEST(PhysicsRaycast, ARayPastItsOwnBodyMeetsWhatLiesBeyond) {
 TEST(PhysicsOverlap, ATaggedSolidIsFoundByTheBoundsOfWhatARayInTheBoxCouldHit) {
     PhysicsScene s;
     s.StaticBox("Rock", Vec3(0, 1, 0), Vec3(2.0f));
-    s.StaticBox("Parked", Vec3(20, 1, 0), Vec3(2.0f))->gameObject().tag = "truck";
-    s.StaticBox("Volume", Vec3(40, 1, 0), Vec3(2.0f), true)->gameObject().tag = "truck";
+    s.StaticBox("Parked", Vec3(20, 1, 0), Vec3(2.0f))->object().tag = "truck";
+    s.StaticBox("Volume", Vec3(40, 1, 0), Vec3(2.0f), true)->object().tag = "truck";
     RigidBody* lorry = s.DynamicBox("Lorry", Vec3(60, 1, 0), Vec3(2.0f));
     lorry->useGravity = false;
-    lorry->gameObject().tag = "truck1";
+    lorry->object().tag = "truck1";
     const struct {
         float x;  // box centre; the box is 4 m wide
         const RigidBody* own;
@@ -101,15 +101,15 @@ TEST(PhysicsRaycast, StaticMeshesOfEveryKindAreHit) {
                  {"Hull", 8, 0.5f},
                  {"Mesh", 12, 0.5f},
                  {"Verts", 16, 2.0f}};
-    auto* capsule = s.Object("Capsule", Vec3(0, 0, 0))->AddComponent<CapsuleCollider>();
+    auto* capsule = s.Object("Capsule", Vec3(0, 0, 0))->Add<CapsuleCollider>();
     capsule->radius = 0.5f;
     capsule->height = 2.0f;
-    s.Object("Sphere", Vec3(4, 0, 0))->AddComponent<SphereCollider>();
-    auto* hull = s.Object("Hull", Vec3(8, 0, 0))->AddComponent<MeshCollider>();
+    s.Object("Sphere", Vec3(4, 0, 0))->Add<SphereCollider>();
+    auto* hull = s.Object("Hull", Vec3(8, 0, 0))->Add<MeshCollider>();
     hull->mesh = "cylinder";
     hull->convex = true;
-    s.Object("Mesh", Vec3(12, 0, 0))->AddComponent<MeshCollider>()->mesh = "box";
-    auto* verts = s.Object("Verts", Vec3(16, 0, 0))->AddComponent<MeshCollider>();
+    s.Object("Mesh", Vec3(12, 0, 0))->Add<MeshCollider>()->mesh = "box";
+    auto* verts = s.Object("Verts", Vec3(16, 0, 0))->Add<MeshCollider>();
     verts->vertices = {{-1, 2, -1}, {1, 2, -1}, {1, 2, 1}, {-1, 2, 1}};
     verts->triangles = {0, 2, 1, 0, 3, 2};
     for (const auto& c : cases) {
@@ -131,7 +131,7 @@ TEST(PhysicsTerrain, SampledHeightAndNormalMatchTheCollisionSurface) {
         Vec3 p(random.Range(-149.0f, 149.0f), 100.0f, random.Range(-149.0f, 149.0f));
         RaycastHit hit;
         ASSERT_TRUE(Physics::Raycast(s.scene(), p, Vec3(0, -1, 0), 200, hit));
-        EXPECT_EQ(hit.collider, t->GetComponent<TerrainCollider>());
+        EXPECT_EQ(hit.collider, t->Find<TerrainCollider>());
         EXPECT_NEAR(hit.point.y, t->SampleHeight(p), 2e-3f) << p.x << "," << p.z;
         EXPECT_GT(glm::dot(hit.normal, t->SampleNormal(p)), 0.9999f) << p.x << "," << p.z;
     }

@@ -19,43 +19,43 @@ namespace dustrun::test {
 // Counts the events its object receives; `onEvent` may act on them (destroy, deactivate...).
 class PhysicsProbe : public Component {
   public:
-    int triggerEnter = 0, triggerStay = 0, triggerExit = 0;
-    int collisionEnter = 0, collisionStay = 0, collisionExit = 0;
+    int overlapBegin = 0, overlapStep = 0, overlapEnd = 0;
+    int contactBegin = 0, contactStep = 0, contactEnd = 0;
     std::vector<std::string> entered;  // names of the objects whose colliders entered triggers
-    Collision firstCollision;          // of the last enter
-    Collision lastCollision;           // of the last enter or stay
+    Contact firstContact;              // of the last enter
+    Contact lastContact;               // of the last enter or stay
     std::function<void(const char* kind, Collider& other)> onEvent;
 
-    void OnTriggerEnter(Collider& c) override {
-        ++triggerEnter;
-        entered.push_back(c.gameObject().name);
+    void OnOverlapBegin(Collider& c) override {
+        ++overlapBegin;
+        entered.push_back(c.object().name);
         Fire("enter", c);
     }
-    void OnTriggerStay(Collider& c) override {
-        ++triggerStay;
+    void OnOverlapStep(Collider& c) override {
+        ++overlapStep;
         Fire("stay", c);
     }
-    void OnTriggerExit(Collider& c) override {
-        ++triggerExit;
+    void OnOverlapEnd(Collider& c) override {
+        ++overlapEnd;
         Fire("exit", c);
     }
-    void OnCollisionEnter(const Collision& c) override {
-        ++collisionEnter;
-        firstCollision = lastCollision = c;
+    void OnContactBegin(const Contact& c) override {
+        ++contactBegin;
+        firstContact = lastContact = c;
         Fire("center", *c.collider);
     }
-    void OnCollisionStay(const Collision& c) override {
-        ++collisionStay;
-        lastCollision = c;
+    void OnContactStep(const Contact& c) override {
+        ++contactStep;
+        lastContact = c;
     }
-    void OnCollisionExit(const Collision& c) override {
-        ++collisionExit;
+    void OnContactEnd(const Contact& c) override {
+        ++contactEnd;
         Fire("cexit", *c.collider);
     }
 
     static void Register() {
         static bool done = false;
-        if (!done) TypeRegistry::Global().AddComponent<PhysicsProbe>("PhysicsTestProbe");
+        if (!done) TypeRegistry::Global().AddComponentType<PhysicsProbe>("PhysicsTestProbe");
         done = true;
     }
 
@@ -100,14 +100,14 @@ class PhysicsScene {
     SceneObject* Ground(float slopeDegrees = 0.0f, float size = 400.0f) {
         SceneObject* g = Object("Ground", Vec3(0.0f));
         g->transform().localRotation = AngleAxis(slopeDegrees, Vec3(1, 0, 0));
-        auto* box = g->AddComponent<BoxCollider>();
+        auto* box = g->Add<BoxCollider>();
         box->size = Vec3(size, 1.0f, size);
         box->center = Vec3(0.0f, -0.5f, 0.0f);
         return g;
     }
     BoxCollider* StaticBox(const std::string& name, const Vec3& position, const Vec3& size,
                            bool trigger = false) {
-        auto* box = Object(name, position)->AddComponent<BoxCollider>();
+        auto* box = Object(name, position)->Add<BoxCollider>();
         box->size = size;
         box->isTrigger = trigger;
         return box;
@@ -115,8 +115,8 @@ class PhysicsScene {
     RigidBody* DynamicBox(const std::string& name, const Vec3& position, const Vec3& size,
                           float mass = 1.0f) {
         SceneObject* o = Object(name, position);
-        o->AddComponent<BoxCollider>()->size = size;
-        auto* rb = o->AddComponent<RigidBody>();
+        o->Add<BoxCollider>()->size = size;
+        auto* rb = o->Add<RigidBody>();
         rb->mass = mass;
         return rb;
     }
@@ -124,13 +124,13 @@ class PhysicsScene {
     Terrain* Hills(float size = 600.0f, float maxHeight = 8.0f) {
         SceneObject* o = Object("Terrain", Vec3(-size * 0.5f, 0.0f, -size * 0.5f));
         o->tag = "terrain";
-        auto* t = o->AddComponent<Terrain>();
+        auto* t = o->Add<Terrain>();
         t->sizeX = t->sizeZ = size;
         t->maxHeight = maxHeight;
         t->resolution = 257;
         t->noiseScale = 1.0f / 60.0f;
         t->octaves = 3;
-        o->AddComponent<TerrainCollider>();
+        o->Add<TerrainCollider>();
         return t;
     }
     // A 1500 kg box car on four wheels, its body centre at `position`.
@@ -138,16 +138,16 @@ class PhysicsScene {
         TestCar car;
         car.root = Object("Car", position);
         car.root->transform().localRotation = rotation;
-        auto* box = car.root->AddComponent<BoxCollider>();
+        auto* box = car.root->Add<BoxCollider>();
         box->size = Vec3(1.8f, 0.5f, 4.0f);
-        car.body = car.root->AddComponent<RigidBody>();
+        car.body = car.root->Add<RigidBody>();
         car.body->mass = 1500.0f;
         car.body->angularDrag = 0.05f;
         const Vec3 mounts[4] = {
             {-0.8f, -0.1f, 1.3f}, {0.8f, -0.1f, 1.3f}, {-0.8f, -0.1f, -1.3f}, {0.8f, -0.1f, -1.3f}};
         for (int i = 0; i < 4; ++i) {
             SceneObject* w = Object("Wheel" + std::to_string(i), mounts[i], &car.root->transform());
-            car.wheels[i] = w->AddComponent<Wheel>();
+            car.wheels[i] = w->Add<Wheel>();
             car.wheels[i]->radius = 0.35f;
         }
         return car;

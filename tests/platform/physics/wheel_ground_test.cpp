@@ -12,7 +12,7 @@ namespace {
 
 const char* GroundName(const Wheel& w) {
     const Collider* c = w.lastHit().collider;
-    return c ? c->gameObject().name.c_str() : "nothing";
+    return c ? c->object().name.c_str() : "nothing";
 }
 
 TEST(WheelGround, TheTyreProfileMeetsAStepAheadOfTheWheelCentre) {
@@ -42,7 +42,7 @@ void SlopeUnderFrontLeftWheel(PhysicsScene& s, bool terrain, float degrees) {
     float slope = std::tan(glm::radians(degrees));
     auto xAt = [&](float y) { return -0.8f - (y - 0.15f) / slope; };
     if (!terrain) {
-        auto* mesh = s.Object("Slope", Vec3(0.0f))->AddComponent<MeshCollider>();
+        auto* mesh = s.Object("Slope", Vec3(0.0f))->Add<MeshCollider>();
         mesh->vertices = {{xAt(0.02f), 0.02f, 0.5f},
                           {xAt(0.3f), 0.3f, 0.5f},
                           {xAt(0.3f), 0.3f, 2.1f},
@@ -52,11 +52,11 @@ void SlopeUnderFrontLeftWheel(PhysicsScene& s, bool terrain, float degrees) {
     }
     float x0 = xAt(0.3f), x1 = xAt(0.02f);
     SceneObject* o = s.Object("Slope", Vec3(x0, 0.0f, 0.5f));
-    auto* t = o->AddComponent<Terrain>();
+    auto* t = o->Add<Terrain>();
     t->sizeX = x1 - x0;
     t->sizeZ = 1.6f;
     t->heightData = {0.3f, 0.02f, 0.3f, 0.02f};  // 2 x 2 samples, falling along +x
-    o->AddComponent<TerrainCollider>();
+    o->Add<TerrainCollider>();
 }
 
 TEST(WheelGround, FacesSteeperThanAbout73DegreesAreWallsNotGround) {

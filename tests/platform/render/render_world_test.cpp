@@ -24,12 +24,12 @@ TEST(RenderWorld, DrawsThroughTheLiveCameraOfHighestDepth) {
                              CameraNode("Off", 5)}));
     s.Find("Off").SetActive(false);
     RenderWorld& world = s.scene().System<RenderWorld>();
-    EXPECT_EQ(&world.activeCamera()->gameObject(), &s.Find("High")) << "first of equal depths";
+    EXPECT_EQ(&world.activeCamera()->object(), &s.Find("High")) << "first of equal depths";
 
-    s.Find("High").GetComponent<Camera>()->SetEnabled(false);
-    EXPECT_EQ(&world.activeCamera()->gameObject(), &s.Find("Tied"));
+    s.Find("High").Find<Camera>()->SetEnabled(false);
+    EXPECT_EQ(&world.activeCamera()->object(), &s.Find("Tied"));
     s.Find("Off").SetActive(true);
-    EXPECT_EQ(&world.activeCamera()->gameObject(), &s.Find("Off"));
+    EXPECT_EQ(&world.activeCamera()->object(), &s.Find("Off"));
 }
 
 TEST(RenderWorld, HoldsOnlyActiveEnabledMembersAndTheFirstSettings) {

@@ -54,7 +54,7 @@ class JsonScene {
     }
     template <class T>
     T& Get(const std::string& path) {
-        T* c = Find(path).GetComponent<T>();
+        T* c = Find(path).Find<T>();
         if (!c) ADD_FAILURE() << path << " has no such component";
         return *c;
     }

@@ -72,7 +72,7 @@ TEST_F(PointerRouterTest, FingersHoldButtonsIndependently) {
 
 TEST_F(PointerRouterTest, ADestroyedButtonIsForgotten) {
     router_.Down(s_.scene(), 1, a_);
-    s_.scene().DestroyImmediate(&a_->gameObject());
+    s_.scene().DestroyNow(&a_->object());
     router_.Up(s_.scene(), 1, nullptr);
     EXPECT_FALSE(router_.Holding(1));
 }

@@ -28,7 +28,7 @@ Vec2 OnRim(float degrees, float radius = 100.0f) {
 struct WheelRig {
     TestEngine env;
     std::unique_ptr<Scene> scene = env.EmptyScene();
-    SteeringWheel* wheel = scene->CreateObject("Wheel")->AddComponent<SteeringWheel>();
+    SteeringWheel* wheel = scene->CreateObject("Wheel")->Add<SteeringWheel>();
 
     // Drags from `from` to `to` degrees round the rim in small steps.
     void DragRound(float from, float to) {
@@ -104,7 +104,7 @@ TEST(SteeringWheel, SpringsBackOnceReleasedEvenWhilePausedAndHoldsWhileHeld) {
 TEST(SteeringWheel, HidingTheWheelLetsGoAndCentresIt) {
     WheelRig rig;
     rig.wheel->SetAngle(120.0f);
-    rig.wheel->gameObject().SetActive(false);
+    rig.wheel->object().SetActive(false);
     EXPECT_EQ(rig.wheel->angle(), 0.0f);
     EXPECT_FALSE(rig.wheel->held());
 }
@@ -175,7 +175,7 @@ TEST(SteeringWheelPointer, APointerGrabsTurnsAndLetsGoAndButtonsAreLeftAlone) {
 
     // A wheel destroyed under a finger is never touched again.
     ASSERT_TRUE(drags.Down(scene, layout, 5, centre + OnRim(0, kR)));
-    scene.DestroyImmediate(&wheel.gameObject());
+    scene.DestroyNow(&wheel.object());
     drags.Move(scene, 5, centre + OnRim(45, kR));
     drags.Up(scene, 5);
     EXPECT_FALSE(drags.Holding(5));

@@ -113,7 +113,7 @@ class UiHitTest : public ::testing::Test {
 
     std::string HitAt(int width, int height, Vec2 p) {
         Button* b = UiElementAt(s_.scene(), width, height, p);
-        return b ? b->gameObject().name : "nothing";
+        return b ? b->object().name : "nothing";
     }
 
     JsonScene s_;

@@ -22,7 +22,7 @@ class UiProbe : public Component {
     static void Register() {
         TypeRegistry& r = TypeRegistry::Global();
         if (r.Find("UiProbe")) return;
-        r.AddComponent<UiProbe>("UiProbe")
+        r.AddComponentType<UiProbe>("UiProbe")
             .Method("Note", &UiProbe::Note)
             .Method("LoadScene", &UiProbe::LoadScene);
     }

@@ -36,7 +36,7 @@ void RegisterRecorder() {
     if (done) return;
     done = true;
     TypeRegistry::Global()
-        .AddComponent<ValueRecorder>("TestValueRecorder")
+        .AddComponentType<ValueRecorder>("TestValueRecorder")
         .Method("OnBool", &ValueRecorder::OnBool)
         .Method("OnFloat", &ValueRecorder::OnFloat)
         .Method("OnInt", &ValueRecorder::OnInt)

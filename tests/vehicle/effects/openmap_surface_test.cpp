@@ -65,19 +65,19 @@ struct Level {
     // 1.5 s.
     Slide SlideAt(float x, float z, float yaw) {
         Keys(false, false, false);
-        auto* body = car->GetComponent<RigidBody>();
+        auto* body = car->Find<RigidBody>();
         body->Teleport(Vec3(x, 0.4f, z), glm::angleAxis(glm::radians(yaw), Vec3(0, 1, 0)));
         body->SetVelocity(Vec3(0.0f));
         body->SetAngularVelocity(Vec3(0.0f));
         Run(60);
         Slide s;
         s.restHeight = car->transform().position().y;
-        auto* smoke = scene->Find("PlayerCar/TyreSmoke")->GetComponent<ParticleEmitter>();
-        auto* dirt = scene->Find("PlayerCar/Ground/DirtThrow")->GetComponent<ParticleEmitter>();
-        auto* sparks = scene->Find("PlayerCar/SparkVolume/Sparks")->GetComponent<ParticleEmitter>();
+        auto* smoke = scene->Find("PlayerCar/TyreSmoke")->Find<ParticleEmitter>();
+        auto* dirt = scene->Find("PlayerCar/Ground/DirtThrow")->Find<ParticleEmitter>();
+        auto* sparks = scene->Find("PlayerCar/SparkVolume/Sparks")->Find<ParticleEmitter>();
         int sparks0 = sparks->emittedCount();
         Keys(true, false, false);
-        auto* controller = car->GetComponent<CarController>();
+        auto* controller = car->Find<CarController>();
         for (int f = 0; f < 300 && controller->CurrentSpeed() < 31.0f; ++f) Run(1);
         s.roadeffect = controller->roadeffect;
         int smoke0 = smoke->emittedCount(), dirt0 = dirt->emittedCount();
@@ -86,9 +86,8 @@ struct Level {
             Run(1);
             for (const char* w : {"WheelFL", "WheelFR", "WheelRL", "WheelRR"}) {
                 SceneObject* wheel = scene->Find(std::string("PlayerCar/") + w);
-                auto* fx = wheel->GetComponent<WheelEffects>();
-                s.screeched |=
-                    fx->PlayingAudio() && wheel->GetComponent<AudioSource>()->isPlaying();
+                auto* fx = wheel->Find<WheelEffects>();
+                s.screeched |= fx->PlayingAudio() && wheel->Find<AudioSource>()->isPlaying();
                 s.trail |= fx->skidTrail() != nullptr;
             }
         }
