@@ -32,27 +32,43 @@ void ExpectNear(Pixel p, Vec3 color, const char* what) {
     EXPECT_NEAR(p.b, color.z * 255, 3) << what;
 }
 
+// The check scene alone in a temporary assets folder, loaded into a windowed engine, and the
+// small window the tests draw it in.
+struct CheckScene {
+    test::TempDir folder;
+    std::unique_ptr<Engine> engine;
+
+    CheckScene() {
+        std::filesystem::create_directories(folder.path() / "assets/scenes");
+        std::filesystem::copy_file(
+            std::filesystem::path(DUSTRUN_DEFAULT_ASSETS) / "scenes/desktop_check.json",
+            folder.path() / "assets/scenes/desktop_check.json");
+        std::ofstream(folder.path() / "assets/build.json")
+            << R"({"scenes": {"0": "scenes/desktop_check.json"}})";
+        EngineConfig config;
+        config.assets = folder.path() / "assets";
+        config.saveFolder = folder.path() / "save";
+        config.headless = false;
+        engine = std::make_unique<Engine>(config);
+        engine->scenes().LoadNow(0);
+    }
+
+    static DesktopOptions Window(int frames, std::string screenshot) {
+        DesktopOptions options;
+        options.width = 640;
+        options.height = 360;
+        options.frames = frames;
+        options.screenshotPath = std::move(screenshot);
+        return options;
+    }
+};
+
 TEST(DesktopWindow, DrawsTheCheckSceneIntoAScreenshot) {
     SKIP_WITHOUT_DISPLAY();
-    test::TempDir folder;
-    std::filesystem::create_directories(folder.path() / "assets/scenes");
-    std::filesystem::copy_file(
-        std::filesystem::path(DUSTRUN_DEFAULT_ASSETS) / "scenes/desktop_check.json",
-        folder.path() / "assets/scenes/desktop_check.json");
-    std::ofstream(folder.path() / "assets/build.json")
-        << R"({"scenes": {"0": "scenes/desktop_check.json"}})";
-    EngineConfig config;
-    config.assets = folder.path() / "assets";
-    config.saveFolder = folder.path() / "save";
-    config.headless = false;
-    Engine engine(config);
-    engine.scenes().LoadNow(0);
-
-    DesktopOptions options;
-    options.width = 640;
-    options.height = 360;
-    options.frames = 3;
-    options.screenshotPath = (folder.path() / "shot.png").string();
+    CheckScene check;
+    Engine& engine = *check.engine;
+    const DesktopOptions options =
+        CheckScene::Window(3, (check.folder.path() / "shot.png").string());
     ASSERT_EQ(RunDesktop(engine, options), 0);
     EXPECT_EQ(engine.time().frameCount, 3);
 
@@ -162,24 +178,8 @@ TEST(DesktopWindow, TheShadersBuildForBothDialects) {
 TEST(DesktopWindow, F3ShowsTheFrameReadoutAndStatsCountEveryFrame) {
     SKIP_WITHOUT_DISPLAY();
     auto shoot = [](int pressesOfF3, DesktopStats* stats, const std::string& png) {
-        test::TempDir folder;
-        std::filesystem::create_directories(folder.path() / "assets/scenes");
-        std::filesystem::copy_file(
-            std::filesystem::path(DUSTRUN_DEFAULT_ASSETS) / "scenes/desktop_check.json",
-            folder.path() / "assets/scenes/desktop_check.json");
-        std::ofstream(folder.path() / "assets/build.json")
-            << R"({"scenes": {"0": "scenes/desktop_check.json"}})";
-        EngineConfig config;
-        config.assets = folder.path() / "assets";
-        config.saveFolder = folder.path() / "save";
-        config.headless = false;
-        Engine engine(config);
-        engine.scenes().LoadNow(0);
-        DesktopOptions options;
-        options.width = 640;
-        options.height = 360;
-        options.frames = 4;
-        options.screenshotPath = png;
+        CheckScene check;
+        DesktopOptions options = CheckScene::Window(4, png);
         options.stats = stats;
         int frame = 0;
         options.afterFrame = [&] {
@@ -191,7 +191,7 @@ TEST(DesktopWindow, F3ShowsTheFrameReadoutAndStatsCountEveryFrame) {
             }
             return true;
         };
-        ASSERT_EQ(RunDesktop(engine, options), 0);
+        ASSERT_EQ(RunDesktop(*check.engine, options), 0);
     };
     test::TempDir shots;
     const std::string plain = (shots.path() / "plain.png").string();
