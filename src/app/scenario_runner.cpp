@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "app/object_path.h"
+#include "app/scenario_profile.h"
 #include "app/scenario_steps.h"
 #include "platform/ads/ad_services.h"
 #include "platform/core/data_json.h"
@@ -94,21 +95,26 @@ static int RunScenarioFile(const ScenarioOptions& options, std::ostream& out, st
         return 2;
     }
     // Save files the scenario starts from, written byte for byte.
-    if (script.contains("files")) {
+    StartFiles start = GatherStartFiles(script, options.file);
+    if (!start.error.empty()) {
+        err << start.error << "\n";
+        return 2;
+    }
+    if (!start.files.empty()) {
         std::filesystem::create_directories(saves, ec);
         if (ec) {
             err << options.file.string() << ": /files: cannot create the save folder "
                 << saves.string() << ": " << ec.message() << "\n";
             return 2;
         }
-        for (auto& [key, content] : script["files"].items()) {
+        for (auto& [key, content] : start.files) {
             std::string where = options.file.string() + ": /files/" + PointerStep(key) + ": ";
             if (auto why = SaveStore::KeyError(key)) {
                 err << where << *why << "\n";
                 return 2;
             }
             std::ofstream f(saves / key, std::ios::binary | std::ios::trunc);
-            f << content.get<std::string>();
+            f << content;
             f.close();
             if (!f) {
                 err << where << "cannot write " << (saves / key).string() << "\n";

@@ -7,6 +7,7 @@
 
 #include "app/object_path.h"
 #include "app/scenario_drive.h"
+#include "app/scenario_profile.h"
 #include "platform/ads/ad_services.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
@@ -275,7 +276,8 @@ std::string CheckStepNumbers(const Json& step) {
 
 std::string CheckScenarioShape(const Json& script) {
     if (!script.is_object()) return "a scenario is a JSON object";
-    static const char* known[] = {"scene", "seed", "clock", "files", "steps", "car", "comment"};
+    static const char* known[] = {"scene", "seed",    "clock", "files",
+                                  "steps", "profile", "car",   "comment"};
     for (auto& [key, value] : script.items()) {
         bool ok = false;
         for (auto* k : known) ok = ok || key == k;
@@ -296,6 +298,12 @@ std::string CheckScenarioShape(const Json& script) {
         if (!script["files"].is_object()) return "/files: expected an object of key to file text";
         for (auto& [key, content] : script["files"].items())
             if (!content.is_string()) return "/files/" + key + ": expected the file's text";
+    }
+    if (script.contains("profile")) {
+        if (!script["profile"].is_string())
+            return "/profile: expected the name of a profile fixture";
+        if (std::string why = ProfileNameError(script["profile"].get<std::string>()); !why.empty())
+            return "/profile: " + why;
     }
     if (script.contains("car") && !script["car"].is_string())
         return "/car: expected the name of the car object";

@@ -125,6 +125,37 @@ TEST_F(Scenario, StartsFromGivenSaveFilesAndChecksKeysAndTheClock) {
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "escape"));
 }
 
+TEST_F(Scenario, StartsFromAProfileFixtureThatItsFilesOverride) {
+    dir.Write("profiles/rich.json", R"({"comment": "two keys",
+        "files": {"money": "460000.0", "conmode": "\"Tilt\""}})");
+    auto r = Run(R"({"profile": "rich", "files": {"money": "5.0"}, "steps": [
+          {"expect": {"save": "money", "equals": "5.0"}},
+          {"expect": {"save": "conmode", "string": "Tilt"}}]})");
+    EXPECT_EQ(r.code, 0) << r.out << r.err;
+
+    dir.Write("profiles/badkey.json", R"({"files": {"../escape": "1"}})");
+    dir.Write("profiles/notext.json", R"({"files": {"money": 5}})");
+    dir.Write("profiles/typo.json", R"({"fils": {}})");
+    dir.Write("outside.json", R"({"files": {"money": "1.0"}})");
+    struct Case {
+        const char* profile;
+        const char* message;
+    } cases[] = {
+        {R"("missing")", "/profile: no profile fixture \"missing\""},
+        {R"("../outside")", "/profile: expected a profile name of letters"},
+        {R"(3)", "/profile: expected the name of a profile fixture"},
+        {R"("badkey")", "badkey.json: /files/..~1escape"},
+        {R"("notext")", "notext.json: /files/money: expected the file's text"},
+        {R"("typo")", "typo.json: /fils: unknown key"},
+    };
+    for (const Case& c : cases) {
+        auto bad = Run(std::string(R"({"profile": )") + c.profile + R"(, "steps": []})");
+        EXPECT_EQ(bad.code, 2) << c.profile;
+        EXPECT_NE(bad.err.find(c.message), std::string::npos) << c.profile << ": " << bad.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "escape"));
+}
+
 TEST_F(Scenario, MalformedScriptsAndSceneDataExitWithTwo) {
     EXPECT_EQ(Run("{").code, 2);
     EXPECT_EQ(Run(R"({"steps": 3})").code, 2);
