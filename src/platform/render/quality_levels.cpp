@@ -6,51 +6,21 @@ namespace dustrun {
 namespace {
 
 std::vector<QualityLevel> BuiltInLevels() {
-    QualityLevel low;
-    low.name = "Low";
-    low.shadowMapSize = 1024;
-    low.shadowDistance = 45.0f;
-    low.shadowFilterTaps = 1;
-    low.detailedTerrain = false;
-    low.terrainErrorScale = 2.0f;
-    low.objectDetailScale = 0.5f;
-    low.softwareRenderScale = 0.5f;
-    low.softwareHardShadows = true;
-    low.softwareShadowInterval = 2;
-    low.softwarePointMinify = true;
-    low.detailDensityScale = 0.5f;
-    low.treeDistanceScale = 0.7f;
-    low.filtering = TextureFiltering::Bilinear;
-    low.anisotropy = 1;
-    low.postProcessing = false;
-    low.bloomScale = 0.0f;
-
-    QualityLevel medium;
-    medium.name = "Medium";
-    medium.shadowMapSize = 2048;
-    medium.shadowDistance = 70.0f;
-    medium.shadowFilterTaps = 9;
-    medium.detailDensityScale = 1.0f;
-    medium.treeDistanceScale = 1.0f;
-    medium.filtering = TextureFiltering::Trilinear;
-    medium.anisotropy = 4;
-    medium.softwareRenderScale = 0.6f;
-    medium.postProcessing = true;
-    medium.bloomScale = 0.6f;
-
-    QualityLevel high;
-    high.name = "High";
-    high.shadowMapSize = 2048;
-    high.shadowDistance = 100.0f;
-    high.shadowFilterTaps = 16;
-    high.detailDensityScale = 1.5f;
-    high.treeDistanceScale = 1.25f;
-    high.filtering = TextureFiltering::Trilinear;
-    high.anisotropy = 16;
-    high.softwareRenderScale = 0.6f;
-    high.postProcessing = true;
-    high.bloomScale = 1.0f;
-    return {low, medium, high};
+    constexpr auto bi = TextureFiltering::Bilinear;
+    constexpr auto tri = TextureFiltering::Trilinear;
+    constexpr bool on = true, off = false;
+    // Every field of every level, in QualityLevel's order, so that the levels compare at a
+    // glance: name; shadow map px, reach m, filter taps; detail-object and tree distance factors;
+    // round-mesh detail factor; on a software rasteriser the image scale, hard shadows, shadow
+    // redraw every N frames and nearest-texel minifying; terrain error factor, detailed terrain;
+    // texture filtering, anisotropy; post-processing, bloom factor.
+    // clang-format off
+    return {
+        {"Low",    1024,  45,  1, 0.5, 0.7,  0.5, 0.5, on,  2, on,  2.0, off, bi,   1, off, 0.0},
+        {"Medium", 2048,  70,  9, 1.0, 1.0,  1.0, 0.6, off, 1, off, 1.0, on,  tri,  4, on,  0.6},
+        {"High",   2048, 100, 16, 1.5, 1.25, 1.0, 0.6, off, 1, off, 1.0, on,  tri, 16, on,  1.0},
+    };
+    // clang-format on
 }
 
 }  // namespace
