@@ -15,56 +15,56 @@ namespace dustrun {
 // references these cannot run without are required, so a level missing one fails at load.
 void RegisterTrafficTypes(TypeRegistry& r) {
     r.AddRecord<RaycastHit>("RaycastHit")
-        .Field("distance", &RaycastHit::distance)
-        .Field("point", &RaycastHit::point)
-        .Field("normal", &RaycastHit::normal);
+        .FIELD_OF(RaycastHit, distance)
+        .FIELD_OF(RaycastHit, point)
+        .FIELD_OF(RaycastHit, normal);
 
     using M = carsmanager;
     r.AddComponentType<M>("carsmanager")
-        .Field("waypoints", &M::waypoints)
+        .FIELD_OF(M, waypoints)
         .Required()
-        .Field("aicar", &M::aicar)
+        .FIELD_OF(M, aicar)
         .Required()
-        .Field("minheight", &M::minheight)
-        .Property("mindistance", &M::mindistance)
-        .Property("nearestwaypoint", &M::nearestwaypoint)
-        .Property("reset", &M::reset)
-        .Property("startchecking", &M::startchecking)
-        .Property("resetin", &M::resetin)
-        .Property("damptime", &M::damptime)
-        .Property("checkin", &M::checkin)
-        .Property("tok", &M::tok);
+        .FIELD_OF(M, minheight)
+        .VALUE_OF(M, mindistance)
+        .VALUE_OF(M, nearestwaypoint)
+        .VALUE_OF(M, reset)
+        .VALUE_OF(M, startchecking)
+        .VALUE_OF(M, resetin)
+        .VALUE_OF(M, damptime)
+        .VALUE_OF(M, checkin)
+        .VALUE_OF(M, tok);
 
     using R = rayvision;
     r.AddComponentType<R>("rayvision")
-        .Property("Vision", &R::Vision)
-        .Property("Visionl", &R::Visionl)
-        .Property("Visionr", &R::Visionr)
-        .Property("ldistance", &R::ldistance)
-        .Property("rdistance", &R::rdistance)
-        .Field("left", &R::left)
+        .VALUE_OF(R, Vision)
+        .VALUE_OF(R, Visionl)
+        .VALUE_OF(R, Visionr)
+        .VALUE_OF(R, ldistance)
+        .VALUE_OF(R, rdistance)
+        .FIELD_OF(R, left)
         .Required()
-        .Field("right", &R::right)
+        .FIELD_OF(R, right)
         .Required()
-        .Property("waittime", &R::waittime)
-        .Field("car", &R::car)
+        .VALUE_OF(R, waittime)
+        .FIELD_OF(R, car)
         .Required()
-        .Field("raylength", &R::raylength);
+        .FIELD_OF(R, raylength);
 
-    r.AddComponentType<dragscript>("dragscript").Field("trafcar", &dragscript::trafcar).Required();
+    r.AddComponentType<dragscript>("dragscript").FIELD_OF(dragscript, trafcar).Required();
 
     using P = TRAFFPOINTSCRIPT;
     r.AddComponentType<P>("TRAFFPOINTSCRIPT")
-        .Field("truck2enable", &P::truck2enable)
-        .Field("truck2disable", &P::truck2disable)
-        .Property("cooldown", &P::cooldown);
+        .FIELD_OF(P, truck2enable)
+        .FIELD_OF(P, truck2disable)
+        .VALUE_OF(P, cooldown);
 
     using D = truckdisable;
     r.AddComponentType<D>("truckdisable")
-        .Field("disable", &D::disable)
-        .Field("after", &D::after)
-        .Field("showobject", &D::showobject)
-        .Property("lasttime", &D::lasttime);
+        .FIELD_OF(D, disable)
+        .FIELD_OF(D, after)
+        .FIELD_OF(D, showobject)
+        .VALUE_OF(D, lasttime);
 }
 
 }  // namespace dustrun

@@ -14,79 +14,79 @@
 namespace dustrun {
 
 void RegisterCitygenTypes(TypeRegistry& r) {
-    r.AddComponentType<AN_CitySample>("AN_CitySample").Field("Verity", &AN_CitySample::Verity);
+    r.AddComponentType<AN_CitySample>("AN_CitySample").FIELD_OF(AN_CitySample, Verity);
 
     using G = AN_SimpleCityGenerator;
     r.AddComponentType<G>("AN_SimpleCityGenerator")
-        .Field("CityZoneCount", &G::CityZoneCount)
-        .Field("BigSectorCount", &G::BigSectorCount)
-        .Field("SqareLength", &G::SqareLength)
-        .Field("CityCentre", &G::CityCentre)
-        .Field("List1x1", &G::List1x1)
-        .Field("List1x2", &G::List1x2)
-        .Field("ListAngle", &G::ListAngle)
-        .Field("ListSqare", &G::ListSqare)
-        .Field("GenerateOnStart", &G::GenerateOnStart)
-        .Property("MapLength", &G::MapLength)
-        .Property("CurrentBigSectorCount", &G::CurrentBigSectorCount)
-        .Property("IntMap", &G::IntMap)
-        .Property("builtCount", &G::builtCount)
-        .Method("Generate", &G::Generate);
+        .FIELD_OF(G, CityZoneCount)
+        .FIELD_OF(G, BigSectorCount)
+        .FIELD_OF(G, SqareLength)
+        .FIELD_OF(G, CityCentre)
+        .FIELD_OF(G, List1x1)
+        .FIELD_OF(G, List1x2)
+        .FIELD_OF(G, ListAngle)
+        .FIELD_OF(G, ListSqare)
+        .FIELD_OF(G, GenerateOnStart)
+        .VALUE_OF(G, MapLength)
+        .VALUE_OF(G, CurrentBigSectorCount)
+        .VALUE_OF(G, IntMap)
+        .VALUE_OF(G, builtCount)
+        .METHOD_OF(G, Generate);
 
     using D = AN_SimpleDestroy;
     r.AddComponentType<D>("AN_SimpleDestroy")
-        .Field("Chance", &D::Chance)
-        .Field("DestroyChildrens", &D::DestroyChildrens)
-        .Field("LeaveCount", &D::LeaveCount)
-        .Property("i", &D::i);
+        .FIELD_OF(D, Chance)
+        .FIELD_OF(D, DestroyChildrens)
+        .FIELD_OF(D, LeaveCount)
+        .VALUE_OF(D, i);
 
     using H = AN_HeroController;
     r.AddComponentType<H>("AN_HeroController")
-        .Field("MoveSpeed", &H::MoveSpeed)
-        .Field("JumpForce", &H::JumpForce)
-        .Field("Sensitivity", &H::Sensitivity)
-        .Field("HideCursor", &H::HideCursor)
-        .Field("Immoveble", &H::Immoveble)
-        .Field("AndroidControl", &H::AndroidControl)
-        .Property("jumpFlag", &H::jumpFlag)
-        .Property("xmouse", &H::xmouse)
-        .Property("ymouse", &H::ymouse)
-        .Property("moveVector", &H::moveVector)
-        .Property("startVector", &H::startVector)
-        .Property("yRotation", &H::yRotation)
-        .Method("JumpForAndroid", &H::JumpForAndroid)
-        .Method("Moveble", &H::Moveble);
+        .FIELD_OF(H, MoveSpeed)
+        .FIELD_OF(H, JumpForce)
+        .FIELD_OF(H, Sensitivity)
+        .FIELD_OF(H, HideCursor)
+        .FIELD_OF(H, Immoveble)
+        .FIELD_OF(H, AndroidControl)
+        .VALUE_OF(H, jumpFlag)
+        .VALUE_OF(H, xmouse)
+        .VALUE_OF(H, ymouse)
+        .VALUE_OF(H, moveVector)
+        .VALUE_OF(H, startVector)
+        .VALUE_OF(H, yRotation)
+        .METHOD_OF(H, JumpForAndroid)
+        .METHOD_OF(H, Moveble);
 
     using V = AN_Viewer;
     r.AddComponentType<V>("AN_Viewer")
-        .Field("Walk", &V::Walk)
-        .Field("Run", &V::Run)
-        .Field("Sensitivity", &V::Sensitivity)
-        .Field("HideCursor", &V::HideCursor)
-        .Property("Move", &V::Move)
-        .Property("xmouse", &V::xmouse)
-        .Property("ymouse", &V::ymouse)
-        .Property("yRotation", &V::yRotation)
-        .Property("Speed", &V::Speed);
+        .FIELD_OF(V, Walk)
+        .FIELD_OF(V, Run)
+        .FIELD_OF(V, Sensitivity)
+        .FIELD_OF(V, HideCursor)
+        .VALUE_OF(V, Move)
+        .VALUE_OF(V, xmouse)
+        .VALUE_OF(V, ymouse)
+        .VALUE_OF(V, yRotation)
+        .VALUE_OF(V, Speed);
 
     using W = AN_VideoView;
     r.AddComponentType<W>("AN_VideoView")
-        .Field("StartInvisible", &W::StartInvisible)
-        .Field("DeltaTime", &W::DeltaTime)
-        .Field("RandomOrder", &W::RandomOrder)
-        .Field("Repeat", &W::Repeat)
-        .Property("k", &W::k);
+        .FIELD_OF(W, StartInvisible)
+        .FIELD_OF(W, DeltaTime)
+        .FIELD_OF(W, RandomOrder)
+        .FIELD_OF(W, Repeat)
+        .VALUE_OF(W, k);
 
     r.AddComponentType<CityViewSwitch>("CityViewSwitch")
-        .Field("walker", &CityViewSwitch::walker)
-        .Field("flyer", &CityViewSwitch::flyer)
-        .Field("menuScene", &CityViewSwitch::menuScene)
-        .Method("Switch", &CityViewSwitch::Switch);
+        .FIELD_OF(CityViewSwitch, walker)
+        .FIELD_OF(CityViewSwitch, flyer)
+        .FIELD_OF(CityViewSwitch, menuScene)
+        .METHOD_OF(CityViewSwitch, Switch);
 
-    r.AddComponentType<QualityHide>("QualityHide").Field("hideAtLevel", &QualityHide::hideAtLevel);
+    r.AddComponentType<QualityHide>("QualityHide").FIELD_OF(QualityHide, hideAtLevel);
 
     r.AddComponentType<AN_SimpleTransform>("AN_SimpleTransform")
-        .Field("RotateSpeed", &AN_SimpleTransform::RotateSpeed);
+        .FIELD_OF(AN_SimpleTransform, RotateSpeed);
 }
 
 }  // namespace dustrun

@@ -10,11 +10,11 @@ namespace dustrun {
 void RegisterProfileTypes(TypeRegistry& r) {
     using N = savenotice;
     r.AddComponentType<N>("savenotice")
-        .Field("window", &N::window)
-        .Field("message", &N::message)
-        .Field("seconds", &N::seconds)
-        .Method("show", &N::show)
-        .Method("close", &N::close);
+        .FIELD_OF(N, window)
+        .FIELD_OF(N, message)
+        .FIELD_OF(N, seconds)
+        .METHOD_OF(N, show)
+        .METHOD_OF(N, close);
 }
 
 }  // namespace dustrun

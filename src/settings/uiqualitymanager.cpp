@@ -67,25 +67,23 @@ void UIQualityManager::SetShapeQuality(int id) {
 }
 
 void RegisterQualityPanelTypes(TypeRegistry& r) {
-    r.AddRecord<NameValue>("NameValue")
-        .Field("value", &NameValue::value)
-        .Field("name", &NameValue::name);
+    r.AddRecord<NameValue>("NameValue").FIELD_OF(NameValue, value).FIELD_OF(NameValue, name);
     using Q = UIQualityManager;
     r.AddComponentType<Q>("UIQualityManager")
-        .Field("canvas", &Q::canvas)
-        .Field("postProcessVolume", &Q::postProcessVolume)
-        .Field("volumes", &Q::volumes)
-        .Field("dpPostProcessing", &Q::dpPostProcessing)
-        .Field("dpQuality", &Q::dpQuality)
-        .Field("terrain", &Q::terrain)
-        .Field("detailDensities", &Q::detailDensities)
-        .Field("dpDetailDensity", &Q::dpDetailDensity)
-        .Field("shapeQualities", &Q::shapeQualities)
-        .Field("dpShapeQuality", &Q::dpShapeQuality)
-        .Method("SetPostProcessing", &Q::SetPostProcessing)
-        .Method("SetQuality", &Q::SetQuality)
-        .Method("SetDetailDensity", &Q::SetDetailDensity)
-        .Method("SetShapeQuality", &Q::SetShapeQuality);
+        .FIELD_OF(Q, canvas)
+        .FIELD_OF(Q, postProcessVolume)
+        .FIELD_OF(Q, volumes)
+        .FIELD_OF(Q, dpPostProcessing)
+        .FIELD_OF(Q, dpQuality)
+        .FIELD_OF(Q, terrain)
+        .FIELD_OF(Q, detailDensities)
+        .FIELD_OF(Q, dpDetailDensity)
+        .FIELD_OF(Q, shapeQualities)
+        .FIELD_OF(Q, dpShapeQuality)
+        .METHOD_OF(Q, SetPostProcessing)
+        .METHOD_OF(Q, SetQuality)
+        .METHOD_OF(Q, SetDetailDensity)
+        .METHOD_OF(Q, SetShapeQuality);
 }
 
 }  // namespace dustrun

@@ -21,75 +21,75 @@ namespace dustrun {
 void RegisterTrackTypes(TypeRegistry& r) {
     using R = racecopmpletescript;
     r.AddComponentType<R>("racecopmpletescript")
-        .Field("playerdone", &R::playerdone)
-        .Field("aidone", &R::aidone)
-        .Field("isfinishline", &R::isfinishline)
-        .Field("checks", &R::checks)
-        .Property("checkss", [](const R& x) { return x.checkss; })
-        .Field("Disptext", &R::Disptext)
-        .Property("endgame", [](const R& x) { return x.endgame; })
-        .Property("waittime", [](const R& x) { return x.waittime; })
-        .Property("victory", [](const R& x) { return x.victory; })
-        .Field("manager", &R::manager)
-        .Property("racecomplete", [](const R& x) { return x.racecomplete; });
+        .FIELD_OF(R, playerdone)
+        .FIELD_OF(R, aidone)
+        .FIELD_OF(R, isfinishline)
+        .FIELD_OF(R, checks)
+        .VALUE_OF(R, checkss)
+        .FIELD_OF(R, Disptext)
+        .VALUE_OF(R, endgame)
+        .VALUE_OF(R, waittime)
+        .VALUE_OF(R, victory)
+        .FIELD_OF(R, manager)
+        .VALUE_OF(R, racecomplete);
 
     using P = lapscript;
     r.AddComponentType<P>("lapscript")
-        .Field("laps", &P::laps)
-        .Field("playerlaps", &P::playerlaps)
-        .Field("manager", &P::manager)
-        .Field("lapraceposition", &P::lapraceposition)
-        .Field("isfinish", &P::isfinish)
-        .Field("playerdone", &P::playerdone)
-        .Field("checkpoints", &P::checkpoints)
-        .Field("displaytext", &P::displaytext);
+        .FIELD_OF(P, laps)
+        .FIELD_OF(P, playerlaps)
+        .FIELD_OF(P, manager)
+        .FIELD_OF(P, lapraceposition)
+        .FIELD_OF(P, isfinish)
+        .FIELD_OF(P, playerdone)
+        .FIELD_OF(P, checkpoints)
+        .FIELD_OF(P, displaytext);
 
     using Y = rallyscript;
     r.AddComponentType<Y>("rallyscript")
-        .Field("playerdone", &Y::playerdone)
-        .Field("isfinishline", &Y::isfinishline)
-        .Field("checks", &Y::checks)
-        .Property("checkss", [](const Y& x) { return x.checkss; })
-        .Field("Disptext", &Y::Disptext)
-        .Property("endgame", [](const Y& x) { return x.endgame; })
-        .Property("waittime", [](const Y& x) { return x.waittime; })
-        .Field("completetimeinseconds", &Y::completetimeinseconds)
-        .Property("timer", [](const Y& x) { return x.timer; })
-        .Property("timebonus", [](const Y& x) { return x.timebonus; })
-        .Property("starttimer", [](const Y& x) { return x.starttimer; })
-        .Field("manager", &Y::manager)
-        .Property("victory", [](const Y& x) { return x.victory; })
-        .Property("starttime", [](const Y& x) { return x.starttime; })
-        .Field("timeicon", &Y::timeicon)
-        .Method("timerstart", &Y::timerstart);
+        .FIELD_OF(Y, playerdone)
+        .FIELD_OF(Y, isfinishline)
+        .FIELD_OF(Y, checks)
+        .VALUE_OF(Y, checkss)
+        .FIELD_OF(Y, Disptext)
+        .VALUE_OF(Y, endgame)
+        .VALUE_OF(Y, waittime)
+        .FIELD_OF(Y, completetimeinseconds)
+        .VALUE_OF(Y, timer)
+        .VALUE_OF(Y, timebonus)
+        .VALUE_OF(Y, starttimer)
+        .FIELD_OF(Y, manager)
+        .VALUE_OF(Y, victory)
+        .VALUE_OF(Y, starttime)
+        .FIELD_OF(Y, timeicon)
+        .METHOD_OF(Y, timerstart);
 
     using D = driftmap;
     r.AddComponentType<D>("driftmap")
-        .Field("leftbut", &D::leftbut)
-        .Field("rightbut", &D::rightbut)
-        .Field("steeringbut", &D::steeringbut)
-        .Field("driftreward", &D::driftreward)
-        .Field("carspawner", &D::carspawner)
-        .Property("totaldriftreward", [](const D& x) { return x.totaldriftreward; })
-        .Property("roundoffreward", [](const D& x) { return x.roundoffreward; })
-        .Property("tempreward", [](const D& x) { return x.tempreward; })
-        .Property("moneytoreward", [](const D& x) { return x.moneytoreward; })
-        .Method("doublereward", &D::doublereward);
+        .FIELD_OF(D, leftbut)
+        .FIELD_OF(D, rightbut)
+        .FIELD_OF(D, steeringbut)
+        .FIELD_OF(D, driftreward)
+        .FIELD_OF(D, carspawner)
+        .VALUE_OF(D, totaldriftreward)
+        .VALUE_OF(D, roundoffreward)
+        .VALUE_OF(D, tempreward)
+        .VALUE_OF(D, moneytoreward)
+        .METHOD_OF(D, doublereward);
 
     using A = ADSCRIPT;
     r.AddComponentType<A>("ADSCRIPT")
-        .Field("interdelay", &A::interdelay)
-        .Field("nextinter", &A::nextinter)
-        .Field("rewardtext", &A::rewardtext)
-        .Property("showads", [](const A& x) { return x.showads; })
-        .Method("showad", &A::showad);
+        .FIELD_OF(A, interdelay)
+        .FIELD_OF(A, nextinter)
+        .FIELD_OF(A, rewardtext)
+        .VALUE_OF(A, showads)
+        .METHOD_OF(A, showad);
 
     using C = coinscript;
     r.AddComponentType<C>("coinscript")
-        .Field("label", &C::label)
-        .Field("value", &C::value)
-        .Field("coin", &C::coin)
-        .Property("collected", [](const C& x) { return x.collected; });
+        .FIELD_OF(C, label)
+        .FIELD_OF(C, value)
+        .FIELD_OF(C, coin)
+        .VALUE_OF(C, collected);
 }
 
 }  // namespace dustrun

@@ -105,24 +105,24 @@ void RegisterCarAudio(TypeRegistry& r) {
     r.AddEnum<EngineAudioOptions>("EngineAudioOptions", {{"Simple", 0}, {"FourChannel", 1}});
     using A = CarAudio;
     r.AddComponentType<A>("CarAudio")
-        .Field("engineSoundStyle", &A::engineSoundStyle)
-        .Field("lowAccelClip", &A::lowAccelClip)
-        .Field("lowDecelClip", &A::lowDecelClip)
-        .Field("highAccelClip", &A::highAccelClip)
-        .Field("highDecelClip", &A::highDecelClip)
-        .Field("pitchMultiplier", &A::pitchMultiplier, {0.0, 10.0})
-        .Field("lowPitchMin", &A::lowPitchMin, {0.0, 16.0})
-        .Field("lowPitchMax", &A::lowPitchMax, {0.0, 16.0})
-        .Field("highPitchMultiplier", &A::highPitchMultiplier, {0.0, 10.0})
-        .Field("maxRolloffDistance", &A::maxRolloffDistance, {0.0, 1e5})  // m
-        .Field("dopplerLevel", &A::dopplerLevel, {0.0, 5.0})
-        .Field("useDoppler", &A::useDoppler)
-        .Field("m_CarController", &A::m_CarController)
-        .Property("m_LowAccel", [](const A& a) { return a.m_LowAccel; })
-        .Property("m_LowDecel", [](const A& a) { return a.m_LowDecel; })
-        .Property("m_HighAccel", [](const A& a) { return a.m_HighAccel; })
-        .Property("m_HighDecel", [](const A& a) { return a.m_HighDecel; })
-        .Property("m_StartedSound", [](const A& a) { return a.m_StartedSound; });
+        .FIELD_OF(A, engineSoundStyle)
+        .FIELD_OF(A, lowAccelClip)
+        .FIELD_OF(A, lowDecelClip)
+        .FIELD_OF(A, highAccelClip)
+        .FIELD_OF(A, highDecelClip)
+        .FIELD_OF(A, pitchMultiplier, {0.0, 10.0})
+        .FIELD_OF(A, lowPitchMin, {0.0, 16.0})
+        .FIELD_OF(A, lowPitchMax, {0.0, 16.0})
+        .FIELD_OF(A, highPitchMultiplier, {0.0, 10.0})
+        .FIELD_OF(A, maxRolloffDistance, {0.0, 1e5})  // m
+        .FIELD_OF(A, dopplerLevel, {0.0, 5.0})
+        .FIELD_OF(A, useDoppler)
+        .FIELD_OF(A, m_CarController)
+        .VALUE_OF(A, m_LowAccel)
+        .VALUE_OF(A, m_LowDecel)
+        .VALUE_OF(A, m_HighAccel)
+        .VALUE_OF(A, m_HighDecel)
+        .VALUE_OF(A, m_StartedSound);
 }
 
 }  // namespace dustrun

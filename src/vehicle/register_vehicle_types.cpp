@@ -21,62 +21,62 @@ void RegisterVehicleTypes(TypeRegistry& r) {
     // In the controller's declared order; values the controller computes are read-only.
     using C = CarController;
     r.AddComponentType<C>("CarController")
-        .Field("isplayer", &C::isplayer)
-        .Field("m_CarDriveType", &C::m_CarDriveType)
-        .Field("m_Wheels", &C::m_Wheels)
-        .Field("m_WheelMeshes", &C::m_WheelMeshes)
-        .Field("m_WheelEffects", &C::m_WheelEffects)
-        .Field("m_CentreOfMassOffset", &C::m_CentreOfMassOffset, {-100, 100})         // m
-        .Field("m_MaximumSteerAngle", &C::m_MaximumSteerAngle, {0, 90})               // degrees
-        .Field("m_SteerHelper", &C::m_SteerHelper, {0, 1})                            // share
-        .Field("m_TractionControl", &C::m_TractionControl, {0, 1})                    // strength
-        .Field("m_FullTorqueOverAllWheels", &C::m_FullTorqueOverAllWheels, {0, 1e5})  // N m
-        .Field("m_ReverseTorque", &C::m_ReverseTorque, {0, 1e5})                      // N m
+        .FIELD_OF(C, isplayer)
+        .FIELD_OF(C, m_CarDriveType)
+        .FIELD_OF(C, m_Wheels)
+        .FIELD_OF(C, m_WheelMeshes)
+        .FIELD_OF(C, m_WheelEffects)
+        .FIELD_OF(C, m_CentreOfMassOffset, {-100, 100})    // m
+        .FIELD_OF(C, m_MaximumSteerAngle, {0, 90})         // degrees
+        .FIELD_OF(C, m_SteerHelper, {0, 1})                // share
+        .FIELD_OF(C, m_TractionControl, {0, 1})            // strength
+        .FIELD_OF(C, m_FullTorqueOverAllWheels, {0, 1e5})  // N m
+        .FIELD_OF(C, m_ReverseTorque, {0, 1e5})            // N m
         .Property("m_MaxHandbrakeTorque", &C::maxHandbrakeTorque)
-        .Field("m_Downforce", &C::m_Downforce, {0, 1e5})  // N per 50 m/s
-        .Field("m_SpeedType", &C::m_SpeedType)
-        .Field("m_Topspeed", &C::m_Topspeed, {0, 1000})  // in m_SpeedType units
+        .FIELD_OF(C, m_Downforce, {0, 1e5})  // N per 50 m/s
+        .FIELD_OF(C, m_SpeedType)
+        .FIELD_OF(C, m_Topspeed, {0, 1000})  // in m_SpeedType units
         .Property("NoOfGears", [](const C&) { return C::NoOfGears; })
-        .Field("m_RevRangeBoundary", &C::m_RevRangeBoundary, {0, 1})  // share
-        .Field("m_SlipLimit", &C::m_SlipLimit, {0, 100})              // slip
-        .Field("m_BrakeTorque", &C::m_BrakeTorque, {0, 1e6})          // N m
+        .FIELD_OF(C, m_RevRangeBoundary, {0, 1})  // share
+        .FIELD_OF(C, m_SlipLimit, {0, 100})       // slip
+        .FIELD_OF(C, m_BrakeTorque, {0, 1e6})     // N m
         .Property("m_SteerAngle", &C::CurrentSteerAngle)
         .Property("m_GearNum", &C::gearNum)
         .Property("m_GearFactor", &C::gearFactor)
         .Property("m_OldRotation", &C::oldRotation)
         .Property("m_CurrentTorque", &C::currentTorque)
-        .Field("nosfactor", &C::nosfactor, {0, 1000})  // factor
-        .Property("BrakeInput", &C::BrakeInput)
-        .Property("Revs", &C::Revs)
-        .Property("AccelInput", &C::AccelInput)
-        .Field("drivable", &C::drivable)
-        .Field("carindex", &C::carindex)
-        .Field("torquemodifire", &C::torquemodifire)
-        .Field("tractionmodifire", &C::tractionmodifire)
-        .Field("downforcemodifire", &C::downforcemodifire)
-        .Field("topspeedmodifire", &C::topspeedmodifire)
-        .Field("brakesmodifire", &C::brakesmodifire)
-        .Field("currentlevel", &C::currentlevel)
-        .Field("roadeffect", &C::roadeffect)
-        .Property("CurrentSpeed", &C::CurrentSpeed)
-        .Property("MaxSpeed", &C::MaxSpeed)
-        .Property("CurrentSteerAngle", &C::CurrentSteerAngle)
-        .Method("nosmod", &C::nosmod)
-        .Method("notnos", &C::notnos);
+        .FIELD_OF(C, nosfactor, {0, 1000})  // factor
+        .VALUE_OF(C, BrakeInput)
+        .VALUE_OF(C, Revs)
+        .VALUE_OF(C, AccelInput)
+        .FIELD_OF(C, drivable)
+        .FIELD_OF(C, carindex)
+        .FIELD_OF(C, torquemodifire)
+        .FIELD_OF(C, tractionmodifire)
+        .FIELD_OF(C, downforcemodifire)
+        .FIELD_OF(C, topspeedmodifire)
+        .FIELD_OF(C, brakesmodifire)
+        .FIELD_OF(C, currentlevel)
+        .FIELD_OF(C, roadeffect)
+        .VALUE_OF(C, CurrentSpeed)
+        .VALUE_OF(C, MaxSpeed)
+        .VALUE_OF(C, CurrentSteerAngle)
+        .METHOD_OF(C, nosmod)
+        .METHOD_OF(C, notnos);
 
     RegisterCarAudio(r);
 
     using W = WheelEffects;
     r.AddComponentType<W>("WheelEffects")
-        .Field("SkidTrailTemplate", &W::SkidTrailTemplate)
+        .FIELD_OF(W, SkidTrailTemplate)
         .Property("skidTrailsDetachedParent", [](const W&) { return W::skidTrailsDetachedParent; })
-        .Field("skidParticles", &W::skidParticles)
-        .Property("skidding", &W::skidding)
-        .Property("PlayingAudio", &W::PlayingAudio)
-        .Method("EmitTyreSmoke", &W::EmitTyreSmoke)
-        .Method("EndSkidTrail", &W::EndSkidTrail)
-        .Method("PlayAudio", &W::PlayAudio)
-        .Method("StopAudio", &W::StopAudio);
+        .FIELD_OF(W, skidParticles)
+        .VALUE_OF(W, skidding)
+        .VALUE_OF(W, PlayingAudio)
+        .METHOD_OF(W, EmitTyreSmoke)
+        .METHOD_OF(W, EndSkidTrail)
+        .METHOD_OF(W, PlayAudio)
+        .METHOD_OF(W, StopAudio);
 }
 
 }  // namespace dustrun

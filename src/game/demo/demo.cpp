@@ -22,11 +22,11 @@ void ClickCounter::Clicked() {
 }
 
 void RegisterDemoTypes(TypeRegistry& r) {
-    r.AddComponentType<Turner>("Turner").Field("degreesPerSecond", &Turner::degreesPerSecond);
+    r.AddComponentType<Turner>("Turner").FIELD_OF(Turner, degreesPerSecond);
     r.AddComponentType<ClickCounter>("ClickCounter")
-        .Field("label", &ClickCounter::label)
-        .Property("clicks", [](const ClickCounter& c) { return c.clicks; })
-        .Method("Clicked", &ClickCounter::Clicked);
+        .FIELD_OF(ClickCounter, label)
+        .VALUE_OF(ClickCounter, clicks)
+        .METHOD_OF(ClickCounter, Clicked);
 }
 
 }  // namespace dustrun

@@ -66,25 +66,25 @@ void RegisterAudioTypes(TypeRegistry& r) {
     r.AddEnum<SpectrumWindow>("SpectrumWindow",
                               {{"Rectangular", 0}, {"Hanning", 1}, {"Blackman", 2}});
     r.AddComponentType<AudioSource>("AudioSource")
-        .Field("clip", &AudioSource::clip)
-        .Field("volume", &AudioSource::volume, {0.0, 1.0})
-        .Field("pitch", &AudioSource::pitch, {0.0, 16.0})
-        .Field("loop", &AudioSource::loop)
-        .Field("playOnAwake", &AudioSource::playOnAwake)
-        .Field("randomStartTime", &AudioSource::randomStartTime)
-        .Field("spatialBlend", &AudioSource::spatialBlend, {0.0, 1.0})
-        .Field("minDistance", &AudioSource::minDistance, {0.0, 1e5})  // m
-        .Field("maxDistance", &AudioSource::maxDistance, {0.0, 1e5})  // m
-        .Field("dopplerLevel", &AudioSource::dopplerLevel, {0.0, 5.0})
-        .Property("isPlaying", &AudioSource::isPlaying)
-        .Property("isPaused", &AudioSource::isPaused)
-        .Property("playCount", &AudioSource::playCount)
-        .Property("time", &AudioSource::time)
-        .Method("Play", &AudioSource::Play)
-        .Method("Stop", &AudioSource::Stop)
-        .Method("Pause", &AudioSource::Pause)
-        .Method("UnPause", &AudioSource::UnPause)
-        .Method("SetTime", &AudioSource::SetTime);
+        .FIELD_OF(AudioSource, clip)
+        .FIELD_OF(AudioSource, volume, {0.0, 1.0})
+        .FIELD_OF(AudioSource, pitch, {0.0, 16.0})
+        .FIELD_OF(AudioSource, loop)
+        .FIELD_OF(AudioSource, playOnAwake)
+        .FIELD_OF(AudioSource, randomStartTime)
+        .FIELD_OF(AudioSource, spatialBlend, {0.0, 1.0})
+        .FIELD_OF(AudioSource, minDistance, {0.0, 1e5})  // m
+        .FIELD_OF(AudioSource, maxDistance, {0.0, 1e5})  // m
+        .FIELD_OF(AudioSource, dopplerLevel, {0.0, 5.0})
+        .VALUE_OF(AudioSource, isPlaying)
+        .VALUE_OF(AudioSource, isPaused)
+        .VALUE_OF(AudioSource, playCount)
+        .VALUE_OF(AudioSource, time)
+        .METHOD_OF(AudioSource, Play)
+        .METHOD_OF(AudioSource, Stop)
+        .METHOD_OF(AudioSource, Pause)
+        .METHOD_OF(AudioSource, UnPause)
+        .METHOD_OF(AudioSource, SetTime);
 }
 
 }  // namespace dustrun

@@ -64,8 +64,8 @@ inline constexpr std::size_t kMaxDataArrayEntries = 100'000;
 // What a field accepts from data, besides fitting its C++ type (an int field refuses 3e9, a float
 // field 1e39, every number is finite). A field with a physical range names it when registered,
 // with the unit in a trailing comment:
-//     .Field("mass", &RigidBody::mass, {0.001, 1e6})           // kg
-//     .Field("patches", &Terrain::patches, {.maxCount = 256})  // patches
+//     .FIELD_OF(RigidBody, mass, {0.001, 1e6})           // kg
+//     .FIELD_OF(Terrain, patches, {.maxCount = 256})  // patches
 // min and max are inclusive and apply to a number, to each component of a vector and to each
 // number in an array; maxCount bounds an array's length. A value outside is a load error at the
 // field's JSON pointer, and a scenario "set" outside it fails and leaves the field as it was.
@@ -442,6 +442,17 @@ std::decay_t<A> ArgFrom(const Json& j) {
 }
 
 }  // namespace codec
+
+// Registration that names a member once: its registered name is the member's own, which scene
+// files and scenarios use letter for letter. A name that differs from the member is written out
+// with Field, Property or Method.
+//     r.AddComponentType<R>("rallyscript")
+//         .FIELD_OF(R, completetimeinseconds, {0, 86400})  // s
+//         .VALUE_OF(R, timer)                               // read-only
+//         .METHOD_OF(R, timerstart);
+#define FIELD_OF(Type, member, ...) Field(#member, &Type::member __VA_OPT__(, ) __VA_ARGS__)
+#define VALUE_OF(Type, member) Property(#member, &Type::member)
+#define METHOD_OF(Type, member) Method(#member, &Type::member)
 
 template <class T>
 class TypeBuilder {

@@ -9,68 +9,68 @@ namespace dustrun {
 
 void RegisterPhysicsTypes(TypeRegistry& r) {
     r.AddRecord<FrictionCurve>("FrictionCurve")
-        .Field("extremumSlip", &FrictionCurve::extremumSlip, {0, 100})      // slip
-        .Field("extremumValue", &FrictionCurve::extremumValue, {0, 100})    // force factor
-        .Field("asymptoteSlip", &FrictionCurve::asymptoteSlip, {0, 100})    // slip
-        .Field("asymptoteValue", &FrictionCurve::asymptoteValue, {0, 100})  // force factor
-        .Field("stiffness", &FrictionCurve::stiffness, {0, 100});           // multiplier
+        .FIELD_OF(FrictionCurve, extremumSlip, {0, 100})    // slip
+        .FIELD_OF(FrictionCurve, extremumValue, {0, 100})   // force factor
+        .FIELD_OF(FrictionCurve, asymptoteSlip, {0, 100})   // slip
+        .FIELD_OF(FrictionCurve, asymptoteValue, {0, 100})  // force factor
+        .FIELD_OF(FrictionCurve, stiffness, {0, 100});      // multiplier
     r.AddRecord<JointSpring>("JointSpring")
-        .Field("spring", &JointSpring::spring, {0, 1e7})                 // N/m
-        .Field("damper", &JointSpring::damper, {0, 1e6})                 // N s/m
-        .Field("targetPosition", &JointSpring::targetPosition, {0, 1});  // share of the travel
+        .FIELD_OF(JointSpring, spring, {0, 1e7})         // N/m
+        .FIELD_OF(JointSpring, damper, {0, 1e6})         // N s/m
+        .FIELD_OF(JointSpring, targetPosition, {0, 1});  // share of the travel
     r.AddComponentType<RigidBody>("Rigidbody")
-        .Field("mass", &RigidBody::mass, {1e-3, 1e6})             // kg
-        .Field("drag", &RigidBody::drag, {0, 1e4})                // 1/s
-        .Field("angularDrag", &RigidBody::angularDrag, {0, 1e4})  // 1/s
-        .Field("useGravity", &RigidBody::useGravity)
-        .Field("isKinematic", &RigidBody::isKinematic)
-        .Field("freezeRotation", &RigidBody::freezeRotation)
-        .Property("speed", &RigidBody::speed)
-        .Property("velocity", &RigidBody::velocity)
-        .Property("angularVelocity", &RigidBody::angularVelocity)
-        .Method("Stop", &RigidBody::Stop)
-        .Method("ResetCenterOfMass", &RigidBody::ResetCenterOfMass);
+        .FIELD_OF(RigidBody, mass, {1e-3, 1e6})      // kg
+        .FIELD_OF(RigidBody, drag, {0, 1e4})         // 1/s
+        .FIELD_OF(RigidBody, angularDrag, {0, 1e4})  // 1/s
+        .FIELD_OF(RigidBody, useGravity)
+        .FIELD_OF(RigidBody, isKinematic)
+        .FIELD_OF(RigidBody, freezeRotation)
+        .VALUE_OF(RigidBody, speed)
+        .VALUE_OF(RigidBody, velocity)
+        .VALUE_OF(RigidBody, angularVelocity)
+        .METHOD_OF(RigidBody, Stop)
+        .METHOD_OF(RigidBody, ResetCenterOfMass);
 
     r.AddComponentType<Collider>("Collider")
-        .Field("isTrigger", &Collider::isTrigger)
-        .Field("center", &Collider::center, {-1e5, 1e5})  // m
-        .Method("Refresh", &Collider::Refresh);
+        .FIELD_OF(Collider, isTrigger)
+        .FIELD_OF(Collider, center, {-1e5, 1e5})  // m
+        .METHOD_OF(Collider, Refresh);
     r.AddComponentType<BoxCollider>("BoxCollider")
         .Inherit<Collider>()
-        .Field("size", &BoxCollider::size, {0, 1e5});  // m
+        .FIELD_OF(BoxCollider, size, {0, 1e5});  // m
     r.AddComponentType<SphereCollider>("SphereCollider")
         .Inherit<Collider>()
-        .Field("radius", &SphereCollider::radius, {0, 1e5});  // m
+        .FIELD_OF(SphereCollider, radius, {0, 1e5});  // m
     r.AddComponentType<CapsuleCollider>("CapsuleCollider")
         .Inherit<Collider>()
-        .Field("radius", &CapsuleCollider::radius, {0, 1e5})       // m
-        .Field("height", &CapsuleCollider::height, {0, 1e5})       // m
-        .Field("direction", &CapsuleCollider::direction, {0, 2});  // axis: 0 x, 1 y, 2 z
+        .FIELD_OF(CapsuleCollider, radius, {0, 1e5})    // m
+        .FIELD_OF(CapsuleCollider, height, {0, 1e5})    // m
+        .FIELD_OF(CapsuleCollider, direction, {0, 2});  // axis: 0 x, 1 y, 2 z
     r.AddComponentType<MeshCollider>("MeshCollider")
         .Inherit<Collider>()
-        .Field("convex", &MeshCollider::convex)
-        .Field("mesh", &MeshCollider::mesh)
-        .Field("vertices", &MeshCollider::vertices, {-1e5, 1e5})  // m
-        .Field("triangles", &MeshCollider::triangles, {0, 1e6});  // vertex indices
+        .FIELD_OF(MeshCollider, convex)
+        .FIELD_OF(MeshCollider, mesh)
+        .FIELD_OF(MeshCollider, vertices, {-1e5, 1e5})  // m
+        .FIELD_OF(MeshCollider, triangles, {0, 1e6});   // vertex indices
     r.AddComponentType<TerrainCollider>("TerrainCollider").Inherit<Collider>();
 
     r.AddComponentType<Wheel>("Wheel")
-        .Field("radius", &Wheel::radius, {0.01, 10})                       // m
-        .Field("mass", &Wheel::mass, {0.01, 1e4})                          // kg
-        .Field("wheelDampingRate", &Wheel::wheelDampingRate, {0, 1e4})     // N m s
-        .Field("suspensionDistance", &Wheel::suspensionDistance, {0, 10})  // m
-        .Field("center", &Wheel::center, {-100, 100})                      // m
-        .Field("suspensionSpring", &Wheel::suspensionSpring)
-        .Field("forwardFriction", &Wheel::forwardFriction)
-        .Field("sidewaysFriction", &Wheel::sidewaysFriction)
-        .Field("motorTorque", &Wheel::motorTorque, {-1e6, 1e6})  // N m
-        .Field("brakeTorque", &Wheel::brakeTorque, {0, 1e6})     // N m
-        .Field("steerAngle", &Wheel::steerAngle, {-180, 180})    // degrees
-        .Property("rpm", &Wheel::rpm)
-        .Property("isGrounded", &Wheel::isGrounded)
+        .FIELD_OF(Wheel, radius, {0.01, 10})           // m
+        .FIELD_OF(Wheel, mass, {0.01, 1e4})            // kg
+        .FIELD_OF(Wheel, wheelDampingRate, {0, 1e4})   // N m s
+        .FIELD_OF(Wheel, suspensionDistance, {0, 10})  // m
+        .FIELD_OF(Wheel, center, {-100, 100})          // m
+        .FIELD_OF(Wheel, suspensionSpring)
+        .FIELD_OF(Wheel, forwardFriction)
+        .FIELD_OF(Wheel, sidewaysFriction)
+        .FIELD_OF(Wheel, motorTorque, {-1e6, 1e6})  // N m
+        .FIELD_OF(Wheel, brakeTorque, {0, 1e6})     // N m
+        .FIELD_OF(Wheel, steerAngle, {-180, 180})   // degrees
+        .VALUE_OF(Wheel, rpm)
+        .VALUE_OF(Wheel, isGrounded)
         .Property("forwardSlip", [](const Wheel& w) { return w.lastHit().forwardSlip; })
         .Property("sidewaysSlip", [](const Wheel& w) { return w.lastHit().sidewaysSlip; })
-        .Property("compression", &Wheel::compression);
+        .VALUE_OF(Wheel, compression);
 }
 
 }  // namespace dustrun

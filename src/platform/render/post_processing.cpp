@@ -61,8 +61,8 @@ void PostProcessVolume::OnStopRunning() { scene().System<RenderWorld>().Remove(t
 
 void RegisterPostProcessTypes(TypeRegistry& r) {
     r.AddComponentType<PostProcessVolume>("PostProcessVolume")
-        .Field("profile", &PostProcessVolume::profile)
-        .Method("SetProfile", &PostProcessVolume::SetProfile);
+        .FIELD_OF(PostProcessVolume, profile)
+        .METHOD_OF(PostProcessVolume, SetProfile);
 }
 
 }  // namespace dustrun

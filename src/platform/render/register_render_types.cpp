@@ -25,66 +25,63 @@ void RegisterRenderTypes(TypeRegistry& r) {
                               {"rim", static_cast<int>(PrimitiveMesh::Rim)},
                               {"cone", static_cast<int>(PrimitiveMesh::Cone)}});
     r.AddComponentType<MeshRenderer>("MeshRenderer")
-        .Field("mesh", &MeshRenderer::mesh)
-        .Field("color", &MeshRenderer::color)
-        .Field("visible", &MeshRenderer::visible)
-        .Field("smoothness", &MeshRenderer::smoothness)
-        .Field("emission", &MeshRenderer::emission)
-        .Field("castShadows", &MeshRenderer::castShadows);
+        .FIELD_OF(MeshRenderer, mesh)
+        .FIELD_OF(MeshRenderer, color)
+        .FIELD_OF(MeshRenderer, visible)
+        .FIELD_OF(MeshRenderer, smoothness)
+        .FIELD_OF(MeshRenderer, emission)
+        .FIELD_OF(MeshRenderer, castShadows);
     r.AddComponentType<Camera>("Camera")
-        .Field("fieldOfView", &Camera::fieldOfView)
-        .Field("nearClip", &Camera::nearClip)
-        .Field("farClip", &Camera::farClip)
-        .Field("depth", &Camera::depth);
-    r.AddComponentType<Light>("Light")
-        .Field("color", &Light::color)
-        .Field("intensity", &Light::intensity);
+        .FIELD_OF(Camera, fieldOfView)
+        .FIELD_OF(Camera, nearClip)
+        .FIELD_OF(Camera, farClip)
+        .FIELD_OF(Camera, depth);
+    r.AddComponentType<Light>("Light").FIELD_OF(Light, color).FIELD_OF(Light, intensity);
     r.AddComponentType<RenderSettings>("RenderSettings")
-        .Field("fog", &RenderSettings::fog)
-        .Field("fogColor", &RenderSettings::fogColor)
-        .Field("fogStart", &RenderSettings::fogStart)
-        .Field("fogEnd", &RenderSettings::fogEnd)
-        .Field("ambientColor", &RenderSettings::ambientColor)
-        .Field("skyColor", &RenderSettings::skyColor)
-        .Field("horizonColor", &RenderSettings::horizonColor)
-        .Field("sunSize", &RenderSettings::sunSize);
+        .FIELD_OF(RenderSettings, fog)
+        .FIELD_OF(RenderSettings, fogColor)
+        .FIELD_OF(RenderSettings, fogStart)
+        .FIELD_OF(RenderSettings, fogEnd)
+        .FIELD_OF(RenderSettings, ambientColor)
+        .FIELD_OF(RenderSettings, skyColor)
+        .FIELD_OF(RenderSettings, horizonColor)
+        .FIELD_OF(RenderSettings, sunSize);
     r.AddRecord<TerrainPatch>("TerrainPatch")
-        .Field("x", &TerrainPatch::x, {-1e5, 1e5})                  // m
-        .Field("z", &TerrainPatch::z, {-1e5, 1e5})                  // m
-        .Field("sizeX", &TerrainPatch::sizeX, {-1e5, 1e5})          // m
-        .Field("sizeZ", &TerrainPatch::sizeZ, {-1e5, 1e5})          // m
-        .Field("angle", &TerrainPatch::angle, {-3600, 3600})        // degrees
-        .Field("height", &TerrainPatch::height, {-1e4, 1e4})        // m
-        .Field("endHeight", &TerrainPatch::endHeight, {-1e4, 1e4})  // m
-        .Field("blend", &TerrainPatch::blend, {0, 1e5});            // m
+        .FIELD_OF(TerrainPatch, x, {-1e5, 1e5})          // m
+        .FIELD_OF(TerrainPatch, z, {-1e5, 1e5})          // m
+        .FIELD_OF(TerrainPatch, sizeX, {-1e5, 1e5})      // m
+        .FIELD_OF(TerrainPatch, sizeZ, {-1e5, 1e5})      // m
+        .FIELD_OF(TerrainPatch, angle, {-3600, 3600})    // degrees
+        .FIELD_OF(TerrainPatch, height, {-1e4, 1e4})     // m
+        .FIELD_OF(TerrainPatch, endHeight, {-1e4, 1e4})  // m
+        .FIELD_OF(TerrainPatch, blend, {0, 1e5});        // m
     r.AddComponentType<Terrain>("Terrain")
-        .Field("color", &Terrain::color)
-        .Field("sizeX", &Terrain::sizeX, {1, 1e5})             // m
-        .Field("sizeZ", &Terrain::sizeZ, {1, 1e5})             // m
-        .Field("maxHeight", &Terrain::maxHeight, {-1e4, 1e4})  // m
-        .Field("resolution", &Terrain::resolution, {2, 1025})  // samples per side
-        .Field("noiseScale", &Terrain::noiseScale, {0, 100})   // per m
-        .Field("octaves", &Terrain::octaves, {0, 12})          // beyond 12 a float adds nothing
-        .Field("persistence", &Terrain::persistence, {0, 10})  // factor
-        .Field("noiseOffsetX", &Terrain::noiseOffsetX, {-1e6, 1e6})  // m
-        .Field("noiseOffsetZ", &Terrain::noiseOffsetZ, {-1e6, 1e6})  // m
-        .Field("patches", &Terrain::patches,
-               {.maxCount = 256})  // each costs a pass over every sample
-        .Field("heightData", &Terrain::heightData,
-               {-1e4, 1e4, 1025 * 1025})  // m; the largest resolution squared
-        .Field("detailObjectDensity", &Terrain::detailObjectDensity)
-        .Field("detailObjectDistance", &Terrain::detailObjectDistance)
-        .Field("treeDistance", &Terrain::treeDistance)
-        .Field("treeDensity", &Terrain::treeDensity)
-        .Field("treeMinHeight", &Terrain::treeMinHeight)
-        .Field("heightmapPixelError", &Terrain::heightmapPixelError)
-        .Field("decorationSeed", &Terrain::decorationSeed)
-        .Field("shoreHeight", &Terrain::shoreHeight)
-        .Method("Regenerate", &Terrain::Regenerate)
-        .Method("Flush", &Terrain::Flush);
+        .FIELD_OF(Terrain, color)
+        .FIELD_OF(Terrain, sizeX, {1, 1e5})             // m
+        .FIELD_OF(Terrain, sizeZ, {1, 1e5})             // m
+        .FIELD_OF(Terrain, maxHeight, {-1e4, 1e4})      // m
+        .FIELD_OF(Terrain, resolution, {2, 1025})       // samples per side
+        .FIELD_OF(Terrain, noiseScale, {0, 100})        // per m
+        .FIELD_OF(Terrain, octaves, {0, 12})            // beyond 12 a float adds nothing
+        .FIELD_OF(Terrain, persistence, {0, 10})        // factor
+        .FIELD_OF(Terrain, noiseOffsetX, {-1e6, 1e6})   // m
+        .FIELD_OF(Terrain, noiseOffsetZ, {-1e6, 1e6})   // m
+        .FIELD_OF(Terrain, patches, {.maxCount = 256})  // each costs a pass over every sample
+        .FIELD_OF(Terrain, heightData,
+                  {-1e4, 1e4, 1025 * 1025})  // m; the largest resolution squared
+        .FIELD_OF(Terrain, detailObjectDensity)
+        .FIELD_OF(Terrain, detailObjectDistance)
+        .FIELD_OF(Terrain, treeDistance)
+        .FIELD_OF(Terrain, treeDensity)
+        .FIELD_OF(Terrain, treeMinHeight)
+        .FIELD_OF(Terrain, heightmapPixelError)
+        .FIELD_OF(Terrain, decorationSeed)
+        .FIELD_OF(Terrain, shoreHeight)
+        .METHOD_OF(Terrain, Regenerate)
+        .METHOD_OF(Terrain, Flush);
     r.AddComponentType<ReflectionProbe>("ReflectionProbe")
-        .Field("environment", &ReflectionProbe::environment)
-        .Field("intensity", &ReflectionProbe::intensity);
+        .FIELD_OF(ReflectionProbe, environment)
+        .FIELD_OF(ReflectionProbe, intensity);
     RegisterPostProcessTypes(r);
     RegisterTrailTypes(r);
     RegisterRoadTypes(r);

@@ -51,16 +51,16 @@ void RegisterRoadTypes(TypeRegistry& r) {
     r.AddEnum<RoadSurface>("RoadSurface", {{"asphalt", static_cast<int>(RoadSurface::Asphalt)},
                                            {"dirt", static_cast<int>(RoadSurface::Dirt)}});
     r.AddComponentType<RoadRibbon>("RoadRibbon")
-        .Field("waypoints", &RoadRibbon::waypoints)
-        .Field("closed", &RoadRibbon::closed)
-        .Field("width", &RoadRibbon::width)
-        .Field("vergeWidth", &RoadRibbon::vergeWidth)
-        .Field("surface", &RoadRibbon::surface)
-        .Field("lift", &RoadRibbon::lift)
-        .Field("spacing", &RoadRibbon::spacing);
+        .FIELD_OF(RoadRibbon, waypoints)
+        .FIELD_OF(RoadRibbon, closed)
+        .FIELD_OF(RoadRibbon, width)
+        .FIELD_OF(RoadRibbon, vergeWidth)
+        .FIELD_OF(RoadRibbon, surface)
+        .FIELD_OF(RoadRibbon, lift)
+        .FIELD_OF(RoadRibbon, spacing);
     r.AddComponentType<RoadPiece>("RoadPiece")
-        .Field("sizeX", &RoadPiece::sizeX, {0, 1e4})   // object units
-        .Field("sizeZ", &RoadPiece::sizeZ, {0, 1e4});  // object units
+        .FIELD_OF(RoadPiece, sizeX, {0, 1e4})   // object units
+        .FIELD_OF(RoadPiece, sizeZ, {0, 1e4});  // object units
 }
 
 }  // namespace dustrun

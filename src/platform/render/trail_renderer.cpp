@@ -55,13 +55,13 @@ void TrailRenderer::OnStopRunning() { scene().System<RenderWorld>().Remove(this)
 
 void RegisterTrailTypes(TypeRegistry& r) {
     r.AddComponentType<TrailRenderer>("TrailRenderer")
-        .Field("width", &TrailRenderer::width)
-        .Field("color", &TrailRenderer::color)
-        .Field("alpha", &TrailRenderer::alpha)
-        .Field("minVertexDistance", &TrailRenderer::minVertexDistance)
-        .Field("maxPoints", &TrailRenderer::maxPoints)
-        .Field("emitting", &TrailRenderer::emitting)
-        .Property("pointCount", &TrailRenderer::pointCount);
+        .FIELD_OF(TrailRenderer, width)
+        .FIELD_OF(TrailRenderer, color)
+        .FIELD_OF(TrailRenderer, alpha)
+        .FIELD_OF(TrailRenderer, minVertexDistance)
+        .FIELD_OF(TrailRenderer, maxPoints)
+        .FIELD_OF(TrailRenderer, emitting)
+        .VALUE_OF(TrailRenderer, pointCount);
 }
 
 }  // namespace dustrun

@@ -11,12 +11,12 @@ void WaterSurface::OnStopRunning() { scene().System<RenderWorld>().Remove(this);
 
 void RegisterWaterTypes(TypeRegistry& r) {
     r.AddComponentType<WaterSurface>("WaterSurface")
-        .Field("sizeX", &WaterSurface::sizeX)
-        .Field("sizeZ", &WaterSurface::sizeZ)
-        .Field("color", &WaterSurface::color)
-        .Field("deepColor", &WaterSurface::deepColor)
-        .Field("waveScale", &WaterSurface::waveScale)
-        .Field("waveSpeed", &WaterSurface::waveSpeed);
+        .FIELD_OF(WaterSurface, sizeX)
+        .FIELD_OF(WaterSurface, sizeZ)
+        .FIELD_OF(WaterSurface, color)
+        .FIELD_OF(WaterSurface, deepColor)
+        .FIELD_OF(WaterSurface, waveScale)
+        .FIELD_OF(WaterSurface, waveSpeed);
 }
 
 }  // namespace dustrun

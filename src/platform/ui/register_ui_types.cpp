@@ -29,71 +29,71 @@ void RegisterUiTypes(TypeRegistry& r) {
                                                {"center", id(TextAlignment::Center)},
                                                {"right", id(TextAlignment::Right)}});
     r.AddComponentType<Canvas>("Canvas")
-        .Field("referenceWidth", &Canvas::referenceWidth)
-        .Field("referenceHeight", &Canvas::referenceHeight)
-        .Field("sortOrder", &Canvas::sortOrder)
-        .Field("keyboardNavigation", &Canvas::keyboardNavigation);
+        .FIELD_OF(Canvas, referenceWidth)
+        .FIELD_OF(Canvas, referenceHeight)
+        .FIELD_OF(Canvas, sortOrder)
+        .FIELD_OF(Canvas, keyboardNavigation);
     r.AddComponentType<UiRect>("UiRect")
-        .Field("anchor", &UiRect::anchor)
-        .Field("x", &UiRect::x)
-        .Field("y", &UiRect::y)
-        .Field("width", &UiRect::width)
-        .Field("height", &UiRect::height);
+        .FIELD_OF(UiRect, anchor)
+        .FIELD_OF(UiRect, x)
+        .FIELD_OF(UiRect, y)
+        .FIELD_OF(UiRect, width)
+        .FIELD_OF(UiRect, height);
     r.AddComponentType<Text>("Text")
-        .Field("text", &Text::text)
-        .Field("fontSize", &Text::fontSize)
-        .Field("color", &Text::color)
-        .Field("alignment", &Text::alignment);
+        .FIELD_OF(Text, text)
+        .FIELD_OF(Text, fontSize)
+        .FIELD_OF(Text, color)
+        .FIELD_OF(Text, alignment);
     r.AddComponentType<Image>("Image")
-        .Field("color", &Image::color)
-        .Field("alpha", &Image::alpha)
-        .Field("blocksPointer", &Image::blocksPointer)
-        .Field("sprite", &Image::sprite)
-        .Field("rounding", &Image::rounding);
+        .FIELD_OF(Image, color)
+        .FIELD_OF(Image, alpha)
+        .FIELD_OF(Image, blocksPointer)
+        .FIELD_OF(Image, sprite)
+        .FIELD_OF(Image, rounding);
     r.AddComponentType<Button>("Button")
-        .Field("interactable", &Button::interactable)
-        .Field("onClick", &Button::onClick)
-        .Field("onPress", &Button::onPress)
-        .Field("onRelease", &Button::onRelease)
-        .Property("pressed", &Button::pressed)
-        .Method("Click", &Button::Click)
-        .Method("Press", &Button::Press)
-        .Method("Release", &Button::Release);
+        .FIELD_OF(Button, interactable)
+        .FIELD_OF(Button, onClick)
+        .FIELD_OF(Button, onPress)
+        .FIELD_OF(Button, onRelease)
+        .VALUE_OF(Button, pressed)
+        .METHOD_OF(Button, Click)
+        .METHOD_OF(Button, Press)
+        .METHOD_OF(Button, Release);
     r.AddComponentType<Toggle>("Toggle")
-        .Field("isOn", &Toggle::isOn)
-        .Field("interactable", &Toggle::interactable)
-        .Field("onValueChanged", &Toggle::onValueChanged)
-        .Method("SetIsOn", &Toggle::SetIsOn)
-        .Method("Click", &Toggle::Click);
+        .FIELD_OF(Toggle, isOn)
+        .FIELD_OF(Toggle, interactable)
+        .FIELD_OF(Toggle, onValueChanged)
+        .METHOD_OF(Toggle, SetIsOn)
+        .METHOD_OF(Toggle, Click);
     r.AddComponentType<Slider>("Slider")
-        .Field("minValue", &Slider::minValue)
-        .Field("maxValue", &Slider::maxValue)
-        .Field("wholeNumbers", &Slider::wholeNumbers)
-        .Field("value", &Slider::value)
-        .Field("interactable", &Slider::interactable)
-        .Field("onValueChanged", &Slider::onValueChanged)
-        .Method("SetValue", &Slider::SetValue)
-        .Method("Step", &Slider::Step);
+        .FIELD_OF(Slider, minValue)
+        .FIELD_OF(Slider, maxValue)
+        .FIELD_OF(Slider, wholeNumbers)
+        .FIELD_OF(Slider, value)
+        .FIELD_OF(Slider, interactable)
+        .FIELD_OF(Slider, onValueChanged)
+        .METHOD_OF(Slider, SetValue)
+        .METHOD_OF(Slider, Step);
     r.AddComponentType<Dropdown>("Dropdown")
-        .Field("options", &Dropdown::options)
-        .Field("value", &Dropdown::value)
-        .Field("interactable", &Dropdown::interactable)
-        .Field("fontSize", &Dropdown::fontSize)
-        .Field("itemHeight", &Dropdown::itemHeight)
-        .Field("onValueChanged", &Dropdown::onValueChanged)
-        .Property("expanded", &Dropdown::expanded)
-        .Property("caption", &Dropdown::caption)
-        .Method("SetValue", &Dropdown::SetValue)
-        .Method("Show", &Dropdown::Show)
-        .Method("Hide", &Dropdown::Hide)
-        .Method("Click", &Dropdown::Click);
+        .FIELD_OF(Dropdown, options)
+        .FIELD_OF(Dropdown, value)
+        .FIELD_OF(Dropdown, interactable)
+        .FIELD_OF(Dropdown, fontSize)
+        .FIELD_OF(Dropdown, itemHeight)
+        .FIELD_OF(Dropdown, onValueChanged)
+        .VALUE_OF(Dropdown, expanded)
+        .VALUE_OF(Dropdown, caption)
+        .METHOD_OF(Dropdown, SetValue)
+        .METHOD_OF(Dropdown, Show)
+        .METHOD_OF(Dropdown, Hide)
+        .METHOD_OF(Dropdown, Click);
     r.AddComponentType<Popup>("Popup")
-        .Field("dim", &Popup::dim)
-        .Method("Open", &Popup::Open)
-        .Method("Close", &Popup::Close);
+        .FIELD_OF(Popup, dim)
+        .METHOD_OF(Popup, Open)
+        .METHOD_OF(Popup, Close);
     r.AddComponentType<LoadingPanel>("LoadingPanel")
-        .Field("caption", &LoadingPanel::caption)
-        .Property("shownFor", [](const LoadingPanel& p) { return p.shownFor; });
+        .FIELD_OF(LoadingPanel, caption)
+        .VALUE_OF(LoadingPanel, shownFor);
 }
 
 }  // namespace dustrun

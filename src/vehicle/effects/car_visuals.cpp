@@ -69,16 +69,15 @@ void SkidTrailLifetime::Update() {
 }
 
 void RegisterCarVisualTypes(TypeRegistry& r) {
-    r.AddComponentType<BrakeLightSwitch>("BrakeLightSwitch").Field("car", &BrakeLightSwitch::car);
+    r.AddComponentType<BrakeLightSwitch>("BrakeLightSwitch").FIELD_OF(BrakeLightSwitch, car);
     r.AddComponentType<SelfRighting>("SelfRighting")
-        .Field("m_WaitTime", &SelfRighting::m_WaitTime)
-        .Field("m_VelocityThreshold", &SelfRighting::m_VelocityThreshold);
+        .FIELD_OF(SelfRighting, m_WaitTime)
+        .FIELD_OF(SelfRighting, m_VelocityThreshold);
     r.AddComponentType<SuspensionFollower>("SuspensionFollower")
-        .Field("wheel", &SuspensionFollower::wheel);
-    r.AddComponentType<MudguardSteer>("MudguardSteer")
-        .Field("carController", &MudguardSteer::carController);
+        .FIELD_OF(SuspensionFollower, wheel);
+    r.AddComponentType<MudguardSteer>("MudguardSteer").FIELD_OF(MudguardSteer, carController);
     r.AddComponentType<SkidTrailLifetime>("SkidTrailLifetime")
-        .Field("m_PersistTime", &SkidTrailLifetime::m_PersistTime);
+        .FIELD_OF(SkidTrailLifetime, m_PersistTime);
 }
 
 }  // namespace dustrun

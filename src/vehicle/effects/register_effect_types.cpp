@@ -17,28 +17,28 @@ namespace dustrun {
 
 void RegisterVehicleEffectTypes(TypeRegistry& r) {
     r.AddComponentType<effectsscript>("effectsscript")
-        .Field("dirtthrow", &effectsscript::dirtthrow)
-        .Field("CONTROLLER", &effectsscript::CONTROLLER)
-        .Field("nonbrake", &effectsscript::nonbrake)
-        .Field("car", &effectsscript::car);
+        .FIELD_OF(effectsscript, dirtthrow)
+        .FIELD_OF(effectsscript, CONTROLLER)
+        .FIELD_OF(effectsscript, nonbrake)
+        .FIELD_OF(effectsscript, car);
     r.AddComponentType<engineeffect>("engineeffect")
-        .Field("script4car", &engineeffect::script4car)
-        .Field("flame1", &engineeffect::flame1)
-        .Field("flame2", &engineeffect::flame2)
-        .Field("source", &engineeffect::source)
-        .Field("engine", &engineeffect::engine)
-        .Property("waittime", [](const engineeffect& e) { return e.waittime; })
-        .Property("testtime", [](const engineeffect& e) { return e.testtime; })
-        .Property("temprevs", [](const engineeffect& e) { return e.temprevs; })
-        .Property("firing", [](const engineeffect& e) { return e.firing; })
-        .Property("i", [](const engineeffect& e) { return e.i; })
-        .Property("x", [](const engineeffect& e) { return e.x; });
-    r.AddComponentType<spark>("spark").Field("sparks", &spark::sparks);
-    r.AddComponentType<collision>("collision").Field("smashsound", &collision::smashsound);
+        .FIELD_OF(engineeffect, script4car)
+        .FIELD_OF(engineeffect, flame1)
+        .FIELD_OF(engineeffect, flame2)
+        .FIELD_OF(engineeffect, source)
+        .FIELD_OF(engineeffect, engine)
+        .VALUE_OF(engineeffect, waittime)
+        .VALUE_OF(engineeffect, testtime)
+        .VALUE_OF(engineeffect, temprevs)
+        .VALUE_OF(engineeffect, firing)
+        .VALUE_OF(engineeffect, i)
+        .VALUE_OF(engineeffect, x);
+    r.AddComponentType<spark>("spark").FIELD_OF(spark, sparks);
+    r.AddComponentType<collision>("collision").FIELD_OF(collision, smashsound);
     r.AddComponentType<watereffect>("watereffect")
-        .Field("effect", &watereffect::effect)
-        .Field("offfx", &watereffect::offfx)
-        .Field("offfy", &watereffect::offfy);
+        .FIELD_OF(watereffect, effect)
+        .FIELD_OF(watereffect, offfx)
+        .FIELD_OF(watereffect, offfy);
     RegisterCarVisualTypes(r);
 }
 
