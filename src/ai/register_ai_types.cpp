@@ -24,65 +24,34 @@ void RegisterAiTypes(TypeRegistry& r) {
          {"TargetDirectionDifference", static_cast<int>(BrakeCondition::TargetDirectionDifference)},
          {"TargetDistance", static_cast<int>(BrakeCondition::TargetDistance)}});
 
-    r.AddRecord<WaypointList>("WaypointList")
-        .FIELD_OF(WaypointList, circuit)
-        .FIELD_OF(WaypointList, items);
-    r.AddRecord<RoutePoint>("RoutePoint")
-        .FIELD_OF(RoutePoint, position)
-        .FIELD_OF(RoutePoint, direction);
+    r.AddRecord<WaypointList>("WaypointList").FIELDS_OF(WaypointList, circuit, items);
+    r.AddRecord<RoutePoint>("RoutePoint").FIELDS_OF(RoutePoint, position, direction);
 
     using W = WaypointCircuit;
     r.AddComponentType<W>("WaypointCircuit")
-        .FIELD_OF(W, waypointList)
-        .FIELD_OF(W, smoothRoute)
-        .VALUE_OF(W, numPoints)
-        .VALUE_OF(W, points)
-        .VALUE_OF(W, distances)
+        .FIELDS_OF(W, waypointList, smoothRoute)
+        .VALUES_OF(W, numPoints, points, distances)
         .FIELD_OF(W, editorVisualisationSubsteps)
-        .VALUE_OF(W, Length)
-        .VALUE_OF(W, p0n)
-        .VALUE_OF(W, p1n)
-        .VALUE_OF(W, p2n)
-        .VALUE_OF(W, p3n)
-        .VALUE_OF(W, i)
-        .VALUE_OF(W, Waypoints);
+        .VALUES_OF(W, Length, p0n, p1n, p2n, p3n, i, Waypoints);
 
     using T = WaypointProgressTracker;
     r.AddComponentType<T>("WaypointProgressTracker")
         .FIELD_OF(T, cercuittofollow)
         .VALUE_OF(T, circuit)
-        .FIELD_OF(T, lookAheadForTargetOffset)
-        .FIELD_OF(T, lookAheadForTargetFactor)
-        .FIELD_OF(T, lookAheadForSpeedOffset)
-        .FIELD_OF(T, lookAheadForSpeedFactor)
-        .FIELD_OF(T, progressStyle)
-        .FIELD_OF(T, pointToPointThreshold)
+        .FIELDS_OF(T, lookAheadForTargetOffset, lookAheadForTargetFactor, lookAheadForSpeedOffset,
+                   lookAheadForSpeedFactor, progressStyle, pointToPointThreshold)
         .VALUE_OF(T, progressPoint)
         .FIELD_OF(T, target)
-        .VALUE_OF(T, progressDistance)
-        .VALUE_OF(T, progressNum)
-        .VALUE_OF(T, lastPosition)
-        .VALUE_OF(T, speed)
+        .VALUES_OF(T, progressDistance, progressNum, lastPosition, speed)
         .METHOD_OF(T, Reset);
 
     using A = CarAIControl;
     r.AddComponentType<A>("CarAIControl")
-        .FIELD_OF(A, m_CautiousSpeedFactor)
-        .FIELD_OF(A, m_CautiousMaxAngle)
-        .FIELD_OF(A, m_CautiousMaxDistance)
-        .FIELD_OF(A, m_CautiousAngularVelocityFactor)
-        .FIELD_OF(A, m_SteerSensitivity)
-        .FIELD_OF(A, m_AccelSensitivity)
-        .FIELD_OF(A, m_BrakeSensitivity)
-        .FIELD_OF(A, m_LateralWanderDistance)
-        .FIELD_OF(A, m_LateralWanderSpeed)
-        .FIELD_OF(A, m_AccelWanderAmount)
-        .FIELD_OF(A, m_AccelWanderSpeed)
-        .FIELD_OF(A, m_BrakeCondition)
-        .FIELD_OF(A, m_Driving)
-        .FIELD_OF(A, m_Target)
-        .FIELD_OF(A, m_StopWhenTargetReached)
-        .FIELD_OF(A, m_ReachTargetThreshold)
+        .FIELDS_OF(A, m_CautiousSpeedFactor, m_CautiousMaxAngle, m_CautiousMaxDistance,
+                   m_CautiousAngularVelocityFactor, m_SteerSensitivity, m_AccelSensitivity,
+                   m_BrakeSensitivity, m_LateralWanderDistance, m_LateralWanderSpeed,
+                   m_AccelWanderAmount, m_AccelWanderSpeed, m_BrakeCondition, m_Driving, m_Target,
+                   m_StopWhenTargetReached, m_ReachTargetThreshold)
         .Property("m_RandomPerlin", &A::randomPerlin)
         .FIELD_OF(A, m_CarController)
         .Property("m_AvoidOtherCarTime", &A::avoidOtherCarTime)
@@ -97,22 +66,14 @@ void RegisterAiTypes(TypeRegistry& r) {
     using M = aimanager;
     r.AddComponentType<M>("aimanager")
         .FIELD_OF(M, aicar)
-        .VALUE_OF(M, stopping)
-        .VALUE_OF(M, checkposition)
-        .VALUE_OF(M, checkrotation)
-        .FIELD_OF(M, altercheckposition)
-        .FIELD_OF(M, altercheckrotation)
-        .FIELD_OF(M, lap)
-        .VALUE_OF(M, dwelltime)
-        .VALUE_OF(M, worldfloor)
-        .FIELD_OF(M, start)
-        .FIELD_OF(M, checkpositions)
-        .FIELD_OF(M, lappass)
+        .VALUES_OF(M, stopping, checkposition, checkrotation)
+        .FIELDS_OF(M, altercheckposition, altercheckrotation, lap)
+        .VALUES_OF(M, dwelltime, worldfloor)
+        .FIELDS_OF(M, start, checkpositions, lappass)
         .METHOD_OF(M, startai);
 
     r.AddComponentType<aispawner>("aispawner")
-        .FIELD_OF(aispawner, circuit)
-        .FIELD_OF(aispawner, aicars)
+        .FIELDS_OF(aispawner, circuit, aicars)
         .VALUE_OF(aispawner, aiscript);
 
     r.AddComponentType<dragpointscript>("dragpointscript").FIELD_OF(dragpointscript, dragvalue);

@@ -14,10 +14,7 @@ namespace dustrun {
 // Traffic: put-backs, ray dodging, the traffic car's pin and the staging volumes. The
 // references these cannot run without are required, so a level missing one fails at load.
 void RegisterTrafficTypes(TypeRegistry& r) {
-    r.AddRecord<RaycastHit>("RaycastHit")
-        .FIELD_OF(RaycastHit, distance)
-        .FIELD_OF(RaycastHit, point)
-        .FIELD_OF(RaycastHit, normal);
+    r.AddRecord<RaycastHit>("RaycastHit").FIELDS_OF(RaycastHit, distance, point, normal);
 
     using M = carsmanager;
     r.AddComponentType<M>("carsmanager")
@@ -26,22 +23,12 @@ void RegisterTrafficTypes(TypeRegistry& r) {
         .FIELD_OF(M, aicar)
         .Required()
         .FIELD_OF(M, minheight)
-        .VALUE_OF(M, mindistance)
-        .VALUE_OF(M, nearestwaypoint)
-        .VALUE_OF(M, reset)
-        .VALUE_OF(M, startchecking)
-        .VALUE_OF(M, resetin)
-        .VALUE_OF(M, damptime)
-        .VALUE_OF(M, checkin)
-        .VALUE_OF(M, tok);
+        .VALUES_OF(M, mindistance, nearestwaypoint, reset, startchecking, resetin, damptime,
+                   checkin, tok);
 
     using R = rayvision;
     r.AddComponentType<R>("rayvision")
-        .VALUE_OF(R, Vision)
-        .VALUE_OF(R, Visionl)
-        .VALUE_OF(R, Visionr)
-        .VALUE_OF(R, ldistance)
-        .VALUE_OF(R, rdistance)
+        .VALUES_OF(R, Vision, Visionl, Visionr, ldistance, rdistance)
         .FIELD_OF(R, left)
         .Required()
         .FIELD_OF(R, right)
@@ -55,15 +42,12 @@ void RegisterTrafficTypes(TypeRegistry& r) {
 
     using P = TRAFFPOINTSCRIPT;
     r.AddComponentType<P>("TRAFFPOINTSCRIPT")
-        .FIELD_OF(P, truck2enable)
-        .FIELD_OF(P, truck2disable)
+        .FIELDS_OF(P, truck2enable, truck2disable)
         .VALUE_OF(P, cooldown);
 
     using D = truckdisable;
     r.AddComponentType<D>("truckdisable")
-        .FIELD_OF(D, disable)
-        .FIELD_OF(D, after)
-        .FIELD_OF(D, showobject)
+        .FIELDS_OF(D, disable, after, showobject)
         .VALUE_OF(D, lasttime);
 }
 

@@ -18,69 +18,34 @@ void RegisterCitygenTypes(TypeRegistry& r) {
 
     using G = AN_SimpleCityGenerator;
     r.AddComponentType<G>("AN_SimpleCityGenerator")
-        .FIELD_OF(G, CityZoneCount)
-        .FIELD_OF(G, BigSectorCount)
-        .FIELD_OF(G, SqareLength)
-        .FIELD_OF(G, CityCentre)
-        .FIELD_OF(G, List1x1)
-        .FIELD_OF(G, List1x2)
-        .FIELD_OF(G, ListAngle)
-        .FIELD_OF(G, ListSqare)
-        .FIELD_OF(G, GenerateOnStart)
-        .VALUE_OF(G, MapLength)
-        .VALUE_OF(G, CurrentBigSectorCount)
-        .VALUE_OF(G, IntMap)
-        .VALUE_OF(G, builtCount)
+        .FIELDS_OF(G, CityZoneCount, BigSectorCount, SqareLength, CityCentre, List1x1, List1x2,
+                   ListAngle, ListSqare, GenerateOnStart)
+        .VALUES_OF(G, MapLength, CurrentBigSectorCount, IntMap, builtCount)
         .METHOD_OF(G, Generate);
 
     using D = AN_SimpleDestroy;
     r.AddComponentType<D>("AN_SimpleDestroy")
-        .FIELD_OF(D, Chance)
-        .FIELD_OF(D, DestroyChildrens)
-        .FIELD_OF(D, LeaveCount)
+        .FIELDS_OF(D, Chance, DestroyChildrens, LeaveCount)
         .VALUE_OF(D, i);
 
     using H = AN_HeroController;
     r.AddComponentType<H>("AN_HeroController")
-        .FIELD_OF(H, MoveSpeed)
-        .FIELD_OF(H, JumpForce)
-        .FIELD_OF(H, Sensitivity)
-        .FIELD_OF(H, HideCursor)
-        .FIELD_OF(H, Immoveble)
-        .FIELD_OF(H, AndroidControl)
-        .VALUE_OF(H, jumpFlag)
-        .VALUE_OF(H, xmouse)
-        .VALUE_OF(H, ymouse)
-        .VALUE_OF(H, moveVector)
-        .VALUE_OF(H, startVector)
-        .VALUE_OF(H, yRotation)
-        .METHOD_OF(H, JumpForAndroid)
-        .METHOD_OF(H, Moveble);
+        .FIELDS_OF(H, MoveSpeed, JumpForce, Sensitivity, HideCursor, Immoveble, AndroidControl)
+        .VALUES_OF(H, jumpFlag, xmouse, ymouse, moveVector, startVector, yRotation)
+        .METHODS_OF(H, JumpForAndroid, Moveble);
 
     using V = AN_Viewer;
     r.AddComponentType<V>("AN_Viewer")
-        .FIELD_OF(V, Walk)
-        .FIELD_OF(V, Run)
-        .FIELD_OF(V, Sensitivity)
-        .FIELD_OF(V, HideCursor)
-        .VALUE_OF(V, Move)
-        .VALUE_OF(V, xmouse)
-        .VALUE_OF(V, ymouse)
-        .VALUE_OF(V, yRotation)
-        .VALUE_OF(V, Speed);
+        .FIELDS_OF(V, Walk, Run, Sensitivity, HideCursor)
+        .VALUES_OF(V, Move, xmouse, ymouse, yRotation, Speed);
 
     using W = AN_VideoView;
     r.AddComponentType<W>("AN_VideoView")
-        .FIELD_OF(W, StartInvisible)
-        .FIELD_OF(W, DeltaTime)
-        .FIELD_OF(W, RandomOrder)
-        .FIELD_OF(W, Repeat)
+        .FIELDS_OF(W, StartInvisible, DeltaTime, RandomOrder, Repeat)
         .VALUE_OF(W, k);
 
     r.AddComponentType<CityViewSwitch>("CityViewSwitch")
-        .FIELD_OF(CityViewSwitch, walker)
-        .FIELD_OF(CityViewSwitch, flyer)
-        .FIELD_OF(CityViewSwitch, menuScene)
+        .FIELDS_OF(CityViewSwitch, walker, flyer, menuScene)
         .METHOD_OF(CityViewSwitch, Switch);
 
     r.AddComponentType<QualityHide>("QualityHide").FIELD_OF(QualityHide, hideAtLevel);

@@ -10,11 +10,8 @@ namespace dustrun {
 void RegisterProfileTypes(TypeRegistry& r) {
     using N = savenotice;
     r.AddComponentType<N>("savenotice")
-        .FIELD_OF(N, window)
-        .FIELD_OF(N, message)
-        .FIELD_OF(N, seconds)
-        .METHOD_OF(N, show)
-        .METHOD_OF(N, close);
+        .FIELDS_OF(N, window, message, seconds)
+        .METHODS_OF(N, show, close);
 }
 
 }  // namespace dustrun

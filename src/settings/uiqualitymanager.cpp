@@ -70,20 +70,9 @@ void RegisterQualityPanelTypes(TypeRegistry& r) {
     r.AddRecord<NameValue>("NameValue").FIELD_OF(NameValue, value).FIELD_OF(NameValue, name);
     using Q = UIQualityManager;
     r.AddComponentType<Q>("UIQualityManager")
-        .FIELD_OF(Q, canvas)
-        .FIELD_OF(Q, postProcessVolume)
-        .FIELD_OF(Q, volumes)
-        .FIELD_OF(Q, dpPostProcessing)
-        .FIELD_OF(Q, dpQuality)
-        .FIELD_OF(Q, terrain)
-        .FIELD_OF(Q, detailDensities)
-        .FIELD_OF(Q, dpDetailDensity)
-        .FIELD_OF(Q, shapeQualities)
-        .FIELD_OF(Q, dpShapeQuality)
-        .METHOD_OF(Q, SetPostProcessing)
-        .METHOD_OF(Q, SetQuality)
-        .METHOD_OF(Q, SetDetailDensity)
-        .METHOD_OF(Q, SetShapeQuality);
+        .FIELDS_OF(Q, canvas, postProcessVolume, volumes, dpPostProcessing, dpQuality, terrain,
+                   detailDensities, dpDetailDensity, shapeQualities, dpShapeQuality)
+        .METHODS_OF(Q, SetPostProcessing, SetQuality, SetDetailDensity, SetShapeQuality);
 }
 
 }  // namespace dustrun

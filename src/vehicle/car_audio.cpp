@@ -105,24 +105,15 @@ void RegisterCarAudio(TypeRegistry& r) {
     r.AddEnum<EngineAudioOptions>("EngineAudioOptions", {{"Simple", 0}, {"FourChannel", 1}});
     using A = CarAudio;
     r.AddComponentType<A>("CarAudio")
-        .FIELD_OF(A, engineSoundStyle)
-        .FIELD_OF(A, lowAccelClip)
-        .FIELD_OF(A, lowDecelClip)
-        .FIELD_OF(A, highAccelClip)
-        .FIELD_OF(A, highDecelClip)
+        .FIELDS_OF(A, engineSoundStyle, lowAccelClip, lowDecelClip, highAccelClip, highDecelClip)
         .FIELD_OF(A, pitchMultiplier, {0.0, 10.0})
         .FIELD_OF(A, lowPitchMin, {0.0, 16.0})
         .FIELD_OF(A, lowPitchMax, {0.0, 16.0})
         .FIELD_OF(A, highPitchMultiplier, {0.0, 10.0})
         .FIELD_OF(A, maxRolloffDistance, {0.0, 1e5})  // m
         .FIELD_OF(A, dopplerLevel, {0.0, 5.0})
-        .FIELD_OF(A, useDoppler)
-        .FIELD_OF(A, m_CarController)
-        .VALUE_OF(A, m_LowAccel)
-        .VALUE_OF(A, m_LowDecel)
-        .VALUE_OF(A, m_HighAccel)
-        .VALUE_OF(A, m_HighDecel)
-        .VALUE_OF(A, m_StartedSound);
+        .FIELDS_OF(A, useDoppler, m_CarController)
+        .VALUES_OF(A, m_LowAccel, m_LowDecel, m_HighAccel, m_HighDecel, m_StartedSound);
 }
 
 }  // namespace dustrun

@@ -21,11 +21,7 @@ void RegisterVehicleTypes(TypeRegistry& r) {
     // In the controller's declared order; values the controller computes are read-only.
     using C = CarController;
     r.AddComponentType<C>("CarController")
-        .FIELD_OF(C, isplayer)
-        .FIELD_OF(C, m_CarDriveType)
-        .FIELD_OF(C, m_Wheels)
-        .FIELD_OF(C, m_WheelMeshes)
-        .FIELD_OF(C, m_WheelEffects)
+        .FIELDS_OF(C, isplayer, m_CarDriveType, m_Wheels, m_WheelMeshes, m_WheelEffects)
         .FIELD_OF(C, m_CentreOfMassOffset, {-100, 100})    // m
         .FIELD_OF(C, m_MaximumSteerAngle, {0, 90})         // degrees
         .FIELD_OF(C, m_SteerHelper, {0, 1})                // share
@@ -46,23 +42,11 @@ void RegisterVehicleTypes(TypeRegistry& r) {
         .Property("m_OldRotation", &C::oldRotation)
         .Property("m_CurrentTorque", &C::currentTorque)
         .FIELD_OF(C, nosfactor, {0, 1000})  // factor
-        .VALUE_OF(C, BrakeInput)
-        .VALUE_OF(C, Revs)
-        .VALUE_OF(C, AccelInput)
-        .FIELD_OF(C, drivable)
-        .FIELD_OF(C, carindex)
-        .FIELD_OF(C, torquemodifire)
-        .FIELD_OF(C, tractionmodifire)
-        .FIELD_OF(C, downforcemodifire)
-        .FIELD_OF(C, topspeedmodifire)
-        .FIELD_OF(C, brakesmodifire)
-        .FIELD_OF(C, currentlevel)
-        .FIELD_OF(C, roadeffect)
-        .VALUE_OF(C, CurrentSpeed)
-        .VALUE_OF(C, MaxSpeed)
-        .VALUE_OF(C, CurrentSteerAngle)
-        .METHOD_OF(C, nosmod)
-        .METHOD_OF(C, notnos);
+        .VALUES_OF(C, BrakeInput, Revs, AccelInput)
+        .FIELDS_OF(C, drivable, carindex, torquemodifire, tractionmodifire, downforcemodifire,
+                   topspeedmodifire, brakesmodifire, currentlevel, roadeffect)
+        .VALUES_OF(C, CurrentSpeed, MaxSpeed, CurrentSteerAngle)
+        .METHODS_OF(C, nosmod, notnos);
 
     RegisterCarAudio(r);
 
@@ -71,12 +55,8 @@ void RegisterVehicleTypes(TypeRegistry& r) {
         .FIELD_OF(W, SkidTrailTemplate)
         .Property("skidTrailsDetachedParent", [](const W&) { return W::skidTrailsDetachedParent; })
         .FIELD_OF(W, skidParticles)
-        .VALUE_OF(W, skidding)
-        .VALUE_OF(W, PlayingAudio)
-        .METHOD_OF(W, EmitTyreSmoke)
-        .METHOD_OF(W, EndSkidTrail)
-        .METHOD_OF(W, PlayAudio)
-        .METHOD_OF(W, StopAudio);
+        .VALUES_OF(W, skidding, PlayingAudio)
+        .METHODS_OF(W, EmitTyreSmoke, EndSkidTrail, PlayAudio, StopAudio);
 }
 
 }  // namespace dustrun

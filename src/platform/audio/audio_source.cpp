@@ -69,22 +69,13 @@ void RegisterAudioTypes(TypeRegistry& r) {
         .FIELD_OF(AudioSource, clip)
         .FIELD_OF(AudioSource, volume, {0.0, 1.0})
         .FIELD_OF(AudioSource, pitch, {0.0, 16.0})
-        .FIELD_OF(AudioSource, loop)
-        .FIELD_OF(AudioSource, playOnAwake)
-        .FIELD_OF(AudioSource, randomStartTime)
+        .FIELDS_OF(AudioSource, loop, playOnAwake, randomStartTime)
         .FIELD_OF(AudioSource, spatialBlend, {0.0, 1.0})
         .FIELD_OF(AudioSource, minDistance, {0.0, 1e5})  // m
         .FIELD_OF(AudioSource, maxDistance, {0.0, 1e5})  // m
         .FIELD_OF(AudioSource, dopplerLevel, {0.0, 5.0})
-        .VALUE_OF(AudioSource, isPlaying)
-        .VALUE_OF(AudioSource, isPaused)
-        .VALUE_OF(AudioSource, playCount)
-        .VALUE_OF(AudioSource, time)
-        .METHOD_OF(AudioSource, Play)
-        .METHOD_OF(AudioSource, Stop)
-        .METHOD_OF(AudioSource, Pause)
-        .METHOD_OF(AudioSource, UnPause)
-        .METHOD_OF(AudioSource, SetTime);
+        .VALUES_OF(AudioSource, isPlaying, isPaused, playCount, time)
+        .METHODS_OF(AudioSource, Play, Stop, Pause, UnPause, SetTime);
 }
 
 }  // namespace dustrun

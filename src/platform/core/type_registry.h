@@ -453,6 +453,27 @@ std::decay_t<A> ArgFrom(const Json& j) {
 #define FIELD_OF(Type, member, ...) Field(#member, &Type::member __VA_OPT__(, ) __VA_ARGS__)
 #define VALUE_OF(Type, member) Property(#member, &Type::member)
 #define METHOD_OF(Type, member) Method(#member, &Type::member)
+// Several in a row, in the order given: .FIELDS_OF(R, playerdone, aidone, checks). A field with a
+// range, a unit comment or Required() after it takes a line of its own.
+#define FIELDS_OF(Type, ...) DUSTRUN_EACH_MEMBER(FIELD_OF, Type, __VA_ARGS__)
+#define VALUES_OF(Type, ...) DUSTRUN_EACH_MEMBER(VALUE_OF, Type, __VA_ARGS__)
+#define METHODS_OF(Type, ...) DUSTRUN_EACH_MEMBER(METHOD_OF, Type, __VA_ARGS__)
+
+// One `how(Type, member)` per member, joined by '.'; the usual __VA_OPT__ recursion, rescanned
+// enough times for 256 members.
+#define DUSTRUN_EACH_MEMBER(how, Type, ...) \
+    __VA_OPT__(DUSTRUN_RESCAN(DUSTRUN_EACH_STEP(how, Type, __VA_ARGS__)))
+#define DUSTRUN_EACH_STEP(how, Type, member, ...) \
+    how(Type, member) __VA_OPT__(.DUSTRUN_EACH_AGAIN DUSTRUN_PARENS(how, Type, __VA_ARGS__))
+#define DUSTRUN_EACH_AGAIN() DUSTRUN_EACH_STEP
+#define DUSTRUN_PARENS ()
+#define DUSTRUN_RESCAN(...) \
+    DUSTRUN_RESCAN3(DUSTRUN_RESCAN3(DUSTRUN_RESCAN3(DUSTRUN_RESCAN3(__VA_ARGS__))))
+#define DUSTRUN_RESCAN3(...) \
+    DUSTRUN_RESCAN2(DUSTRUN_RESCAN2(DUSTRUN_RESCAN2(DUSTRUN_RESCAN2(__VA_ARGS__))))
+#define DUSTRUN_RESCAN2(...) \
+    DUSTRUN_RESCAN1(DUSTRUN_RESCAN1(DUSTRUN_RESCAN1(DUSTRUN_RESCAN1(__VA_ARGS__))))
+#define DUSTRUN_RESCAN1(...) __VA_ARGS__
 
 template <class T>
 class TypeBuilder {

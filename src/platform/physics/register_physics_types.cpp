@@ -22,14 +22,9 @@ void RegisterPhysicsTypes(TypeRegistry& r) {
         .FIELD_OF(RigidBody, mass, {1e-3, 1e6})      // kg
         .FIELD_OF(RigidBody, drag, {0, 1e4})         // 1/s
         .FIELD_OF(RigidBody, angularDrag, {0, 1e4})  // 1/s
-        .FIELD_OF(RigidBody, useGravity)
-        .FIELD_OF(RigidBody, isKinematic)
-        .FIELD_OF(RigidBody, freezeRotation)
-        .VALUE_OF(RigidBody, speed)
-        .VALUE_OF(RigidBody, velocity)
-        .VALUE_OF(RigidBody, angularVelocity)
-        .METHOD_OF(RigidBody, Stop)
-        .METHOD_OF(RigidBody, ResetCenterOfMass);
+        .FIELDS_OF(RigidBody, useGravity, isKinematic, freezeRotation)
+        .VALUES_OF(RigidBody, speed, velocity, angularVelocity)
+        .METHODS_OF(RigidBody, Stop, ResetCenterOfMass);
 
     r.AddComponentType<Collider>("Collider")
         .FIELD_OF(Collider, isTrigger)
@@ -48,8 +43,7 @@ void RegisterPhysicsTypes(TypeRegistry& r) {
         .FIELD_OF(CapsuleCollider, direction, {0, 2});  // axis: 0 x, 1 y, 2 z
     r.AddComponentType<MeshCollider>("MeshCollider")
         .Inherit<Collider>()
-        .FIELD_OF(MeshCollider, convex)
-        .FIELD_OF(MeshCollider, mesh)
+        .FIELDS_OF(MeshCollider, convex, mesh)
         .FIELD_OF(MeshCollider, vertices, {-1e5, 1e5})  // m
         .FIELD_OF(MeshCollider, triangles, {0, 1e6});   // vertex indices
     r.AddComponentType<TerrainCollider>("TerrainCollider").Inherit<Collider>();
@@ -60,14 +54,11 @@ void RegisterPhysicsTypes(TypeRegistry& r) {
         .FIELD_OF(Wheel, wheelDampingRate, {0, 1e4})   // N m s
         .FIELD_OF(Wheel, suspensionDistance, {0, 10})  // m
         .FIELD_OF(Wheel, center, {-100, 100})          // m
-        .FIELD_OF(Wheel, suspensionSpring)
-        .FIELD_OF(Wheel, forwardFriction)
-        .FIELD_OF(Wheel, sidewaysFriction)
+        .FIELDS_OF(Wheel, suspensionSpring, forwardFriction, sidewaysFriction)
         .FIELD_OF(Wheel, motorTorque, {-1e6, 1e6})  // N m
         .FIELD_OF(Wheel, brakeTorque, {0, 1e6})     // N m
         .FIELD_OF(Wheel, steerAngle, {-180, 180})   // degrees
-        .VALUE_OF(Wheel, rpm)
-        .VALUE_OF(Wheel, isGrounded)
+        .VALUES_OF(Wheel, rpm, isGrounded)
         .Property("forwardSlip", [](const Wheel& w) { return w.lastHit().forwardSlip; })
         .Property("sidewaysSlip", [](const Wheel& w) { return w.lastHit().sidewaysSlip; })
         .VALUE_OF(Wheel, compression);

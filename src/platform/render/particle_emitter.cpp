@@ -158,32 +158,11 @@ void RegisterParticleTypes(TypeRegistry& r) {
                                {"flame", static_cast<int>(ParticlePreset::ExhaustFlame)},
                                {"splash", static_cast<int>(ParticlePreset::WaterSplash)}});
     r.AddComponentType<ParticleEmitter>("ParticleEmitter")
-        .FIELD_OF(ParticleEmitter, playOnAwake)
-        .FIELD_OF(ParticleEmitter, preset)
-        .FIELD_OF(ParticleEmitter, maxParticles)
-        .FIELD_OF(ParticleEmitter, rateOverTime)
-        .FIELD_OF(ParticleEmitter, lifetime)
-        .FIELD_OF(ParticleEmitter, lifetimeRandom)
-        .FIELD_OF(ParticleEmitter, startSpeed)
-        .FIELD_OF(ParticleEmitter, speedRandom)
-        .FIELD_OF(ParticleEmitter, spread)
-        .FIELD_OF(ParticleEmitter, gravity)
-        .FIELD_OF(ParticleEmitter, drag)
-        .FIELD_OF(ParticleEmitter, startSize)
-        .FIELD_OF(ParticleEmitter, endSize)
-        .FIELD_OF(ParticleEmitter, startColor)
-        .FIELD_OF(ParticleEmitter, endColor)
-        .FIELD_OF(ParticleEmitter, startAlpha)
-        .FIELD_OF(ParticleEmitter, endAlpha)
-        .FIELD_OF(ParticleEmitter, additive)
-        .FIELD_OF(ParticleEmitter, stretch)
-        .VALUE_OF(ParticleEmitter, isPlaying)
-        .VALUE_OF(ParticleEmitter, emittedCount)
-        .VALUE_OF(ParticleEmitter, liveCount)
-        .VALUE_OF(ParticleEmitter, lastEmitPosition)
-        .METHOD_OF(ParticleEmitter, Play)
-        .METHOD_OF(ParticleEmitter, Stop)
-        .METHOD_OF(ParticleEmitter, Emit);
+        .FIELDS_OF(ParticleEmitter, playOnAwake, preset, maxParticles, rateOverTime, lifetime,
+                   lifetimeRandom, startSpeed, speedRandom, spread, gravity, drag, startSize,
+                   endSize, startColor, endColor, startAlpha, endAlpha, additive, stretch)
+        .VALUES_OF(ParticleEmitter, isPlaying, emittedCount, liveCount, lastEmitPosition)
+        .METHODS_OF(ParticleEmitter, Play, Stop, Emit);
 }
 
 }  // namespace dustrun

@@ -25,27 +25,12 @@ void RegisterRenderTypes(TypeRegistry& r) {
                               {"rim", static_cast<int>(PrimitiveMesh::Rim)},
                               {"cone", static_cast<int>(PrimitiveMesh::Cone)}});
     r.AddComponentType<MeshRenderer>("MeshRenderer")
-        .FIELD_OF(MeshRenderer, mesh)
-        .FIELD_OF(MeshRenderer, color)
-        .FIELD_OF(MeshRenderer, visible)
-        .FIELD_OF(MeshRenderer, smoothness)
-        .FIELD_OF(MeshRenderer, emission)
-        .FIELD_OF(MeshRenderer, castShadows);
-    r.AddComponentType<Camera>("Camera")
-        .FIELD_OF(Camera, fieldOfView)
-        .FIELD_OF(Camera, nearClip)
-        .FIELD_OF(Camera, farClip)
-        .FIELD_OF(Camera, depth);
+        .FIELDS_OF(MeshRenderer, mesh, color, visible, smoothness, emission, castShadows);
+    r.AddComponentType<Camera>("Camera").FIELDS_OF(Camera, fieldOfView, nearClip, farClip, depth);
     r.AddComponentType<Light>("Light").FIELD_OF(Light, color).FIELD_OF(Light, intensity);
     r.AddComponentType<RenderSettings>("RenderSettings")
-        .FIELD_OF(RenderSettings, fog)
-        .FIELD_OF(RenderSettings, fogColor)
-        .FIELD_OF(RenderSettings, fogStart)
-        .FIELD_OF(RenderSettings, fogEnd)
-        .FIELD_OF(RenderSettings, ambientColor)
-        .FIELD_OF(RenderSettings, skyColor)
-        .FIELD_OF(RenderSettings, horizonColor)
-        .FIELD_OF(RenderSettings, sunSize);
+        .FIELDS_OF(RenderSettings, fog, fogColor, fogStart, fogEnd, ambientColor, skyColor,
+                   horizonColor, sunSize);
     r.AddRecord<TerrainPatch>("TerrainPatch")
         .FIELD_OF(TerrainPatch, x, {-1e5, 1e5})          // m
         .FIELD_OF(TerrainPatch, z, {-1e5, 1e5})          // m
@@ -69,19 +54,11 @@ void RegisterRenderTypes(TypeRegistry& r) {
         .FIELD_OF(Terrain, patches, {.maxCount = 256})  // each costs a pass over every sample
         .FIELD_OF(Terrain, heightData,
                   {-1e4, 1e4, 1025 * 1025})  // m; the largest resolution squared
-        .FIELD_OF(Terrain, detailObjectDensity)
-        .FIELD_OF(Terrain, detailObjectDistance)
-        .FIELD_OF(Terrain, treeDistance)
-        .FIELD_OF(Terrain, treeDensity)
-        .FIELD_OF(Terrain, treeMinHeight)
-        .FIELD_OF(Terrain, heightmapPixelError)
-        .FIELD_OF(Terrain, decorationSeed)
-        .FIELD_OF(Terrain, shoreHeight)
-        .METHOD_OF(Terrain, Regenerate)
-        .METHOD_OF(Terrain, Flush);
+        .FIELDS_OF(Terrain, detailObjectDensity, detailObjectDistance, treeDistance, treeDensity,
+                   treeMinHeight, heightmapPixelError, decorationSeed, shoreHeight)
+        .METHODS_OF(Terrain, Regenerate, Flush);
     r.AddComponentType<ReflectionProbe>("ReflectionProbe")
-        .FIELD_OF(ReflectionProbe, environment)
-        .FIELD_OF(ReflectionProbe, intensity);
+        .FIELDS_OF(ReflectionProbe, environment, intensity);
     RegisterPostProcessTypes(r);
     RegisterTrailTypes(r);
     RegisterRoadTypes(r);

@@ -51,13 +51,7 @@ void RegisterRoadTypes(TypeRegistry& r) {
     r.AddEnum<RoadSurface>("RoadSurface", {{"asphalt", static_cast<int>(RoadSurface::Asphalt)},
                                            {"dirt", static_cast<int>(RoadSurface::Dirt)}});
     r.AddComponentType<RoadRibbon>("RoadRibbon")
-        .FIELD_OF(RoadRibbon, waypoints)
-        .FIELD_OF(RoadRibbon, closed)
-        .FIELD_OF(RoadRibbon, width)
-        .FIELD_OF(RoadRibbon, vergeWidth)
-        .FIELD_OF(RoadRibbon, surface)
-        .FIELD_OF(RoadRibbon, lift)
-        .FIELD_OF(RoadRibbon, spacing);
+        .FIELDS_OF(RoadRibbon, waypoints, closed, width, vergeWidth, surface, lift, spacing);
     r.AddComponentType<RoadPiece>("RoadPiece")
         .FIELD_OF(RoadPiece, sizeX, {0, 1e4})   // object units
         .FIELD_OF(RoadPiece, sizeZ, {0, 1e4});  // object units

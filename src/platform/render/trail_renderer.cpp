@@ -55,12 +55,7 @@ void TrailRenderer::OnStopRunning() { scene().System<RenderWorld>().Remove(this)
 
 void RegisterTrailTypes(TypeRegistry& r) {
     r.AddComponentType<TrailRenderer>("TrailRenderer")
-        .FIELD_OF(TrailRenderer, width)
-        .FIELD_OF(TrailRenderer, color)
-        .FIELD_OF(TrailRenderer, alpha)
-        .FIELD_OF(TrailRenderer, minVertexDistance)
-        .FIELD_OF(TrailRenderer, maxPoints)
-        .FIELD_OF(TrailRenderer, emitting)
+        .FIELDS_OF(TrailRenderer, width, color, alpha, minVertexDistance, maxPoints, emitting)
         .VALUE_OF(TrailRenderer, pointCount);
 }
 

@@ -11,12 +11,7 @@ void WaterSurface::OnStopRunning() { scene().System<RenderWorld>().Remove(this);
 
 void RegisterWaterTypes(TypeRegistry& r) {
     r.AddComponentType<WaterSurface>("WaterSurface")
-        .FIELD_OF(WaterSurface, sizeX)
-        .FIELD_OF(WaterSurface, sizeZ)
-        .FIELD_OF(WaterSurface, color)
-        .FIELD_OF(WaterSurface, deepColor)
-        .FIELD_OF(WaterSurface, waveScale)
-        .FIELD_OF(WaterSurface, waveSpeed);
+        .FIELDS_OF(WaterSurface, sizeX, sizeZ, color, deepColor, waveScale, waveSpeed);
 }
 
 }  // namespace dustrun

@@ -71,8 +71,7 @@ void SkidTrailLifetime::Update() {
 void RegisterCarVisualTypes(TypeRegistry& r) {
     r.AddComponentType<BrakeLightSwitch>("BrakeLightSwitch").FIELD_OF(BrakeLightSwitch, car);
     r.AddComponentType<SelfRighting>("SelfRighting")
-        .FIELD_OF(SelfRighting, m_WaitTime)
-        .FIELD_OF(SelfRighting, m_VelocityThreshold);
+        .FIELDS_OF(SelfRighting, m_WaitTime, m_VelocityThreshold);
     r.AddComponentType<SuspensionFollower>("SuspensionFollower")
         .FIELD_OF(SuspensionFollower, wheel);
     r.AddComponentType<MudguardSteer>("MudguardSteer").FIELD_OF(MudguardSteer, carController);

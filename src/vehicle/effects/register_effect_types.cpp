@@ -17,28 +17,13 @@ namespace dustrun {
 
 void RegisterVehicleEffectTypes(TypeRegistry& r) {
     r.AddComponentType<effectsscript>("effectsscript")
-        .FIELD_OF(effectsscript, dirtthrow)
-        .FIELD_OF(effectsscript, CONTROLLER)
-        .FIELD_OF(effectsscript, nonbrake)
-        .FIELD_OF(effectsscript, car);
+        .FIELDS_OF(effectsscript, dirtthrow, CONTROLLER, nonbrake, car);
     r.AddComponentType<engineeffect>("engineeffect")
-        .FIELD_OF(engineeffect, script4car)
-        .FIELD_OF(engineeffect, flame1)
-        .FIELD_OF(engineeffect, flame2)
-        .FIELD_OF(engineeffect, source)
-        .FIELD_OF(engineeffect, engine)
-        .VALUE_OF(engineeffect, waittime)
-        .VALUE_OF(engineeffect, testtime)
-        .VALUE_OF(engineeffect, temprevs)
-        .VALUE_OF(engineeffect, firing)
-        .VALUE_OF(engineeffect, i)
-        .VALUE_OF(engineeffect, x);
+        .FIELDS_OF(engineeffect, script4car, flame1, flame2, source, engine)
+        .VALUES_OF(engineeffect, waittime, testtime, temprevs, firing, i, x);
     r.AddComponentType<spark>("spark").FIELD_OF(spark, sparks);
     r.AddComponentType<collision>("collision").FIELD_OF(collision, smashsound);
-    r.AddComponentType<watereffect>("watereffect")
-        .FIELD_OF(watereffect, effect)
-        .FIELD_OF(watereffect, offfx)
-        .FIELD_OF(watereffect, offfy);
+    r.AddComponentType<watereffect>("watereffect").FIELDS_OF(watereffect, effect, offfx, offfy);
     RegisterCarVisualTypes(r);
 }
 
