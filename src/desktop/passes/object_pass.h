@@ -1,0 +1,15 @@
+#pragma once
+// The visible scene meshes, instanced by mesh and level of detail: the matte ones, then the
+// shiny ones with the program that adds the sun's highlight and the sky's reflection.
+#include "desktop/passes/scene_pass.h"
+
+namespace dustrun {
+
+class ObjectPass : public ScenePass {
+  public:
+    RenderPass kind() const override { return RenderPass::Objects; }
+    void Draw(RenderContext& c, FrameState& f) override;
+    bool FlushAfter() const override { return true; }
+};
+
+}  // namespace dustrun
