@@ -21,13 +21,28 @@ uniform float uShadowTexel;
 uniform mat4 uShadowMatrix;  // world to shadow-map texture space
 uniform sampler2DShadow uShadowMap;
 
+// How squarely the sun falls on a surface: 0 edge-on or from behind .. 1 head-on.
+float SunFacing(vec3 n) { return max(dot(n, -uSunDirection), 0.0); }
+
+// Thin or open shapes seen from behind are lit on the side the camera sees. v: unit, to the eye.
+vec3 FacingNormal(vec3 n, vec3 v) { return dot(n, v) < 0.0 ? -n : n; }
+
+// The sun's mirror highlight, sharper with a higher power.
+float SunHighlight(vec3 n, vec3 v, float power) {
+    vec3 h = normalize(v - uSunDirection);
+    return pow(max(dot(n, h), 0.0), power);
+}
+
+// 0 facing the eye .. 1 at a grazing angle, for Fresnel terms.
+float Grazing(vec3 n, vec3 v) { return 1.0 - max(dot(n, v), 0.0); }
+
 // SHADOW_SIDE (set per program) taps along each side of the shadow filter, 0 for no shadows: a
 // constant, so the taps unroll and a software rasteriser runs no loop per pixel.
 float SunShadow(vec3 worldPos, vec3 n) {
 #if SHADOW_SIDE == 0
     return 1.0;
 #else
-    float slope = 1.0 - max(dot(n, -uSunDirection), 0.0);
+    float slope = 1.0 - SunFacing(n);
     vec4 p = uShadowMatrix * vec4(worldPos + n * (0.04 + 0.08 * slope), 1.0);
     vec3 s = p.xyz / p.w;
     s.z -= 0.0015;
@@ -54,6 +69,9 @@ vec3 SkyAt(vec3 dir) {
     return up >= 0.0 ? sky : below;
 }
 
+// The sky seen mirrored in a surface of normal n from the eye's direction v.
+vec3 SkyReflection(vec3 n, vec3 v) { return SkyAt(reflect(-v, n)); }
+
 vec3 AmbientAt(vec3 n) {
     // Sky light from above, warm bounce light from the ground below.
     vec3 skyLight = mix(uAmbient, uSkyColor * 0.9 + uAmbient * 0.3, 0.5);
@@ -62,7 +80,7 @@ vec3 AmbientAt(vec3 n) {
 }
 
 vec3 Lit(vec3 albedo, vec3 worldPos, vec3 n, float shadow) {
-    float sun = max(dot(n, -uSunDirection), 0.0) * shadow;
+    float sun = SunFacing(n) * shadow;
     return albedo * (AmbientAt(n) + uSunColor * sun);
 }
 
@@ -119,19 +137,17 @@ flat in vec3 vSurface;  // smoothness, emission, reflection (0 none .. 1 full, f
 out vec4 fragColor;
 void main() {
     float smoothness = vSurface.x, emission = vSurface.y, reflection = vSurface.z;
-    vec3 n = normalize(vNormal);
     vec3 v = normalize(uCameraPosition - vWorldPosition);
-    if (dot(n, v) < 0.0) n = -n;  // thin or open shapes seen from behind
+    vec3 n = FacingNormal(normalize(vNormal), v);
     float shadow = SunShadow(vWorldPosition, n);
     vec3 color = Lit(vColor, vWorldPosition, n, shadow);
 #ifdef SHINY
     {
-        vec3 h = normalize(v - uSunDirection);
         float power = mix(8.0, 160.0, smoothness);
-        float spec = pow(max(dot(n, h), 0.0), power) * smoothness * (power + 8.0) / 40.0;
+        float spec = SunHighlight(n, v, power) * smoothness * (power + 8.0) / 40.0;
         color += uSunColor * spec * shadow;
-        float fresnel = 0.06 + 0.94 * pow(1.0 - max(dot(n, v), 0.0), 5.0);
-        vec3 sky = SkyAt(reflect(-v, n));
+        float fresnel = 0.06 + 0.94 * pow(Grazing(n, v), 5.0);
+        vec3 sky = SkyReflection(n, v);
         color = mix(color, sky, clamp(reflection * smoothness * (0.25 + fresnel), 0.0, 0.9));
     }
 #endif
@@ -179,13 +195,11 @@ out vec4 fragColor;
 void main() {
     if (vFade < Dither(gl_FragCoord.xy)) discard;
     vec3 albedo = uColorOverride.a > 0.0 ? uColorOverride.rgb : vColor;
-    vec3 n = normalize(vNormal);
     vec3 v = normalize(uCameraPosition - vWorldPosition);
-    if (dot(n, v) < 0.0) n = -n;
+    vec3 n = FacingNormal(normalize(vNormal), v);
     float shadow = SunShadow(vWorldPosition, n);
     // Foliage passes some light through: never fully dark on the shaded side.
-    vec3 color = albedo * (AmbientAt(n) + uSunColor * (max(dot(n, -uSunDirection), 0.0) * 0.8
-                                                       + 0.2) * shadow);
+    vec3 color = albedo * (AmbientAt(n) + uSunColor * (SunFacing(n) * 0.8 + 0.2) * shadow);
     fragColor = vec4(Fogged(color, vWorldPosition), 1.0);
 }
 )";
@@ -263,8 +277,8 @@ void main() {
     vec3 color = Lit(c, vWorldPosition, n, shadow);
     if (uReflection > 0.0 && wWet > 0.0) {
         vec3 v = normalize(uCameraPosition - vWorldPosition);
-        float fresnel = pow(1.0 - max(dot(n, v), 0.0), 4.0);
-        color = mix(color, SkyAt(reflect(-v, n)), wWet * fresnel * 0.6 * uReflection);
+        float fresnel = pow(Grazing(n, v), 4.0);
+        color = mix(color, SkyReflection(n, v), wWet * fresnel * 0.6 * uReflection);
     }
 #endif
     fragColor = vec4(Fogged(color, vWorldPosition), 1.0);
@@ -368,15 +382,13 @@ void main() {
     slope += vec2(-3.3, 2.6) * cos(dot(p, vec2(-3.3, 2.6)) - t * 3.7) * 0.2;
     vec3 n = normalize(vec3(-slope.x * 0.05 * uWave, 1.0, -slope.y * 0.05 * uWave));
     vec3 v = normalize(uCameraPosition - vWorldPosition);
-    float fresnel = 0.04 + 0.96 * pow(1.0 - max(dot(n, v), 0.0), 5.0);
+    float fresnel = 0.04 + 0.96 * pow(Grazing(n, v), 5.0);
     float d = distance(vWorldPosition, uCameraPosition);
     vec3 body = mix(uShallow, uDeep, clamp(0.35 + d / 120.0, 0.0, 1.0));
     float shadow = SunShadow(vWorldPosition, vec3(0.0, 1.0, 0.0));
     vec3 color = body * (AmbientAt(n) + uSunColor * 0.5 * shadow);
-    vec3 sky = SkyAt(reflect(-v, n));
-    color = mix(color, sky, fresnel * (0.35 + 0.6 * uReflection));
-    vec3 h = normalize(v - uSunDirection);
-    color += uSunColor * pow(max(dot(n, h), 0.0), 220.0) * 2.5 * shadow;
+    color = mix(color, SkyReflection(n, v), fresnel * (0.35 + 0.6 * uReflection));
+    color += uSunColor * SunHighlight(n, v, 220.0) * 2.5 * shadow;
     float alpha = mix(0.78, 0.95, fresnel);
     fragColor = vec4(Fogged(color, vWorldPosition), alpha);
 }
