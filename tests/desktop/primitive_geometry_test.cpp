@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+
+#include "platform/physics/collision_primitives.h"
 
 namespace dustrun {
 namespace {
@@ -54,6 +57,49 @@ TEST(PrimitiveGeometry, ClosedShapesFaceOutwardAtTheDocumentedSize) {
                     << "normals disagree with winding";
             }
         }
+}
+
+// Enclosed volume, m^3: positive when the triangles face out.
+float SignedVolume(const std::vector<Vec3>& points, const std::vector<int>& triangles) {
+    float sum = 0.0f;
+    for (std::size_t i = 0; i + 2 < triangles.size(); i += 3)
+        sum += glm::dot(points[static_cast<std::size_t>(triangles[i])],
+                        glm::cross(points[static_cast<std::size_t>(triangles[i + 1])],
+                                   points[static_cast<std::size_t>(triangles[i + 2])]));
+    return sum / 6.0f;
+}
+
+// A MeshCollider naming a primitive collides with what is drawn: its corners are drawn corners,
+// it spans the same size and it encloses the drawn volume, facing out.
+TEST(PrimitiveGeometry, CollidersMatchTheDrawnShapes) {
+    for (const Shape& shape : kShapes) {
+        if (shape.mesh == PrimitiveMesh::Plane) continue;  // no volume to compare
+        SCOPED_TRACE(shape.name);
+        MeshData drawn = BuildPrimitive(shape.mesh, 0);
+        CollisionMesh collider;
+        ASSERT_TRUE(MakeCollisionPrimitive(shape.name, collider));
+        ASSERT_FALSE(collider.triangles.empty());
+        Vec3 lo(1e9f), hi(-1e9f);
+        for (const Vec3& p : collider.vertices) {
+            lo = glm::min(lo, p);
+            hi = glm::max(hi, p);
+            float nearest = 1e9f;
+            for (const MeshVertex& v : drawn.vertices)
+                nearest = std::min(nearest, glm::distance(v.position, p));
+            EXPECT_LT(nearest, 1e-5f) << "collider corner " << p.x << " " << p.y << " " << p.z;
+        }
+        for (int axis = 0; axis < 3; ++axis)
+            EXPECT_NEAR(hi[axis] - lo[axis], shape.extent[axis], 1e-4f);
+
+        std::vector<Vec3> points;
+        std::vector<int> triangles;
+        for (const MeshVertex& v : drawn.vertices) points.push_back(v.position);
+        for (std::uint32_t i : drawn.indices) triangles.push_back(static_cast<int>(i));
+        float drawnVolume = SignedVolume(points, triangles);
+        // The collider is coarser round its axis (fewer slices), so a little smaller.
+        EXPECT_GT(SignedVolume(collider.vertices, collider.triangles), 0.9f * drawnVolume);
+        EXPECT_LE(SignedVolume(collider.vertices, collider.triangles), drawnVolume * 1.0001f);
+    }
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #pragma once
-// The built-in meshes a MeshCollider may name, in the sizes the renderer draws them: box 1 m cube,
-// sphere 1 m across, cylinder 1 m across and 1 m tall along y, capsule 1 m across and 2 m tall
-// along y, plane 1 m square in x-z facing up, quad 1 m square in x-y facing -z.
+// The built-in meshes a MeshCollider may name, from the same shapes the renderer draws: box 1 m
+// cube, sphere 1 m across, cylinder 1 m across and 1 m tall along y, capsule 1 m across and 2 m
+// tall along y, plane 1 m square in x-z facing up, quad 1 m square in x-y facing -z.
 #include <string_view>
 #include <vector>
 
