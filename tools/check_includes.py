@@ -3,8 +3,9 @@
 
 Arrows point down only: the game's folders stand on platform/, desktop/ stands on platform/,
 app/ stands on everything. Inside platform/ the engine core includes nothing else of ours, and no
-two folders include each other, directly or round a loop; the same holds between game folders.
-Only desktop/ and app/ may include SDL, GL, ImGui or OpenAL, so the game runs headless.
+two folders include each other, directly or round a loop. The game's folders stand in one order
+(GAME_ORDER, drawn in docs/ARCHITECTURE.md): each may include only those before it. Only desktop/
+and app/ may include SDL, GL, ImGui or OpenAL, so the game runs headless.
 
 Prints every offending include with its file and line and exits 1; exits 0 when all hold.
 """
@@ -14,25 +15,33 @@ import sys
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 SRC = ROOT / "src"
-GAME = {"profile", "menu", "level", "track", "vehicle", "ai", "settings", "ads", "citygen", "game", "tags"}
+# The game's folders, lowest first: a folder may include only the folders before it.
+GAME_ORDER = [
+    "tags",      # tag names, shared by every folder that compares them
+    "profile",   # the player's saved profile: keys, cars owned, prizes
+    "settings",  # quality presets and the settings panels
+    "vehicle",   # the cars: controller, input, effects, spawning
+    "ai",        # opponents and traffic
+    "race",      # the race kinds, results and rules the track reports to the level
+    "track",     # the race triggers: finish lines, laps, the rally clock
+    "drift",     # the drift map's scorer
+    "ads",       # the drift map's advertising
+    "coins",     # coins that pay money or a bonus
+    "level",     # the open map's level controller
+    "menu",      # the main menu and the garage
+    "citygen",   # the generated city's viewer
+    "game",      # registration of every type, start order, demo content
+]
+GAME = set(GAME_ORDER)
 BACKEND_HEADERS = re.compile(r"^(SDL|GL/|GLES|epoxy/|imgui|AL/|al\.h|alc\.h)")
-# Folder pairs that speak both ways by design, each with its reason.
-TWO_WAY = {
-    frozenset({"level", "track"}): "the track's race rules report finishes, laps and coins to the "
-                                   "level controller, which starts the rally clock",
-}
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 
 
 def unit_of(rel):
-    """The folder a header or source belongs to: platform/<sub> inside the engine, else top.
-    The engine's composition (platform/engine/*.cpp) builds every service, so it stands apart
-    from the engine header that the services' components reach through."""
+    """The folder a header or source belongs to: platform/<sub> inside the engine, else top."""
     parts = pathlib.PurePosixPath(rel).parts
     if len(parts) < 2:
         return None
-    if parts[:2] == ("platform", "engine") and rel.endswith(".cpp"):
-        return "platform/engine (composition)"
     if parts[0] == "platform" and len(parts) >= 3:
         return "platform/" + parts[1]
     return parts[0]
@@ -51,17 +60,20 @@ def allowed(src, dst):
     if src == "desktop":
         return dst.startswith("platform/")
     if src in GAME:
-        return dst.startswith("platform/") or dst in GAME
+        if dst.startswith("platform/"):
+            return True
+        return dst in GAME and GAME_ORDER.index(dst) < GAME_ORDER.index(src)
     return False
 
 
-def main():
+def problems_in(src_root):
+    """Every offending include and folder loop under `src_root`, as printable lines."""
     problems = []
     edges = {}
-    for path in sorted(SRC.rglob("*")):
+    for path in sorted(src_root.rglob("*")):
         if path.suffix not in (".h", ".cpp"):
             continue
-        rel = path.relative_to(SRC).as_posix()
+        rel = path.relative_to(src_root).as_posix()
         src = unit_of(rel)
         for number, line in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
             m = INCLUDE.match(line)
@@ -73,7 +85,7 @@ def main():
                 if BACKEND_HEADERS.match(target) and src not in ("desktop", "app"):
                     problems.append(f"{where}: {src} includes the backend header <{target}>")
                 continue
-            if not (SRC / target).exists():
+            if not (src_root / target).exists():
                 continue
             dst = unit_of(target)
             if dst is None or dst == src:
@@ -104,8 +116,6 @@ def main():
                 group.append(w)
                 if w == v:
                     break
-            if len(group) == 2 and frozenset(group) in TWO_WAY:
-                return
             if len(group) > 1:
                 members = set(group)
                 links = [f"{a} -> {b} at {edges[a][b]}" for a in sorted(members)
@@ -115,7 +125,11 @@ def main():
     for v in sorted(edges):
         if v not in index:
             strongconnect(v)
+    return problems
 
+
+def main():
+    problems = problems_in(SRC)
     for p in problems:
         print(p)
     if problems:

@@ -1,5 +1,6 @@
 #include "ai/aimanager.h"
 
+#include "ai/car_ai_control.h"
 #include "ai/dragpointscript.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
@@ -28,6 +29,12 @@ void aimanager::Start() {
     dwelltime_ = Now() + kDwellSeconds;
     worldfloor_ = WorldFloor(scene());
     if (!aicar) DebugLog::Write("aimanager on " + object().name + " has no aicar body");
+}
+
+void aimanager::StopRacing(RigidBody* body) {
+    if (auto* driver = object().FindInParents<CarAIControl>()) driver->m_Driving = false;
+    start = false;
+    if (body) body->drag = kStoppedDrag;
 }
 
 void aimanager::startai() {

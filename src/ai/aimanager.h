@@ -26,6 +26,9 @@ class aimanager : public Component {
     bool lappass = false;                      // passed the lap gate since the last counted lap
 
     void startai();
+    // The car has completed its race: its driver brakes for good, supervision ends and `body`
+    // (the car's, when it has one) gets the drag of a car coasting to a stop.
+    void StopRacing(RigidBody* body);
 
     // ---- run-time state ----
     bool stopping() const { return stopping_; }            // inside a braking zone and fast there
@@ -38,6 +41,7 @@ class aimanager : public Component {
     static constexpr float kDwellSeconds = 2.0f;  // game-seconds between respawns
     static constexpr float kZoneSpeed = 10.0f;    // m/s above which a braking zone brakes
     static constexpr float kNormalDrag = 0.1f;    // 1/s, the car's drag outside braking zones
+    static constexpr float kStoppedDrag = 0.5f;   // 1/s, the car's drag once it has finished
 
     void Init() override;
     void Start() override;

@@ -1,8 +1,11 @@
 #include "game/register_types.h"
 
+#include "ads/register_ads_types.h"
 #include "ai/register_ai_types.h"
 #include "ai/register_traffic_types.h"
 #include "citygen/register_citygen_types.h"
+#include "coins/register_coin_types.h"
+#include "drift/register_drift_types.h"
 #include "game/demo/demo_types.h"
 #include "game/start_priorities.h"
 #include "level/register_level_types.h"
@@ -13,6 +16,7 @@
 #include "platform/render/register_render_types.h"
 #include "platform/ui/register_ui_types.h"
 #include "profile/register_profile_types.h"
+#include "race/register_race_types.h"
 #include "settings/uiqualitymanager.h"
 #include "track/register_track_types.h"
 #include "vehicle/effects/register_effect_types.h"
@@ -36,7 +40,11 @@ void RegisterAllTypes() {
     RegisterPlayerVehicleTypes(r);
     RegisterVehicleEffectTypes(r);
     RegisterQualityPanelTypes(r);
+    RegisterRaceTypes(r);
     RegisterTrackTypes(r);
+    RegisterDriftTypes(r);
+    RegisterAdsTypes(r);
+    RegisterCoinTypes(r);
     RegisterProfileTypes(r);
     RegisterLevelTypes(r);
     RegisterMenuTypes(r);

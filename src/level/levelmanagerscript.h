@@ -13,6 +13,7 @@
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/core/type_registry.h"
+#include "race/race_report.h"
 
 namespace dustrun {
 
@@ -28,7 +29,7 @@ class spawnscript;
 class LevelAds;
 class SaveTransaction;
 
-class levelmanagerscript : public Component {
+class levelmanagerscript : public RaceReport {
   public:
     levelmanagerscript();
     ~levelmanagerscript() override;
@@ -102,6 +103,13 @@ class levelmanagerscript : public Component {
     // ---- operations ----
     void animate();
     void disableanimate();
+    // The finish lines' report: the driving buttons go once a result is decided; the end
+    // panel and the payout come with the result.
+    void RaceDecided(RaceKind kind) override;
+    void RaceEnded(const RaceResult& result) override;
+    // The same end with the race kind as its word ("lap", "race", "rally"), for callers that
+    // still name it so; `money` is ignored, the prize comes from the save store or the rally
+    // time. An unknown word shows the end panel and pays nothing, as before.
     void endrace(bool victory, const std::string& racetype, int money, float completetime,
                  int position);
     void pause();
@@ -139,6 +147,8 @@ class levelmanagerscript : public Component {
     SceneObject* SpawnOpponent(int index, SceneObject* slot, WaypointCircuit* route);
     void PositionStep();
     void ShakeStep();
+    // The end of any race; null: a kind nobody knows, which shows the panel and pays nothing.
+    void End(const RaceResult* result);
     void EndLap(int place, int offered);
     void EndRally(bool victory, float t);
     void EndSingleLap(bool victory, int offered);

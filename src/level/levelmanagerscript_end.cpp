@@ -1,12 +1,11 @@
 // The race end and its pay-out; pause, resume and leaving for the menu.
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <sstream>
 
 #include "level/level_ads.h"
-#include "level/level_platform.h"
 #include "level/levelmanagerscript.h"
-#include "level/race_rules.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_manager.h"
@@ -14,10 +13,12 @@
 #include "platform/engine/engine.h"
 #include "platform/save/save_store.h"
 #include "platform/save/save_transaction.h"
+#include "platform/services/level_platform.h"
 #include "platform/ui/text.h"
 #include "profile/build_index.h"
 #include "profile/prizes.h"
 #include "profile/save_keys.h"
+#include "race/race_rules.h"
 
 namespace dustrun {
 namespace {
@@ -34,9 +35,19 @@ void SetText(Text* label, const std::string& text) {
 
 }  // namespace
 
-void levelmanagerscript::endrace(bool victory, const std::string& racetype, int money,
+void levelmanagerscript::RaceDecided(RaceKind) { SetActive(carcanvas, false); }
+
+void levelmanagerscript::RaceEnded(const RaceResult& result) { End(&result); }
+
+void levelmanagerscript::endrace(bool victory, const std::string& racetype, int /*money*/,
                                  float completetime, int place) {
-    (void)money;  // callers pass 0; the prize comes from the save store or the rally time
+    const std::optional<RaceKind> kind = RaceKindFromText(racetype);
+    if (!kind) return End(nullptr);
+    const RaceResult result{*kind, victory, completetime, place};
+    End(&result);
+}
+
+void levelmanagerscript::End(const RaceResult* result) {
     ads_->ReloadRewardedIfNeeded();
     if (raceended) return;
     raceended = true;
@@ -46,12 +57,18 @@ void levelmanagerscript::endrace(bool victory, const std::string& racetype, int 
     SetActive(resumebutton, false);
     SetActive(raceendobject, true);
     const int offered = engine().save().LoadInt(savekey::kWinAmount);
-    if (racetype == "lap")
-        EndLap(place, offered);
-    else if (racetype == "rally")
-        EndRally(victory, completetime);
-    else if (racetype == "race")
-        EndSingleLap(victory, offered);
+    if (!result) return;
+    switch (result->kind) {
+        case RaceKind::Lap:
+            EndLap(result->position, offered);
+            break;
+        case RaceKind::Rally:
+            EndRally(result->victory, result->completetime);
+            break;
+        case RaceKind::SingleLap:
+            EndSingleLap(result->victory, offered);
+            break;
+    }
 }
 
 void levelmanagerscript::endracetext(const std::string& args) {

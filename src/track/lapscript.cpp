@@ -3,12 +3,10 @@
 #include <string>
 
 #include "ai/aimanager.h"
-#include "ai/car_ai_control.h"
-#include "level/levelmanagerscript.h"
 #include "platform/core/scene_object.h"
 #include "platform/physics/collider.h"
-#include "platform/physics/rigid_body.h"
 #include "platform/ui/text.h"
+#include "race/race_report.h"
 #include "tags/tags.h"
 
 namespace dustrun {
@@ -26,7 +24,8 @@ void lapscript::OnOverlapBegin(Collider& other) {
     }
     if (!isfinish) return;
     if (o.HasTag(tag::kAiCar)) OpponentCrossing(other);
-    if (laps == playerlaps && manager) manager->endrace(true, "lap", 0, 0.0f, lapraceposition);
+    if (laps == playerlaps && manager)
+        manager->RaceEnded({.kind = RaceKind::Lap, .victory = true, .position = lapraceposition});
 }
 
 void lapscript::PlayerCrossing() {
@@ -48,9 +47,7 @@ void lapscript::OpponentCrossing(Collider& car) {
     supervisor->lappass = false;
     if (supervisor->lap != laps || supervisor->lap == playerlaps) return;
     lapraceposition += 1;
-    if (auto* driver = car.object().FindInParents<CarAIControl>()) driver->m_Driving = false;
-    supervisor->start = false;
-    if (RigidBody* body = car.attachedRigidbody()) body->drag = kStoppedDrag;
+    supervisor->StopRacing(car.attachedRigidbody());
 }
 
 }  // namespace dustrun

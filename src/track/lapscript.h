@@ -9,23 +9,21 @@
 namespace dustrun {
 
 class Text;
-class levelmanagerscript;
+class RaceReport;
 
 class lapscript : public Component {
   public:
     int laps = 3;  // designer
     int playerlaps = 0;
-    levelmanagerscript* manager = nullptr;  // designer
-    int lapraceposition = 1;                // 1 + opponents that finished before the player
-    bool isfinish = false;                  // designer
-    bool playerdone = false;                // passed by the player in the current lap
-    std::vector<lapscript*> checkpoints;    // designer, finish line
-    Text* displaytext = nullptr;            // designer: the lap label
+    RaceReport* manager = nullptr;        // designer
+    int lapraceposition = 1;              // 1 + opponents that finished before the player
+    bool isfinish = false;                // designer
+    bool playerdone = false;              // passed by the player in the current lap
+    std::vector<lapscript*> checkpoints;  // designer, finish line
+    Text* displaytext = nullptr;          // designer: the lap label
 
     void Start() override;
     void OnOverlapBegin(Collider& other) override;
-
-    static constexpr float kStoppedDrag = 0.5f;  // 1/s, on an opponent that has finished
 
   private:
     void PlayerCrossing();

@@ -1,11 +1,11 @@
 #include "track/racecopmpletescript.h"
 
-#include "level/levelmanagerscript.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/engine/engine.h"
 #include "platform/physics/collider.h"
 #include "platform/ui/text.h"
+#include "race/race_report.h"
 #include "tags/tags.h"
 
 namespace dustrun {
@@ -46,7 +46,7 @@ void racecopmpletescript::Update() {
         scene().time().realtimeSinceStartup <= static_cast<double>(waittime))
         return;
     engine().time().timeScale = 1.0f;
-    if (manager) manager->endrace(victory, "race", 0, 0.0f, 0);
+    if (manager) manager->RaceEnded({.kind = RaceKind::SingleLap, .victory = victory});
     racecomplete = true;
 }
 

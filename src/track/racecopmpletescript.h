@@ -9,7 +9,7 @@
 namespace dustrun {
 
 class Text;
-class levelmanagerscript;
+class RaceReport;
 
 class racecopmpletescript : public Component {
   public:
@@ -22,8 +22,8 @@ class racecopmpletescript : public Component {
     bool endgame = false;                      // the result is decided
     float waittime = 0.0f;                     // real clock, s: when the result is handed over
     bool victory = false;
-    levelmanagerscript* manager = nullptr;  // designer, finish line
-    bool racecomplete = false;              // the result has been handed over
+    RaceReport* manager = nullptr;  // designer, finish line
+    bool racecomplete = false;      // the result has been handed over
 
     void OnOverlapBegin(Collider& other) override;
     void Update() override;

@@ -1,12 +1,12 @@
 #include "track/rallyscript.h"
 
-#include "level/levelmanagerscript.h"
-#include "level/race_rules.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/engine/engine.h"
 #include "platform/physics/collider.h"
 #include "platform/ui/text.h"
+#include "race/race_report.h"
+#include "race/race_rules.h"
 #include "tags/tags.h"
 #include "track/racecopmpletescript.h"
 
@@ -42,7 +42,7 @@ void rallyscript::Decide(bool won) {
     endgame = true;
     waittime =
         static_cast<float>(scene().time().realtimeSinceStartup) + racecopmpletescript::kResultDelay;
-    if (manager && manager->carcanvas) manager->carcanvas->SetActive(false);
+    if (manager) manager->RaceDecided(RaceKind::Rally);
 }
 
 void rallyscript::Update() {
@@ -57,7 +57,9 @@ void rallyscript::Update() {
         scene().time().realtimeSinceStartup > static_cast<double>(waittime)) {
         engine().time().timeScale = 1.0f;
         handedOver_ = true;
-        if (manager) manager->endrace(victory, "rally", 0, timebonus, 0);
+        if (manager)
+            manager->RaceEnded(
+                {.kind = RaceKind::Rally, .victory = victory, .completetime = timebonus});
     }
 }
 

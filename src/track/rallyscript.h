@@ -9,7 +9,7 @@ namespace dustrun {
 
 class SceneObject;
 class Text;
-class levelmanagerscript;
+class RaceReport;
 
 class rallyscript : public Component {
   public:
@@ -19,12 +19,12 @@ class rallyscript : public Component {
     int checkss = 0;
     Text* Disptext = nullptr;  // designer, finish line: time left, then "Times Up !"
     bool endgame = false;
-    float waittime = 0.0f;                  // real clock, s
-    float completetimeinseconds = 120.0f;   // designer: the time limit, s
-    float timer = 0.0f;                     // game clock, s: the deadline
-    float timebonus = 0.0f;                 // minutes since "Go!", two decimals
-    bool starttimer = false;                // the clock runs
-    levelmanagerscript* manager = nullptr;  // designer
+    float waittime = 0.0f;                 // real clock, s
+    float completetimeinseconds = 120.0f;  // designer: the time limit, s
+    float timer = 0.0f;                    // game clock, s: the deadline
+    float timebonus = 0.0f;                // minutes since "Go!", two decimals
+    bool starttimer = false;               // the clock runs
+    RaceReport* manager = nullptr;         // designer
     bool victory = false;
     float starttime = 0.0f;           // game clock, s: "Go!"
     SceneObject* timeicon = nullptr;  // designer

@@ -1,20 +1,12 @@
 #include "track/register_track_types.h"
 
-#include "level/levelmanagerscript.h"
-#include "platform/audio/audio_source.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/type_registry.h"
-#include "platform/physics/rigid_body.h"
 #include "platform/ui/text.h"
-#include "track/adscript.h"
-#include "track/coinscript.h"
-#include "track/driftmap.h"
+#include "race/race_report.h"
 #include "track/lapscript.h"
 #include "track/racecopmpletescript.h"
 #include "track/rallyscript.h"
-#include "vehicle/car_controller.h"
-#include "vehicle/car_user_control.h"
-#include "vehicle/spawnscript.h"
 
 namespace dustrun {
 
@@ -45,21 +37,6 @@ void RegisterTrackTypes(TypeRegistry& r) {
         .VALUES_OF(Y, victory, starttime)
         .FIELD_OF(Y, timeicon)
         .METHOD_OF(Y, timerstart);
-
-    using D = driftmap;
-    r.AddComponentType<D>("driftmap")
-        .FIELDS_OF(D, leftbut, rightbut, steeringbut, driftreward, carspawner)
-        .VALUES_OF(D, totaldriftreward, roundoffreward, tempreward, moneytoreward)
-        .METHOD_OF(D, doublereward);
-
-    using A = ADSCRIPT;
-    r.AddComponentType<A>("ADSCRIPT")
-        .FIELDS_OF(A, interdelay, nextinter, rewardtext)
-        .VALUE_OF(A, showads)
-        .METHOD_OF(A, showad);
-
-    using C = coinscript;
-    r.AddComponentType<C>("coinscript").FIELDS_OF(C, label, value, coin).VALUE_OF(C, collected);
 }
 
 }  // namespace dustrun

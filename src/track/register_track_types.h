@@ -1,6 +1,6 @@
 #pragma once
 namespace dustrun {
 class TypeRegistry;
-// The race rules on the track: finish lines, laps, the rally, drift scoring, coins.
+// The race rules on the track: finish lines, laps and the rally.
 void RegisterTrackTypes(TypeRegistry& registry);
 }  // namespace dustrun

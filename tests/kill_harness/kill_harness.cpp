@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "coins/coinscript.h"
 #include "game/register_types.h"
 #include "level/levelmanagerscript.h"
 #include "menu/mainmenuescript.h"
@@ -44,7 +45,6 @@
 #include "profile/car_record.h"
 #include "profile/save_keys.h"
 #include "syscall_faults.h"
-#include "track/coinscript.h"
 
 namespace dustrun::killharness {
 namespace {

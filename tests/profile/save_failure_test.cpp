@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "coins/coinscript.h"
 #include "level/levelmanagerscript.h"
 #include "menu/mainmenuescript.h"
 #include "platform/ads/unit_ad_network.h"
@@ -22,7 +23,6 @@
 #include "profile/save_keys.h"
 #include "profile/savenotice.h"
 #include "support/failing_disk.h"
-#include "track/coinscript.h"
 
 namespace dustrun {
 namespace {

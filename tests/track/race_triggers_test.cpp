@@ -4,6 +4,7 @@
 
 #include "ai/aimanager.h"
 #include "ai/car_ai_control.h"
+#include "coins/coinscript.h"
 #include "level/levelmanagerscript.h"
 #include "platform/core/scene.h"
 #include "platform/physics/collider.h"
@@ -12,7 +13,6 @@
 #include "platform/ui/text.h"
 #include "profile/save_keys.h"
 #include "support/test_engine.h"
-#include "track/coinscript.h"
 #include "track/lapscript.h"
 #include "track/racecopmpletescript.h"
 #include "track/rallyscript.h"

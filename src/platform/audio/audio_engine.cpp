@@ -34,7 +34,10 @@ AudioEngine::~AudioEngine() = default;
 
 void AudioEngine::EndFrame(Scene* scene, float realDt) {
     AudioWorld* world = scene ? scene->FindSystem<AudioWorld>() : nullptr;
-    if (world) ApplyReport(*world);
+    if (world) {
+        world->Bind(this);
+        ApplyReport(*world);
+    }
     if (scene) PlaceListener(*scene);
     Publish(world, scene ? scene->time().deltaTime : 0.0f);
     if (drive_ == Drive::FrameClock) {

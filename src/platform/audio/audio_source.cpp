@@ -5,14 +5,15 @@
 #include "platform/audio/audio_engine.h"
 #include "platform/audio/audio_world.h"
 #include "platform/audio/clip_library.h"
+#include "platform/audio/spectrum.h"
+#include "platform/core/engine_core.h"
 #include "platform/core/scene.h"
 #include "platform/core/type_registry.h"
-#include "platform/engine/engine.h"
 
 namespace dustrun {
 
 void AudioSource::Play() {
-    if (randomStartTime) startAt_ = engine().random().Range(0.0f, clipLength());
+    if (randomStartTime) startAt_ = scene().core().random().Range(0.0f, clipLength());
     position_ = startAt_;
     playing_ = true;
     paused_ = false;
@@ -48,7 +49,12 @@ float AudioSource::clipLength() const {
 
 void AudioSource::GetSpectrumData(std::span<float> out, int channel, SpectrumWindow window) {
     (void)channel;  // mono clips: every channel is the same
-    engine().audio().Spectrum(*this, out, window);
+    if (AudioEngine* audio = scene().System<AudioWorld>().audio())
+        return audio->Spectrum(*this, out, window);
+    // Not played yet: no voice, so silence, but the next frame gives this source a tap.
+    if (!SpectrumAnalyzer::ValidBins(static_cast<int>(out.size()))) return;
+    wantsSpectrum_ = true;
+    std::fill(out.begin(), out.end(), 0.0f);
 }
 
 void AudioSource::OnStartRunning() {

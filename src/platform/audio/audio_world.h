@@ -1,6 +1,7 @@
 #pragma once
 // The scene's live sound sources, so the audio engine need not walk every object. A source joins
-// in OnStartRunning and leaves in OnStopRunning.
+// in OnStartRunning and leaves in OnStopRunning. The audio engine that plays the scene binds
+// itself here each frame, so sources reach it without knowing the engine that owns it.
 #include <algorithm>
 #include <vector>
 
@@ -8,6 +9,7 @@
 
 namespace dustrun {
 
+class AudioEngine;
 class AudioSource;
 
 class AudioWorld : public SceneSystem {
@@ -20,9 +22,13 @@ class AudioWorld : public SceneSystem {
     void Remove(AudioSource* s) {
         sources_.erase(std::remove(sources_.begin(), sources_.end(), s), sources_.end());
     }
+    // Null until the scene's first frame is played.
+    AudioEngine* audio() const { return audio_; }
+    void Bind(AudioEngine* audio) { audio_ = audio; }
 
   private:
     std::vector<AudioSource*> sources_;
+    AudioEngine* audio_ = nullptr;
 };
 
 }  // namespace dustrun

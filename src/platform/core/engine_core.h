@@ -4,6 +4,7 @@
 // that stand on core (input, saves...); core only hands a reference to it back to components.
 #include "platform/core/assets.h"
 #include "platform/core/game_time.h"
+#include "platform/core/math.h"
 #include "platform/core/scene_manager.h"
 
 namespace dustrun {
@@ -18,12 +19,14 @@ class EngineCore {
     GameTime& time() { return time_; }
     AssetStore& assets() { return assets_; }
     SceneManager& scenes() { return scenes_; }
+    // The game's one random sequence, seeded once, so a seeded run plays the same every time.
+    Random& random() { return random_; }
     // The whole engine this core belongs to (complete only where platform/engine is included).
     Engine& engine() const { return engine_; }
 
   protected:
-    EngineCore(Engine& engine, const std::filesystem::path& assets)
-        : engine_(engine), assets_(assets), scenes_(*this) {}
+    EngineCore(Engine& engine, const std::filesystem::path& assets, std::uint64_t seed)
+        : engine_(engine), assets_(assets), scenes_(*this), random_(seed) {}
     ~EngineCore() = default;
 
   private:
@@ -31,6 +34,7 @@ class EngineCore {
     GameTime time_;
     AssetStore assets_;
     SceneManager scenes_;
+    Random random_;
 };
 
 }  // namespace dustrun

@@ -13,8 +13,7 @@
 namespace dustrun {
 
 Engine::Engine(const EngineConfig& config)
-    : EngineCore(*this, config.assets),
-      random_(config.seed),
+    : EngineCore(*this, config.assets, config.seed),
       save_(std::make_unique<SaveStore>(config.saveFolder)),
       audio_(std::make_unique<AudioEngine>()),
       headless_(config.headless),

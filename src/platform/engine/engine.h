@@ -33,7 +33,6 @@ class Engine : public EngineCore {
     explicit Engine(const EngineConfig& config);
     ~Engine();
 
-    Random& random() { return random_; }
     LocalClock& localClock() { return localClock_; }
     InputState& input() { return input_; }
     SaveStore& save() { return *save_; }
@@ -56,7 +55,6 @@ class Engine : public EngineCore {
     void Tick(float realDt);
 
   private:
-    Random random_;
     LocalClock localClock_;
     InputState input_;
     std::unique_ptr<SaveStore> save_;

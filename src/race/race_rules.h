@@ -1,5 +1,5 @@
 #pragma once
-// The level's tables and formulas, apart from the scene so that they can be checked alone:
+// The race's tables and formulas, apart from the scene so that they can be checked alone:
 // opponent tiers and tuning, prizes, the live position label, the countdown label, the shake
 // filter and the number format of the end-panel lines.
 #include <string>

@@ -1,8 +1,7 @@
-#include "track/coinscript.h"
+#include "coins/coinscript.h"
 
 #include <string>
 
-#include "level/level_platform.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/scene_object.h"
 #include "platform/engine/engine.h"
@@ -10,6 +9,7 @@
 #include "platform/physics/rigid_body.h"
 #include "platform/save/save_store.h"
 #include "platform/save/save_transaction.h"
+#include "platform/services/level_platform.h"
 #include "platform/ui/text.h"
 #include "profile/save_keys.h"
 #include "tags/tags.h"

@@ -1,4 +1,4 @@
-#include "track/driftmap.h"
+#include "drift/driftmap.h"
 
 #include <cmath>
 #include <string>

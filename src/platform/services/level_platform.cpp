@@ -1,4 +1,4 @@
-#include "level/level_platform.h"
+#include "platform/services/level_platform.h"
 
 #include "platform/audio/audio_engine.h"
 #include "platform/core/component.h"

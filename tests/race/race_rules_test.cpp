@@ -1,5 +1,5 @@
 // The level's tables and formulas.
-#include "level/race_rules.h"
+#include "race/race_rules.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "level/race_rules.h"
+#include "race/race_rules.h"
 
 #include <charconv>
 

@@ -1,14 +1,14 @@
-#include "track/adscript.h"
+#include "ads/adscript.h"
 
 #include <string>
 
+#include "drift/driftmap.h"
 #include "platform/ads/ad_services.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/engine/engine.h"
 #include "platform/ui/text.h"
-#include "track/driftmap.h"
 
 namespace dustrun {
 namespace {

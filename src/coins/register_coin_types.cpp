@@ -1,0 +1,17 @@
+#include "coins/register_coin_types.h"
+
+#include "coins/coinscript.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/scene_object.h"
+#include "platform/core/type_registry.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/ui/text.h"
+
+namespace dustrun {
+
+void RegisterCoinTypes(TypeRegistry& r) {
+    using C = coinscript;
+    r.AddComponentType<C>("coinscript").FIELDS_OF(C, label, value, coin).VALUE_OF(C, collected);
+}
+
+}  // namespace dustrun

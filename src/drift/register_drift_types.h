@@ -1,0 +1,6 @@
+#pragma once
+namespace dustrun {
+class TypeRegistry;
+// The drift map's scorer.
+void RegisterDriftTypes(TypeRegistry& registry);
+}  // namespace dustrun
