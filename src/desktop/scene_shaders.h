@@ -1,7 +1,8 @@
 #pragma once
 // The scene's GLSL, kept valid as both 330 core and ES 300 (the version line is put in front by
 // ShaderProgram). Every lit fragment shader starts with kLightingChunk: sun with a filtered
-// shadow map, a sky-and-ground ambient, an optional sky reflection and distance fog.
+// shadow map, a sky-and-ground ambient, an optional sky reflection and distance fog. Defined in
+// scene_shaders.cpp (lighting, meshes), ground_shaders.cpp and effect_shaders.cpp.
 namespace dustrun::shaders {
 
 extern const char* const kLightingChunk;
