@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <thread>
 
 #include "app/clips_command.h"
 #include "app/option_checks.h"
@@ -229,8 +230,11 @@ int RunCommandLine(int argc, char** argv) {
         saveDir.empty() ? SaveStore::DefaultFolder() : std::filesystem::path(saveDir);
     config.seed = seed;
     config.headless = !window;
+    // In the window every clip is made beside the first frames rather than before them (a clip
+    // asked for sooner is made on the spot); headless, a clip nobody hears is never made.
+    std::jthread clipMaker;
+    if (window) clipMaker = std::jthread([] { ClipLibrary::SynthesizeAll(); });
     Engine engine(config);
-    ClipLibrary::SynthesizeAll();  // all sound made up front, not at the first coin
     try {
         // A level entered directly behaves as if the menu had opened it.
         if (sceneIndex != buildindex::kMenu)
