@@ -14,9 +14,9 @@ class Text;
 
 class ADSCRIPT : public Component {
   public:
-    float interdelay = 180.0f;   // designer: game-seconds between interstitials
-    float nextinter = 0.0f;      // game clock, s: the next interstitial
-    Text* rewardtext = nullptr;  // designer
+    float interdelay = 180.0f;  // designer: game-seconds between interstitials
+    float nextinter = 0.0f;     // game clock, s: the next interstitial
+    Ref<Text> rewardtext;       // designer
     bool showads = true;
 
     void showad();

@@ -15,15 +15,16 @@ class SceneObject;
 class aimanager : public Component {
   public:
     // ---- designer settings ----
-    RigidBody* aicar = nullptr;           // the car's own body
+    Ref<RigidBody> aicar;                 // the car's own body
     Vec3 altercheckposition{0.0f};        // world, m; kept for the level data, nothing reads it
     Quat altercheckrotation{1, 0, 0, 0};  // kept for the level data, nothing reads it
 
     // ---- race state, read and written by the race rules ----
-    int lap = 0;                               // laps completed, counted by the lap finish line
-    bool start = false;                        // supervision on
-    std::vector<SceneObject*> checkpositions;  // distinct checkpoints, in the order first passed
-    bool lappass = false;                      // passed the lap gate since the last counted lap
+    int lap = 0;         // laps completed, counted by the lap finish line
+    bool start = false;  // supervision on
+    std::vector<Ref<SceneObject>>
+        checkpositions;    // distinct checkpoints, in the order first passed
+    bool lappass = false;  // passed the lap gate since the last counted lap
 
     void startai();
     // The car has completed its race: its driver brakes for good, supervision ends and `body`

@@ -14,7 +14,7 @@ class WaypointProgressTracker;
 class aispawner : public Component {
   public:
     // ---- designer settings ----
-    WaypointCircuit* circuit = nullptr;
+    Ref<WaypointCircuit> circuit;
     std::vector<TemplateRef> aicars;  // opponent car templates; only the first is used
 
     // ---- run-time state ----
@@ -23,7 +23,7 @@ class aispawner : public Component {
     void Start() override;
 
   private:
-    WaypointProgressTracker* aiscript_ = nullptr;
+    Ref<WaypointProgressTracker> aiscript_;
 };
 
 }  // namespace dustrun

@@ -40,7 +40,8 @@ float CarAIControl::PlannedSpeed() {
     if (cornerGrip <= 0.0f || brakingGrip <= 0.0f) return kNoLimit;
     if (!tracker_) tracker_ = Find<WaypointProgressTracker>();  // added after Start
     if (!tracker_ || !tracker_->enabled()) return kNoLimit;     // resting: not on the route yet
-    WaypointCircuit* route = tracker_->circuit() ? tracker_->circuit() : tracker_->cercuittofollow;
+    WaypointCircuit* route =
+        tracker_->circuit() ? tracker_->circuit() : tracker_->cercuittofollow.get();
     if (!route) return kNoLimit;
     if (route != plannedRoute_ || cornerGrip != plannedCornerGrip_ ||
         brakingGrip != plannedBrakingGrip_) {

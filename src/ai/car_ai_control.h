@@ -36,11 +36,11 @@ class CarAIControl : public Component {
     float m_AccelWanderAmount = 0.1f;      // share of the throttle that wanders, 0..1
     float m_AccelWanderSpeed = 0.1f;       // noise rate of the throttle wander, per game-second
     BrakeCondition m_BrakeCondition = BrakeCondition::TargetDistance;
-    bool m_Driving = false;           // false: full brakes every step
-    SceneObject* m_Target = nullptr;  // the route tracker's target
+    bool m_Driving = false;     // false: full brakes every step
+    Ref<SceneObject> m_Target;  // the route tracker's target
     bool m_StopWhenTargetReached = false;
     float m_ReachTargetThreshold = 2.0f;  // m from the aim point that counts as reached
-    CarController* m_CarController = nullptr;
+    Ref<CarController> m_CarController;
     bool go = false;  // set at the race start; until then the driver sends nothing
     // Steering units Move gets per unit of this driver's -1..1. Opponents keep 1; as the autopilot
     // on a player's car (1 degree per unit) it is that car's full lock, 25.
@@ -104,9 +104,9 @@ class CarAIControl : public Component {
     float m_AvoidOtherCarTime = 0.0f;
     float m_AvoidOtherCarSlowdown = 0.0f;
     float m_AvoidPathOffset = 0.0f;
-    RigidBody* m_Rigidbody = nullptr;
+    Ref<RigidBody> m_Rigidbody;
 
-    WaypointProgressTracker* tracker_ = nullptr;  // the car's own, for where it is on the route
+    Ref<WaypointProgressTracker> tracker_;  // the car's own, for where it is on the route
     RouteSpeedPlan plan_;
     // What plan_ was built from: a change to either rebuilds it.
     const WaypointCircuit* plannedRoute_ = nullptr;

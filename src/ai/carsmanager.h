@@ -14,8 +14,8 @@ class SceneObject;
 class carsmanager : public Component {
   public:
     // ---- designer settings ----
-    std::vector<SceneObject*> waypoints;  // points the car may be put back on
-    RigidBody* aicar = nullptr;           // the car's body
+    std::vector<Ref<SceneObject>> waypoints;  // points the car may be put back on
+    Ref<RigidBody> aicar;                     // the car's body
     // Below this height the car counts as fallen off the map, m. The rule was written for
     // maps whose ground lies above 105 m; ours sets it to its own floor.
     float minheight = 105.0f;

@@ -8,7 +8,7 @@ class RigidBody;
 
 class dragscript : public Component {
   public:
-    RigidBody* trafcar = nullptr;  // the traffic car's own body
+    Ref<RigidBody> trafcar;  // the traffic car's own body
 
     void OnContactBegin(const Contact& collision) override;
     void Update() override;

@@ -21,11 +21,11 @@ class rayvision : public Component {
     float rdistance = 0.0f;  // free space to the right, m
 
     // ---- designer settings ----
-    SceneObject* left = nullptr;   // left front sensor; its forward axis is the ray
-    SceneObject* right = nullptr;  // right front sensor
-    float waittime = 0.0f;         // game clock until which it only rests, s
-    RigidBody* car = nullptr;      // the car's body
-    float raylength = 0.0f;        // centre forward ray, m, >= 0
+    Ref<SceneObject> left;   // left front sensor; its forward axis is the ray
+    Ref<SceneObject> right;  // right front sensor
+    float waittime = 0.0f;   // game clock until which it only rests, s
+    Ref<RigidBody> car;      // the car's body
+    float raylength = 0.0f;  // centre forward ray, m, >= 0
 
     void PhysicsStep() override;
 

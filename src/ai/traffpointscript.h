@@ -9,9 +9,9 @@ class SceneObject;
 
 class TRAFFPOINTSCRIPT : public Component {
   public:
-    SceneObject* truck2enable = nullptr;   // switched on when it fires
-    SceneObject* truck2disable = nullptr;  // switched off when it fires
-    float cooldown = 0.0f;                 // game clock before which it cannot fire again, s
+    Ref<SceneObject> truck2enable;   // switched on when it fires
+    Ref<SceneObject> truck2disable;  // switched off when it fires
+    float cooldown = 0.0f;           // game clock before which it cannot fire again, s
 
     void Start() override { cooldown = 0.0f; }
     void OnOverlapBegin(Collider& other) override;

@@ -11,10 +11,10 @@ class SceneObject;
 
 class truckdisable : public Component {
   public:
-    bool disable = false;                  // unused
-    float after = 0.0f;                    // unused
-    std::vector<SceneObject*> showobject;  // shown while the player is near
-    float lasttime = 0.0f;                 // game clock of the latest step with the player inside
+    bool disable = false;                      // unused
+    float after = 0.0f;                        // unused
+    std::vector<Ref<SceneObject>> showobject;  // shown while the player is near
+    float lasttime = 0.0f;  // game clock of the latest step with the player inside
 
     void OnOverlapStep(Collider& other) override;
     void Update() override;

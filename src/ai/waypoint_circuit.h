@@ -12,8 +12,8 @@ class SceneObject;
 class WaypointCircuit;
 
 struct WaypointList {
-    WaypointCircuit* circuit = nullptr;  // back-reference, set only by the route drawing
-    std::vector<SceneObject*> items;     // the waypoints, in route order
+    Ref<WaypointCircuit> circuit;         // back-reference, set only by the route drawing
+    std::vector<Ref<SceneObject>> items;  // the waypoints, in route order
 };
 
 struct RoutePoint {
@@ -32,7 +32,7 @@ class WaypointCircuit : public Component {
     RoutePoint GetRoutePoint(float dist);
     Vec3 GetRoutePosition(float dist);
     float Length() const { return length_; }  // m, the whole loop; 0 until the first query
-    const std::vector<SceneObject*>& Waypoints() const { return waypointList.items; }
+    const std::vector<Ref<SceneObject>>& Waypoints() const { return waypointList.items; }
 
     // Points of the route for drawing it: samples of the curve, or the waypoints, closed back
     // to the first waypoint. Re-reads the waypoints first.

@@ -17,8 +17,8 @@ enum class ProgressStyle {
 class WaypointProgressTracker : public Component {
   public:
     // ---- wired by whoever creates the car, before its Start ----
-    WaypointCircuit* cercuittofollow = nullptr;
-    SceneObject* target = nullptr;  // made at Start when the template brings none
+    Ref<WaypointCircuit> cercuittofollow;
+    Ref<SceneObject> target;  // made at Start when the template brings none
 
     // ---- designer settings ----
     float lookAheadForTargetOffset = 5.0f;  // m the target runs ahead of the progress point at rest
@@ -52,7 +52,7 @@ class WaypointProgressTracker : public Component {
     void UpdatePointToPoint(const Vec3& carPosition);
     void PlaceTargetOnWaypoint();
 
-    WaypointCircuit* circuit_ = nullptr;
+    Ref<WaypointCircuit> circuit_;
     RoutePoint progressPoint_;
     float progressDistance_ = 0.0f;
     int progressNum_ = 0;

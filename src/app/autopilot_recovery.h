@@ -14,11 +14,11 @@ class helpscript;
 
 class AutopilotRecovery : public Component {
   public:
-    CarController* car = nullptr;
-    helpscript* help = nullptr;  // the car's, which knows the last checkpoint
-    WaypointProgressTracker* tracker = nullptr;
-    WaypointCircuit* route = nullptr;
-    RouteJoin* join = nullptr;  // nothing is done before the car has joined its route
+    Ref<CarController> car;
+    Ref<helpscript> help;  // the car's, which knows the last checkpoint
+    Ref<WaypointProgressTracker> tracker;
+    Ref<WaypointCircuit> route;
+    Ref<RouteJoin> join;        // nothing is done before the car has joined its route
     float stuckSeconds = 4.0f;  // game-seconds standing before the reset
     float stuckMph = 1.0f;      // slower than this counts as standing
 

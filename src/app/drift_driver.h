@@ -14,9 +14,9 @@ class RouteJoin;
 class DriftDriver : public Component {
   public:
     // ---- set by whoever attaches it ----
-    CarAIControl* ai = nullptr;  // decides the line; its own `go` stays off
-    CarController* car = nullptr;
-    RouteJoin* join = nullptr;  // no slide before the car is on the circle
+    Ref<CarAIControl> ai;  // decides the line; its own `go` stays off
+    Ref<CarController> car;
+    Ref<RouteJoin> join;        // no slide before the car is on the circle
     float turn = -1.0f;         // the way the circle turns: -1 left, +1 right
     float entrySpeed = 38.0f;   // mph the car is brought up to and from which a slide starts
     float kickSeconds = 1.2f;   // s of handbrake at most to start one

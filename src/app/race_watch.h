@@ -58,15 +58,15 @@ class RaceWatch {
     std::string mode_;
     std::ostream& out_;
     bool json_;
-    levelmanagerscript* level_ = nullptr;
+    Ref<levelmanagerscript> level_;
     std::vector<racecopmpletescript*> raceChecks_;
-    racecopmpletescript* raceFinish_ = nullptr;
+    Ref<racecopmpletescript> raceFinish_;
     std::vector<lapscript*> lapChecks_;
-    lapscript* lapFinish_ = nullptr;
+    Ref<lapscript> lapFinish_;
     std::vector<rallyscript*> rallyChecks_;
-    rallyscript* rallyFinish_ = nullptr;
+    Ref<rallyscript> rallyFinish_;
     std::vector<coinscript*> coins_;
-    driftmap* drift_ = nullptr;
+    Ref<driftmap> drift_;
     bool intro_ = false, go_ = false, decided_ = false, ended_ = false;
     int passed_ = 0, laps_ = 0, coinsTaken_ = 0;
     float unpaid_ = 0.0f;
@@ -74,8 +74,8 @@ class RaceWatch {
     double frozenAt_ = 0.0;  // game time when the level was left, s
 
     // The player's car and who drives it.
-    SceneObject* car_ = nullptr;
-    helpscript* help_ = nullptr;  // the car's, which keeps its last checkpoint
+    Ref<SceneObject> car_;
+    Ref<helpscript> help_;  // the car's, which keeps its last checkpoint
     bool driven_ = false;
     double stillSince_ = -1.0;  // game time the car came to a stand, s; -1 while moving
     bool stillReported_ = false, stoodStill_ = false;

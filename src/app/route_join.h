@@ -15,9 +15,9 @@ class WaypointProgressTracker;
 
 class RouteJoin : public Component {
   public:
-    WaypointProgressTracker* tracker = nullptr;
-    CarAIControl* driver = nullptr;  // slowed for the turn onto the route
-    WaypointCircuit* route = nullptr;
+    Ref<WaypointProgressTracker> tracker;
+    Ref<CarAIControl> driver;  // slowed for the turn onto the route
+    Ref<WaypointCircuit> route;
     float joinDistance = 0.0f;  // m along the route where the car joins it
     float joinRadius = 10.0f;   // m from the joining point at which the tracker takes over
 

@@ -21,7 +21,7 @@ class AN_HeroController : public Component {
     bool jumpFlag = true;  // touching something, so it may jump
     float xmouse = 0.0f;   // this frame's turn, degrees
     float ymouse = 0.0f;   // this frame's tilt, degrees
-    RigidBody* rb = nullptr;
+    Ref<RigidBody> rb;
     Vec3 moveVector{0.0f};   // last velocity set, m/s
     Vec3 startVector{0.0f};  // position at start-up, m
     Transform* Cam = nullptr;

@@ -8,9 +8,9 @@ namespace dustrun {
 
 class CityViewSwitch : public Component {
   public:
-    SceneObject* walker = nullptr;  // active at start
-    SceneObject* flyer = nullptr;   // inactive at start
-    int menuScene = 0;              // build index Escape returns to
+    Ref<SceneObject> walker;  // active at start
+    Ref<SceneObject> flyer;   // inactive at start
+    int menuScene = 0;        // build index Escape returns to
 
     void Update() override;
     // Walker to flyer and back, each placed where the other stood.

@@ -11,10 +11,10 @@ class Text;
 
 class coinscript : public Component {
   public:
-    Text* label = nullptr;            // designer: shows the value
-    int value = 100;                  // designer, rupees
-    RigidBody* coin = nullptr;        // designer: the spinning body, hidden when collected
-    AudioSource* a_source = nullptr;  // the pickup sound, on this object
+    Ref<Text> label;            // designer: shows the value
+    int value = 100;            // designer, rupees
+    Ref<RigidBody> coin;        // designer: the spinning body, hidden when collected
+    Ref<AudioSource> a_source;  // the pickup sound, on this object
     bool collected = false;
 
     void Start() override;

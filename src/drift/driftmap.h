@@ -15,15 +15,15 @@ class spawnscript;
 class driftmap : public Component {
   public:
     // ---- designer ----
-    SceneObject* leftbut = nullptr;
-    SceneObject* rightbut = nullptr;
-    SceneObject* steeringbut = nullptr;
-    Text* driftreward = nullptr;
-    spawnscript* carspawner = nullptr;
+    Ref<SceneObject> leftbut;
+    Ref<SceneObject> rightbut;
+    Ref<SceneObject> steeringbut;
+    Ref<Text> driftreward;
+    Ref<spawnscript> carspawner;
 
     // ---- run-time state ----
-    Wheel* rearleft = nullptr;  // the watched wheel: the car's fourth
-    CarController* car = nullptr;
+    Ref<Wheel> rearleft;  // the watched wheel: the car's fourth
+    Ref<CarController> car;
     float totaldriftreward = 0.0f;  // rupees this visit, doublings included
     int roundoffreward = 0;         // totaldriftreward rounded up, as shown
     float tempreward = 0.0f;        // earned and not yet paid

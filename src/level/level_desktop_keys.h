@@ -10,7 +10,7 @@ class levelmanagerscript;
 
 class LevelDesktopKeys : public Component {
   public:
-    levelmanagerscript* level = nullptr;  // the one on this object when null
+    Ref<levelmanagerscript> level;  // the one on this object when null
 
     void Update() override;
 };

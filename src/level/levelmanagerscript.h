@@ -35,54 +35,54 @@ class levelmanagerscript : public RaceReport {
     ~levelmanagerscript() override;
 
     // ---- designer references and state, in the game's order ----
-    SceneObject* disablesprops = nullptr;  // free-roam props
-    SceneObject* raceprops = nullptr;
-    SceneObject* rallyprops = nullptr;
-    SceneObject* lapprops = nullptr;
-    SceneObject* aispawnposition = nullptr;  // the single-lap opponent's grid slot
+    Ref<SceneObject> disablesprops;  // free-roam props
+    Ref<SceneObject> raceprops;
+    Ref<SceneObject> rallyprops;
+    Ref<SceneObject> lapprops;
+    Ref<SceneObject> aispawnposition;  // the single-lap opponent's grid slot
     bool raceended = false;
-    WaypointCircuit* circuit = nullptr;           // single-lap route
-    std::vector<TemplateRef> aicars;              // opponents, weaker to stronger; at least 7
-    std::vector<SceneObject*> spawnedai;          // lap-race opponents, in slot order
-    WaypointProgressTracker* aiscript = nullptr;  // route follower of the last opponent made
+    Ref<WaypointCircuit> circuit;             // single-lap route
+    std::vector<TemplateRef> aicars;          // opponents, weaker to stronger; at least 7
+    std::vector<Ref<SceneObject>> spawnedai;  // lap-race opponents, in slot order
+    Ref<WaypointProgressTracker> aiscript;    // route follower of the last opponent made
     std::string racemode;
-    Terrain* terain = nullptr;
-    Component* reflectionProbe = nullptr;
+    Ref<Terrain> terain;
+    Ref<Component> reflectionProbe;
     std::string conmode;
-    spawnscript* carmanager = nullptr;
-    std::vector<SceneObject*> aispawnpositionlaprace;  // lap-race grid slots
-    WaypointCircuit* circuitlap = nullptr;             // lap-race route
+    Ref<spawnscript> carmanager;
+    std::vector<Ref<SceneObject>> aispawnpositionlaprace;  // lap-race grid slots
+    Ref<WaypointCircuit> circuitlap;                       // lap-race route
     bool countdownfinish = false;
     bool racestart = false;
     float starttimer = 0.0f;  // game clock, s: end of the countdown, then end of "Go!"
-    Text* countdown = nullptr;
-    SceneObject* leftbut = nullptr;
-    SceneObject* rightbut = nullptr;
-    SceneObject* steeringbut = nullptr;
-    SceneObject* carcanvas = nullptr;    // driving buttons
-    SceneObject* levelcanvas = nullptr;  // in-level panel
-    SceneObject* wincanvas = nullptr;    // end and pause panel
-    Text* winmessage = nullptr;
-    Text* winamount = nullptr;
-    Text* rallytime = nullptr;
-    Text* rewardtext = nullptr;
-    SceneObject* raceendobject = nullptr;
-    SceneObject* lapcamera = nullptr;
-    SceneObject* resumebutton = nullptr;
-    rallyscript* ralyfinishline = nullptr;
-    SceneObject* rallycamera = nullptr;
-    SceneObject* raceaicar = nullptr;
-    SceneObject* racecam = nullptr;
-    aimanager* raceaimanager = nullptr;
-    std::vector<aimanager*> lapaimannagers;
-    Text* position = nullptr;
-    SceneObject* startcanvas = nullptr;
-    Text* startheading = nullptr;
-    Text* startbody = nullptr;
-    SceneObject* raceicon = nullptr;
-    AudioSource* bgm1 = nullptr;
-    AudioSource* freeroambgm = nullptr;
-    SceneObject* loadingcanvas = nullptr;
+    Ref<Text> countdown;
+    Ref<SceneObject> leftbut;
+    Ref<SceneObject> rightbut;
+    Ref<SceneObject> steeringbut;
+    Ref<SceneObject> carcanvas;    // driving buttons
+    Ref<SceneObject> levelcanvas;  // in-level panel
+    Ref<SceneObject> wincanvas;    // end and pause panel
+    Ref<Text> winmessage;
+    Ref<Text> winamount;
+    Ref<Text> rallytime;
+    Ref<Text> rewardtext;
+    Ref<SceneObject> raceendobject;
+    Ref<SceneObject> lapcamera;
+    Ref<SceneObject> resumebutton;
+    Ref<rallyscript> ralyfinishline;
+    Ref<SceneObject> rallycamera;
+    Ref<SceneObject> raceaicar;
+    Ref<SceneObject> racecam;
+    Ref<aimanager> raceaimanager;
+    std::vector<Ref<aimanager>> lapaimannagers;
+    Ref<Text> position;
+    Ref<SceneObject> startcanvas;
+    Ref<Text> startheading;
+    Ref<Text> startbody;
+    Ref<SceneObject> raceicon;
+    Ref<AudioSource> bgm1;
+    Ref<AudioSource> freeroambgm;
+    Ref<SceneObject> loadingcanvas;
     float accelerometerUpdateInterval = 1.0f / 60.0f;  // s
     float lowPassKernelWidthInSeconds = 1.0f;          // s
     float shakeDetectionThreshold = 2.0f;              // g, squared at start-up

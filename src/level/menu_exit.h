@@ -9,7 +9,7 @@ class SceneObject;
 
 class MenuExit : public Component {
   public:
-    SceneObject* loadingcanvas = nullptr;  // designer: shown while the menu loads
+    Ref<SceneObject> loadingcanvas;  // designer: shown while the menu loads
 
     void exit();
     void Update() override;

@@ -9,7 +9,7 @@ class levelmanagerscript;
 
 class startcount : public Component {
   public:
-    levelmanagerscript* manager = nullptr;  // designer
+    Ref<levelmanagerscript> manager;  // designer
 
     void OnOverlapBegin(Collider& other) override;
 };

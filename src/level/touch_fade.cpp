@@ -12,7 +12,9 @@ void TouchFade::Start() {
     std::vector<Image*> images;
     object().FindAllInChildren(images, true);
     for (Image* i : images) images_.push_back({i, i->alpha});
-    object().FindAllInChildren(buttons_, true);
+    std::vector<Button*> buttons;
+    object().FindAllInChildren(buttons, true);
+    buttons_.assign(buttons.begin(), buttons.end());
     lastEvents_ = engine().input().pointerEvents;
     idleSince_ = scene().time().realtimeSinceStartup;
 }

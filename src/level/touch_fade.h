@@ -23,11 +23,11 @@ class TouchFade : public Component {
 
   private:
     struct Entry {
-        Image* image;
+        Ref<Image> image;
         float alpha;  // as designed
     };
     std::vector<Entry> images_;
-    std::vector<Button*> buttons_;
+    std::vector<Ref<Button>> buttons_;
     long lastEvents_ = 0;
     double idleSince_ = 0.0;  // real clock, s
     float visibility_ = 1.0f;

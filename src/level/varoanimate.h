@@ -11,9 +11,9 @@ class SceneObject;
 class varoanimate : public Component {
   public:
     // ---- designer ----
-    SceneObject* finalpoint = nullptr;  // whose position is approached
-    Vec3 initposition{0.0f};            // world, m
-    float duration = 1.0f;              // approach rate, 1/s (larger is faster)
+    Ref<SceneObject> finalpoint;  // whose position is approached
+    Vec3 initposition{0.0f};      // world, m
+    float duration = 1.0f;        // approach rate, 1/s (larger is faster)
 
     void Start() override;
     void Update() override;

@@ -14,7 +14,7 @@ class levelopen : public Component {
   public:
     // ---- designer ----
     bool enbaleopen = true;  // false: the panel shows and "currentlevel" is saved, nothing loads
-    SceneObject* loadingcanvas = nullptr;
+    Ref<SceneObject> loadingcanvas;
 
     void setracemode(std::string racemode);
     void openlevel(int levelindex);

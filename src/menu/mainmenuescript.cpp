@@ -43,7 +43,7 @@ std::string Number(double v) {
 mainmenuescript::mainmenuescript() = default;
 mainmenuescript::~mainmenuescript() = default;
 
-void mainmenuescript::SetAll(const std::vector<SceneObject*>& objects, bool active) {
+void mainmenuescript::SetAll(const std::vector<Ref<SceneObject>>& objects, bool active) {
     for (SceneObject* o : objects)
         if (o) o->SetActive(active);
 }

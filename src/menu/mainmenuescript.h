@@ -33,53 +33,53 @@ class mainmenuescript : public Component, public PlacementListener {
     // ---- designer: start-up and views ----
     int gamecode = 0;
     std::vector<TemplateRef> cars;  // the car catalogue, in car-index order
-    SceneObject* spawnpoint = nullptr;
-    RigidBody* platform = nullptr;
-    std::vector<SceneObject*> garageobjects;
-    std::vector<SceneObject*> raceselectobjects;
-    SceneObject* raceset = nullptr;
-    SceneObject* firsttimecanvas = nullptr;
-    SceneObject* dailyreward = nullptr;
-    Text* dailyrewardtext = nullptr;
-    std::vector<SceneObject*> vizulizars;
-    savenotice* notice = nullptr;  // tells the player what could not be saved
+    Ref<SceneObject> spawnpoint;
+    Ref<RigidBody> platform;
+    std::vector<Ref<SceneObject>> garageobjects;
+    std::vector<Ref<SceneObject>> raceselectobjects;
+    Ref<SceneObject> raceset;
+    Ref<SceneObject> firsttimecanvas;
+    Ref<SceneObject> dailyreward;
+    Ref<Text> dailyrewardtext;
+    std::vector<Ref<SceneObject>> vizulizars;
+    Ref<savenotice> notice;  // tells the player what could not be saved
 
     // ---- designer: garage ----
-    Text* moneydisp = nullptr;
-    Text* carlevel = nullptr;
-    Text* messagetext = nullptr;
-    Text* buyprice = nullptr;
-    std::vector<SceneObject*> carbuyobjects;
-    std::vector<SceneObject*> carselected;
-    SceneObject* lowmoneynotif = nullptr;
-    Text* torquedisp = nullptr;
-    Text* speeddisp = nullptr;
-    Text* brakesdisp = nullptr;
-    Text* tractiondisp = nullptr;
-    Text* engineprice = nullptr;
-    Text* gearprice = nullptr;
-    Text* brakesprice = nullptr;
-    Text* tireprice = nullptr;
+    Ref<Text> moneydisp;
+    Ref<Text> carlevel;
+    Ref<Text> messagetext;
+    Ref<Text> buyprice;
+    std::vector<Ref<SceneObject>> carbuyobjects;
+    std::vector<Ref<SceneObject>> carselected;
+    Ref<SceneObject> lowmoneynotif;
+    Ref<Text> torquedisp;
+    Ref<Text> speeddisp;
+    Ref<Text> brakesdisp;
+    Ref<Text> tractiondisp;
+    Ref<Text> engineprice;
+    Ref<Text> gearprice;
+    Ref<Text> brakesprice;
+    Ref<Text> tireprice;
 
     // ---- designer: race set-up ----
-    SceneObject* racestart = nullptr;
-    SceneObject* rallyobjects = nullptr;
-    Text* rallydisplay = nullptr;
-    Text* raceheading = nullptr;
-    Text* playerlevel = nullptr;
-    Text* oppontntlevel = nullptr;
-    Text* winamount = nullptr;
-    SceneObject* unicam = nullptr;
+    Ref<SceneObject> racestart;
+    Ref<SceneObject> rallyobjects;
+    Ref<Text> rallydisplay;
+    Ref<Text> raceheading;
+    Ref<Text> playerlevel;
+    Ref<Text> oppontntlevel;
+    Ref<Text> winamount;
+    Ref<SceneObject> unicam;
 
     // ---- designer: ads ----
-    SceneObject* adnotification = nullptr;
-    Text* adbuttontest = nullptr;
-    Text* adinfotext = nullptr;
+    Ref<SceneObject> adnotification;
+    Ref<Text> adbuttontest;
+    Ref<Text> adinfotext;
 
     // ---- run-time state ----
-    AudioSource* bgm = nullptr;
+    Ref<AudioSource> bgm;
     std::array<float, 512> sample{};
-    SceneObject* spawnedcar = nullptr;
+    Ref<SceneObject> spawnedcar;
     std::vector<CarRecord> carss;
     int videoreward = 5000;
     int enginecost = 0;
@@ -159,7 +159,7 @@ class mainmenuescript : public Component, public PlacementListener {
     void SpawnShownCar();
     void SpinPlatform();
     void ApplyGraphics();
-    void SetAll(const std::vector<SceneObject*>& objects, bool active);
+    void SetAll(const std::vector<Ref<SceneObject>>& objects, bool active);
     void FillUpgradeRows(const CarRecord& record);
     float ShownCarPrice() const;
     float ShownCarTorque() const;

@@ -16,8 +16,8 @@ class Text;
 class savenotice : public Component {
   public:
     // ---- designer ----
-    SceneObject* window = nullptr;  // switched on to show the notice
-    Text* message = nullptr;
+    Ref<SceneObject> window;  // switched on to show the notice
+    Ref<Text> message;
     float seconds = 0.0f;  // real seconds the notice stays up; 0 until closed
 
     // ---- run-time state ----

@@ -16,21 +16,21 @@ class Toggle;
 class settingscript : public Component {
   public:
     // ---- designer ----
-    Toggle* bgm = nullptr;
-    Toggle* showbuildingswitch = nullptr;
-    Toggle* showpropsswitch = nullptr;
-    Toggle* steeringassistswitch = nullptr;
-    Toggle* reflectionsw = nullptr;
-    Toggle* reflectionterrain = nullptr;
-    Toggle* fogswitch = nullptr;
-    Slider* steeringsens = nullptr;
-    Slider* terdetail = nullptr;
-    Slider* treedist = nullptr;
-    Slider* fpsset = nullptr;
-    Slider* dpiset = nullptr;
-    Dropdown* input = nullptr;
+    Ref<Toggle> bgm;
+    Ref<Toggle> showbuildingswitch;
+    Ref<Toggle> showpropsswitch;
+    Ref<Toggle> steeringassistswitch;
+    Ref<Toggle> reflectionsw;
+    Ref<Toggle> reflectionterrain;
+    Ref<Toggle> fogswitch;
+    Ref<Slider> steeringsens;
+    Ref<Slider> terdetail;
+    Ref<Slider> treedist;
+    Ref<Slider> fpsset;
+    Ref<Slider> dpiset;
+    Ref<Dropdown> input;
     std::vector<std::string> conicons;  // sprite names: 0 "Steering", 1 "Touch", 2 "Tilt"
-    Image* conimage = nullptr;
+    Ref<Image> conimage;
 
     void Start() override { conupdate(); }
     void conupdate();

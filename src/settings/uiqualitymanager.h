@@ -24,16 +24,16 @@ struct NameValue {
 class UIQualityManager : public Component {
   public:
     // ---- designer ----
-    SceneObject* canvas = nullptr;  // the panel the key toggles
-    PostProcessVolume* postProcessVolume = nullptr;
+    Ref<SceneObject> canvas;  // the panel the key toggles
+    Ref<PostProcessVolume> postProcessVolume;
     std::vector<std::string> volumes;  // post-processing profiles, by name
-    Dropdown* dpPostProcessing = nullptr;
-    Dropdown* dpQuality = nullptr;
-    Terrain* terrain = nullptr;
+    Ref<Dropdown> dpPostProcessing;
+    Ref<Dropdown> dpQuality;
+    Ref<Terrain> terrain;
     std::vector<NameValue> detailDensities;
-    Dropdown* dpDetailDensity = nullptr;
+    Ref<Dropdown> dpDetailDensity;
     std::vector<NameValue> shapeQualities;
-    Dropdown* dpShapeQuality = nullptr;
+    Ref<Dropdown> dpShapeQuality;
 
     void SetPostProcessing(int id);
     void SetQuality(int id);

@@ -15,15 +15,15 @@ class racecopmpletescript : public Component {
   public:
     bool playerdone = false;
     bool aidone = false;
-    bool isfinishline = false;                 // designer
-    std::vector<racecopmpletescript*> checks;  // designer, finish line: all must be passed
-    int checkss = 0;                           // passed entries of checks at the last crossing
-    Text* Disptext = nullptr;                  // designer, finish line: the result
-    bool endgame = false;                      // the result is decided
-    float waittime = 0.0f;                     // real clock, s: when the result is handed over
+    bool isfinishline = false;                     // designer
+    std::vector<Ref<racecopmpletescript>> checks;  // designer, finish line: all must be passed
+    int checkss = 0;                               // passed entries of checks at the last crossing
+    Ref<Text> Disptext;                            // designer, finish line: the result
+    bool endgame = false;                          // the result is decided
+    float waittime = 0.0f;                         // real clock, s: when the result is handed over
     bool victory = false;
-    RaceReport* manager = nullptr;  // designer, finish line
-    bool racecomplete = false;      // the result has been handed over
+    Ref<RaceReport> manager;    // designer, finish line
+    bool racecomplete = false;  // the result has been handed over
 
     void OnOverlapBegin(Collider& other) override;
     void Update() override;

@@ -14,20 +14,20 @@ class RaceReport;
 class rallyscript : public Component {
   public:
     bool playerdone = false;
-    bool isfinishline = false;         // designer
-    std::vector<rallyscript*> checks;  // designer, finish line
+    bool isfinishline = false;             // designer
+    std::vector<Ref<rallyscript>> checks;  // designer, finish line
     int checkss = 0;
-    Text* Disptext = nullptr;  // designer, finish line: time left, then "Times Up !"
+    Ref<Text> Disptext;  // designer, finish line: time left, then "Times Up !"
     bool endgame = false;
     float waittime = 0.0f;                 // real clock, s
     float completetimeinseconds = 120.0f;  // designer: the time limit, s
     float timer = 0.0f;                    // game clock, s: the deadline
     float timebonus = 0.0f;                // minutes since "Go!", two decimals
     bool starttimer = false;               // the clock runs
-    RaceReport* manager = nullptr;         // designer
+    Ref<RaceReport> manager;               // designer
     bool victory = false;
-    float starttime = 0.0f;           // game clock, s: "Go!"
-    SceneObject* timeicon = nullptr;  // designer
+    float starttime = 0.0f;     // game clock, s: "Go!"
+    Ref<SceneObject> timeicon;  // designer
 
     void timerstart();
 

@@ -80,7 +80,7 @@ void CarAudio::StartSound() {
 
 // Only the sources made here go: a crash or backfire source on the same object stays usable.
 void CarAudio::StopSound() {
-    for (AudioSource** s : {&m_LowAccel, &m_LowDecel, &m_HighAccel, &m_HighDecel}) {
+    for (Ref<AudioSource>* s : {&m_LowAccel, &m_LowDecel, &m_HighAccel, &m_HighDecel}) {
         if (*s) scene().Destroy(*s);
         *s = nullptr;
     }

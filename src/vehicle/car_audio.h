@@ -26,13 +26,13 @@ class CarAudio : public Component {
     float maxRolloffDistance = 500.0f;  // m from the main camera beyond which the sound goes
     float dopplerLevel = 1.0f;          // applied when useDoppler
     bool useDoppler = true;
-    CarController* m_CarController = nullptr;
+    Ref<CarController> m_CarController;
 
     // ---- run time ----
-    AudioSource* m_LowAccel = nullptr;
-    AudioSource* m_LowDecel = nullptr;
-    AudioSource* m_HighAccel = nullptr;
-    AudioSource* m_HighDecel = nullptr;
+    Ref<AudioSource> m_LowAccel;
+    Ref<AudioSource> m_LowDecel;
+    Ref<AudioSource> m_HighAccel;
+    Ref<AudioSource> m_HighDecel;
     bool m_StartedSound = false;
 
     // The mix rules, apart so they can be checked alone.

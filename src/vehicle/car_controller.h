@@ -38,9 +38,9 @@ struct CarControllerSettings {
     bool isplayer = false;  // skid effects run only on the player's car
     CarDriveType m_CarDriveType = CarDriveType::FourWheelDrive;
     // 0, 1 front (steered), 2, 3 rear (handbrake).
-    std::array<Wheel*, 4> m_Wheels{};
-    std::array<SceneObject*, 4> m_WheelMeshes{};
-    std::array<WheelEffects*, 4> m_WheelEffects{};
+    std::array<Ref<Wheel>, 4> m_Wheels{};
+    std::array<Ref<SceneObject>, 4> m_WheelMeshes{};
+    std::array<Ref<WheelEffects>, 4> m_WheelEffects{};
     Vec3 m_CentreOfMassOffset{0.0f};   // body coordinates, m
     float m_MaximumSteerAngle = 0.0f;  // front-wheel steer, degrees per unit of steering input
     float m_SteerHelper = 0.0f;  // share of each step's heading change given to the velocity, 0..1
@@ -138,7 +138,7 @@ class CarController : public Component, public CarControllerSettings {
     float m_GearFactor = 0.0f;          // speed's place in the current gear's band, 0..1
     float m_OldRotation = 0.0f;         // heading at the last steering-assist step, degrees 0..360
     float m_CurrentTorque = 0.0f;       // N·m available now, moved by traction control
-    RigidBody* m_Rigidbody = nullptr;
+    Ref<RigidBody> m_Rigidbody;
     float m_BrakeInput = 0.0f;
     float m_Revs = 0.0f;
     float m_AccelInput = 0.0f;

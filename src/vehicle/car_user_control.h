@@ -25,21 +25,21 @@ class CarUserControl : public Component {
     // ---- set by the settings (through helpscript) or on the template ----
     float steeringcon = 0.0f;  // buttons: rate to the target, 1/s; wheel: 9 - this; tilt: gain
     float centercon = 0.0f;    // buttons: rate of return to straight, 1/s
-    CarController* m_Car = nullptr;
+    Ref<CarController> m_Car;
 
     // Shared by every car and kept from one level to the next (the surface effects read them).
     static float v;  // throttle, 0 or 1
     static float b;  // foot brake as Move takes it, 0 or -1
     static float h;  // handbrake, 0 or 1
 
-    Text* speed = nullptr;              // speed readout
-    SceneObject* brakelight = nullptr;  // shown while the brake is held
+    Ref<Text> speed;              // speed readout
+    Ref<SceneObject> brakelight;  // shown while the brake is held
     bool steeringassist = false;
-    std::vector<SceneObject*> cameras;  // chase cameras, one object each
-    SceneObject* rearcamera = nullptr;
-    int currentcam = 0;                 // index in cameras of the active chase camera
-    std::string conmethod;              // "Touch", "Tilt" or "Steering"
-    SteeringWheel* steering = nullptr;  // set by the spawner
+    std::vector<Ref<SceneObject>> cameras;  // chase cameras, one object each
+    Ref<SceneObject> rearcamera;
+    int currentcam = 0;           // index in cameras of the active chase camera
+    std::string conmethod;        // "Touch", "Tilt" or "Steering"
+    Ref<SteeringWheel> steering;  // set by the spawner
 
     // ---- run-time state ----
     FrictionCurve fricval;   // rear wheels' sideways curve, captured at start-up

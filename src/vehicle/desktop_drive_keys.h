@@ -16,7 +16,7 @@ class CarUserControl;
 class DesktopDriveKeys : public Component {
   public:
     // ---- designer ----
-    CarUserControl* control = nullptr;  // the car's input; the one on this object when null
+    Ref<CarUserControl> control;  // the car's input; the one on this object when null
     float keyWheelRate = 360.0f;  // wheel turn while a steer key is held, degrees per real second
     float keyTilt = 1.0f;         // tilt a steer key stands for, g, + right
     float tiltRate = 4.0f;        // how fast the key tilt comes and goes, g per real second

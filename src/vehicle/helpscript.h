@@ -22,20 +22,20 @@ class SceneObject;
 class helpscript : public Component {
   public:
     // ---- designer (parts of the same car template) ----
-    CarController* script4car = nullptr;
-    CarUserControl* carcontrol = nullptr;
-    SceneObject* canvs = nullptr;  // the car's own driving panel
+    Ref<CarController> script4car;
+    Ref<CarUserControl> carcontrol;
+    Ref<SceneObject> canvs;  // the car's own driving panel
 
     // ---- run-time state ----
     int currentlevel = 0;            // build index of this scene, from the save store
     Vec3 checkposition{0.0f};        // respawn position, world, m
     Quat checkrotation{1, 0, 0, 0};  // respawn orientation, world
 
-    Component* probe = nullptr;  // the car's reflection capture, designer-set
-    RigidBody* car = nullptr;    // the car's body, designer-set
+    Ref<Component> probe;  // the car's reflection capture, designer-set
+    Ref<RigidBody> car;    // the car's body, designer-set
 
     // Distinct checkpoints passed, in order of first passing; read by the race position label.
-    std::vector<SceneObject*> checkpositions;
+    std::vector<Ref<SceneObject>> checkpositions;
 
     // Back to the respawn point, standing still; the spin is left alone.
     void carReset();

@@ -20,17 +20,17 @@ class spawnscript : public Component {
   public:
     // ---- designer ----
     std::vector<TemplateRef> cars;  // one per car of the catalogue, by "currentcar"
-    SceneObject* racespawnpoint = nullptr;
-    SceneObject* rallyspawnpoint = nullptr;
-    SceneObject* lapspawnpoint = nullptr;  // "lap" and "drift"; "freeroam" starts at the spawner
+    Ref<SceneObject> racespawnpoint;
+    Ref<SceneObject> rallyspawnpoint;
+    Ref<SceneObject> lapspawnpoint;  // "lap" and "drift"; "freeroam" starts at the spawner
 
     // ---- run-time state ----
-    SceneObject* spawnedcar = nullptr;  // the player's car, once created
-    int currentlevel = 0;               // build index of this scene, from the save store
-    CarUserControl* controller = nullptr;
-    helpscript* helper = nullptr;
+    Ref<SceneObject> spawnedcar;  // the player's car, once created
+    int currentlevel = 0;         // build index of this scene, from the save store
+    Ref<CarUserControl> controller;
+    Ref<helpscript> helper;
 
-    SteeringWheel* steering = nullptr;  // designer: the scene's wheel, handed to the car
+    Ref<SteeringWheel> steering;  // designer: the scene's wheel, handed to the car
 
     // Button forwarders.
     void accelrate();

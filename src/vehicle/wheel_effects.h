@@ -17,7 +17,7 @@ class WheelEffects : public Component {
     // ---- designer ----
     TemplateRef SkidTrailTemplate = nullptr;
     // One emitter may serve all four wheels: it is moved to the contact point before each puff.
-    ParticleEmitter* skidParticles = nullptr;
+    Ref<ParticleEmitter> skidParticles;
 
     // Collects finished trails until they are destroyed; shared by every wheel of the scene.
     static SceneObject* skidTrailsDetachedParent;
@@ -42,9 +42,9 @@ class WheelEffects : public Component {
 
     bool skidding_ = false;
     bool playingAudio_ = false;
-    AudioSource* m_AudioSource = nullptr;
-    SceneObject* skidTrail_ = nullptr;
-    Wheel* m_Wheel = nullptr;
+    Ref<AudioSource> m_AudioSource;
+    Ref<SceneObject> skidTrail_;
+    Ref<Wheel> m_Wheel;
 };
 
 }  // namespace dustrun

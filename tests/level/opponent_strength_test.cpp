@@ -46,7 +46,7 @@ int LeaderProgress(const std::string& mode, int wins) {
         paddock.position() + Vec3(8.0f, 0.0f, 0.0f), paddock.rotation());
 
     auto* manager = level.FindFirst<levelmanagerscript>();
-    std::vector<aimanager*> field = manager->lapaimannagers;
+    std::vector<aimanager*> field(manager->lapaimannagers.begin(), manager->lapaimannagers.end());
     if (manager->raceaimanager) field.push_back(manager->raceaimanager);
     EXPECT_FALSE(field.empty()) << mode;
     std::vector<Vec3> last(field.size());

@@ -8,7 +8,7 @@ class Text;
 
 class ClickCounter : public Component {
   public:
-    Text* label = nullptr;
+    Ref<Text> label;
     int clicks = 0;
     void Clicked();
 };

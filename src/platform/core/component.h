@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "platform/core/math.h"
+#include "platform/core/ref.h"
 
 namespace dustrun {
 
@@ -37,7 +38,8 @@ enum ComponentHook : std::uint8_t {
     kHookContact = 1 << 4,  // any of OnContactBegin/Step/End
 };
 
-class Component {
+// Hold other components in a Ref<T>: it reads null once the component is destroyed.
+class Component : public RefTarget {
   public:
     Component() = default;
     Component(const Component&) = delete;

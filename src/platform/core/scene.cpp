@@ -191,6 +191,7 @@ void Scene::Destroy(Component* component) {
     MarkComponentDestroyed(*component);
     if (component->initialized_) component->OnDestroy();
     StopRoutines(*component);
+    component->ClearRefs();
     trimObjects_.push_back(component->owner_);
     ++unsweptComponents_;
     needsCompact_ = true;
@@ -221,6 +222,8 @@ void Scene::MarkDestroyed(SceneObject& object) {
 void Scene::DestroyNow(SceneObject* object) {
     if (!object || object->destroyed_) return;
     MarkDestroyed(*object);
+    // Once every OnDestroy of the subtree has run, nothing may reach it any more.
+    ClearRefs(*object);
     if (Transform* parent = object->transform_.parent()) {
         auto& siblings = parent->children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), &object->transform_),
@@ -230,6 +233,12 @@ void Scene::DestroyNow(SceneObject* object) {
         roots_.erase(std::remove(roots_.begin(), roots_.end(), object), roots_.end());
     }
     needsCompact_ = true;
+}
+
+void Scene::ClearRefs(SceneObject& object) {
+    for (Transform* child : object.transform_.children()) ClearRefs(child->object());
+    for (auto& c : object.components_) c->ClearRefs();
+    object.ClearRefs();
 }
 
 void Scene::FlushDestroys() {

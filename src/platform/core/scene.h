@@ -151,6 +151,7 @@ class Scene {
     void ResumeRoutine(RoutineSlot& slot);
     void Schedule(RoutineSlot& slot);
     void MarkDestroyed(SceneObject& object);
+    void ClearRefs(SceneObject& object);  // every Ref into the subtree reads null
     void Remove(SceneObject& object);
     void FlushDestroys();
     void Compact();

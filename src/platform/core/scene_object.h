@@ -12,7 +12,8 @@ namespace dustrun {
 
 class Scene;
 
-class SceneObject {
+// Hold objects in a Ref<SceneObject>: it reads null once the object is destroyed.
+class SceneObject : public RefTarget {
   public:
     SceneObject(Scene* scene, std::string name);
     SceneObject(const SceneObject&) = delete;

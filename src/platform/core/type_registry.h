@@ -174,6 +174,10 @@ struct Codec;
 
 template <class>
 struct IsContainer : std::false_type {};
+template <class>
+struct IsRef : std::false_type {};
+template <class X>
+struct IsRef<Ref<X>> : std::true_type {};
 template <class X>
 struct IsContainer<std::vector<X>> : std::true_type {};
 template <class X, std::size_t N>
@@ -291,9 +295,20 @@ struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
     }
 };
 // Small records such as a friction curve: a JSON object of registered members.
+// A Ref reads and writes as the pointer it holds.
+template <class X>
+struct Codec<Ref<X>> {
+    static const char* Name() { return Codec<X*>::Name(); }
+    static void Read(const Json& v, Ref<X>& out, LoadContext& ctx) {
+        X* target = out.get();
+        Codec<X*>::Read(v, target, ctx);
+        out = target;
+    }
+    static Json Write(const Ref<X>& r) { return Codec<X*>::Write(r.get()); }
+};
 template <class R>
 struct Codec<R, std::enable_if_t<std::is_class_v<R> && !std::is_base_of_v<Component, R> &&
-                                 !IsContainer<R>::value>> {
+                                 !IsContainer<R>::value && !IsRef<R>::value>> {
     static const char* Name() { return "record"; }
     static void Read(const Json& v, R& out, LoadContext& ctx) {
         const TypeInfo& t = RequireType(typeid(R));
@@ -409,6 +424,29 @@ struct ComponentAt<std::array<T*, N>> {
     static constexpr bool kAny = true;
     static Component* Get(const std::array<T*, N>& m, int i) {
         return i >= 0 && i < static_cast<int>(N) ? m[i] : nullptr;
+    }
+};
+
+template <class T>
+requires std::is_base_of_v<Component, T>
+struct ComponentAt<Ref<T>> {
+    static constexpr bool kAny = true;
+    static Component* Get(const Ref<T>& m, int i) { return i == 0 ? m.get() : nullptr; }
+};
+template <class T>
+requires std::is_base_of_v<Component, T>
+struct ComponentAt<std::vector<Ref<T>>> {
+    static constexpr bool kAny = true;
+    static Component* Get(const std::vector<Ref<T>>& m, int i) {
+        return i >= 0 && i < static_cast<int>(m.size()) ? m[i].get() : nullptr;
+    }
+};
+template <class T, std::size_t N>
+requires std::is_base_of_v<Component, T>
+struct ComponentAt<std::array<Ref<T>, N>> {
+    static constexpr bool kAny = true;
+    static Component* Get(const std::array<Ref<T>, N>& m, int i) {
+        return i >= 0 && i < static_cast<int>(N) ? m[i].get() : nullptr;
     }
 };
 

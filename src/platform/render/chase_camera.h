@@ -14,7 +14,7 @@ namespace dustrun {
 class ChaseCamera : public Component {
   public:
     // ---- designer ----
-    SceneObject* target = nullptr;  // the followed object; the parent object when null
+    Ref<SceneObject> target;        // the followed object; the parent object when null
     float distance = 6.0f;          // from the target along its level heading, m, + behind it
     float height = 2.2f;            // camera above the target's origin, m, + up
     float lookHeight = 1.0f;        // aim point above the target's origin, m, + up

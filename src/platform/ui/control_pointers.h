@@ -29,9 +29,9 @@ class ControlPointers {
   private:
     struct Hold {
         PointerId id;
-        SceneObject* object;  // of the control
-        int option;           // list entry pressed, or -1
-        ScreenRect track;     // a slider's rectangle when pressed
+        Ref<SceneObject> object;  // of the control
+        int option;               // list entry pressed, or -1
+        ScreenRect track;         // a slider's rectangle when pressed
     };
     std::vector<Hold> holds_;
 };

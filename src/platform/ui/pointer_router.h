@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/core/ref.h"
+
 namespace dustrun {
 
 class Button;
@@ -32,7 +34,7 @@ class PointerRouter {
   private:
     struct Hold {
         PointerId id;
-        SceneObject* object;  // kept by object so a destroyed button is never touched
+        Ref<SceneObject> object;  // kept by object so a destroyed button is never touched
     };
     Button* Live(Scene& scene, SceneObject* object) const;
     void Drop(Scene& scene, std::size_t index, Button* under);

@@ -68,7 +68,7 @@ class SteeringWheelDrags {
   private:
     struct Hold {
         PointerId id;
-        SceneObject* object;
+        Ref<SceneObject> object;
         Vec2 centre;  // window pixels
     };
     SteeringWheel* Live(Scene& scene, const Hold& hold) const;

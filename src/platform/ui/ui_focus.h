@@ -31,7 +31,7 @@ class UiFocus {
     bool visible() const { return visible_ && focused_; }
 
   private:
-    SceneObject* focused_ = nullptr;
+    Ref<SceneObject> focused_;
     int option_ = -1;
     bool visible_ = false;
 };

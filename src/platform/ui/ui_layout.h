@@ -43,17 +43,17 @@ ScreenRect PlaceRect(const ScreenRect& parent, UiAnchor anchor, float x, float y
 
 // One object that draws or takes the pointer, after layout.
 struct UiElement {
-    SceneObject* object = nullptr;
+    Ref<SceneObject> object;
     ScreenRect rect;
     float scale = 1.0f;            // window pixels per reference pixel of its canvas
     const Image* image = nullptr;  // the object's enabled components, or null
     const Text* text = nullptr;
-    Button* button = nullptr;
-    Button* owner = nullptr;  // the button this element belongs to: its own, else the nearest above
+    Ref<Button> button;
+    Ref<Button> owner;  // the button this element belongs to: its own, else the nearest above
     // The control (its own, else the nearest above) that a press here works.
-    Toggle* toggle = nullptr;
-    Slider* slider = nullptr;
-    Dropdown* dropdown = nullptr;
+    Ref<Toggle> toggle;
+    Ref<Slider> slider;
+    Ref<Dropdown> dropdown;
     bool ownControl = false;  // the control sits on this very object (not on an ancestor)
     // Of an open drop-down's list: the entry's index, or kOutsideList for the full-window
     // catcher behind the list that closes it.
@@ -69,10 +69,10 @@ struct UiElement {
 // (and option -1) when that is nothing usable.
 struct UiHit {
     const UiElement* element = nullptr;
-    Button* button = nullptr;
-    Toggle* toggle = nullptr;
-    Slider* slider = nullptr;
-    Dropdown* dropdown = nullptr;
+    Ref<Button> button;
+    Ref<Toggle> toggle;
+    Ref<Slider> slider;
+    Ref<Dropdown> dropdown;
     int option = -1;  // with dropdown: an entry of its open list, or UiElement::kOutsideList
 };
 UiHit ControlAt(const std::vector<UiElement>& layout, Vec2 point);

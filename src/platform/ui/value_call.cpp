@@ -41,7 +41,9 @@ namespace codec {
 void ReadValueCall(const Json& v, ValueCall& out, LoadContext& ctx) {
     if (!v.is_object() || !v.contains("target") || !v.contains("method"))
         Fail("expected {\"target\": \"#id/Type\", \"method\": \"name\"} (\"arg\" optional)");
-    const std::string name = ReadCallTarget(v, out.target, out.method, ctx);
+    Component* target = nullptr;
+    const std::string name = ReadCallTarget(v, target, out.method, ctx);
+    out.target = target;
     out.arg = v.value("arg", Json());
     ArgKind k = out.method->arg;
     bool ok = out.arg.is_null() || k == ArgKind::None ||

@@ -10,7 +10,7 @@
 namespace dustrun {
 
 struct ValueCall {
-    Component* target = nullptr;
+    Ref<Component> target;
     const MethodInfo* method = nullptr;
     Json arg;  // null: pass the control's value
     void Invoke(const Json& value) const;

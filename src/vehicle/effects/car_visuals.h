@@ -20,12 +20,12 @@ class TypeRegistry;
 
 class BrakeLightSwitch : public Component {
   public:
-    CarController* car = nullptr;  // designer-set; the lights are this object's mesh
+    Ref<CarController> car;  // designer-set; the lights are this object's mesh
     void Start() override;
     void Update() override;
 
   private:
-    MeshRenderer* light_ = nullptr;
+    Ref<MeshRenderer> light_;
 };
 
 class SelfRighting : public Component {
@@ -45,7 +45,7 @@ class SelfRighting : public Component {
 
 class SuspensionFollower : public Component {
   public:
-    SceneObject* wheel = nullptr;  // designer-set: the wheel mesh it hangs from
+    Ref<SceneObject> wheel;  // designer-set: the wheel mesh it hangs from
     void Start() override;
     void Update() override;
 
@@ -55,7 +55,7 @@ class SuspensionFollower : public Component {
 
 class MudguardSteer : public Component {
   public:
-    CarController* carController = nullptr;  // designer-set
+    Ref<CarController> carController;  // designer-set
     void Start() override;
     void Update() override;
 

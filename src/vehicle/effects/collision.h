@@ -8,7 +8,7 @@ class AudioSource;
 
 class collision : public Component {
   public:
-    AudioSource* smashsound = nullptr;  // designer-set
+    Ref<AudioSource> smashsound;  // designer-set
     void OnContactBegin(const Contact& c) override;
 };
 

@@ -15,10 +15,10 @@ class SceneObject;
 class effectsscript : public Component {
   public:
     // ---- designer ----
-    ParticleEmitter* dirtthrow = nullptr;  // dirt thrown by the wheels
-    CarController* CONTROLLER = nullptr;   // receives roadeffect
-    SceneObject* nonbrake = nullptr;       // shown when dirt is thrown
-    RigidBody* car = nullptr;              // the car body, for its speed
+    Ref<ParticleEmitter> dirtthrow;  // dirt thrown by the wheels
+    Ref<CarController> CONTROLLER;   // receives roadeffect
+    Ref<SceneObject> nonbrake;       // shown when dirt is thrown
+    Ref<RigidBody> car;              // the car body, for its speed
 
     // The rule for one contact, given the other object's tag and the shared inputs: sets
     // roadeffect and returns whether dirt is thrown.

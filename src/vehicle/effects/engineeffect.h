@@ -13,11 +13,11 @@ class ParticleEmitter;
 class engineeffect : public Component {
   public:
     // ---- designer ----
-    CarController* script4car = nullptr;  // source of Revs
-    ParticleEmitter* flame1 = nullptr;
-    ParticleEmitter* flame2 = nullptr;
-    AudioSource* source = nullptr;  // the backfire pop
-    AudioSource* engine = nullptr;  // pitch follows the revs
+    Ref<CarController> script4car;  // source of Revs
+    Ref<ParticleEmitter> flame1;
+    Ref<ParticleEmitter> flame2;
+    Ref<AudioSource> source;  // the backfire pop
+    Ref<AudioSource> engine;  // pitch follows the revs
 
     // ---- run time ----
     float waittime = 0.0f;  // game clock before which no backfire starts or continues, s

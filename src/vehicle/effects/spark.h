@@ -12,7 +12,7 @@ class ParticleEmitter;
 
 class spark : public Component {
   public:
-    ParticleEmitter* sparks = nullptr;  // designer-set
+    Ref<ParticleEmitter> sparks;  // designer-set
 
     static bool MakesSparks(std::string_view tag);
     void OnOverlapStep(Collider& other) override;

@@ -12,9 +12,9 @@ class SceneObject;
 class watereffect : public Component {
   public:
     // ---- designer ----
-    SceneObject* effect = nullptr;  // the splash visual
-    float offfx = 6.0f;             // added to the x of the object in the water, m
-    float offfy = 18.0f;            // added to the z of the object in the water, m
+    Ref<SceneObject> effect;  // the splash visual
+    float offfx = 6.0f;       // added to the x of the object in the water, m
+    float offfy = 18.0f;      // added to the z of the object in the water, m
 
     void OnOverlapStep(Collider& other) override;
     void OnOverlapEnd(Collider& other) override;
