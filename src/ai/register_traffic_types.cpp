@@ -19,9 +19,9 @@ void RegisterTrafficTypes(TypeRegistry& r) {
     using M = carsmanager;
     r.AddComponentType<M>("carsmanager")
         .FIELD_OF(M, waypoints)
-        .Required()
+        .Required("the route the truck drives")
         .FIELD_OF(M, aicar)
-        .Required()
+        .Required("the truck's body, which it steers and resets")
         .FIELD_OF(M, minheight)
         .VALUES_OF(M, mindistance, nearestwaypoint, reset, startchecking, resetin, damptime,
                    checkin, tok);
@@ -30,15 +30,17 @@ void RegisterTrafficTypes(TypeRegistry& r) {
     r.AddComponentType<R>("rayvision")
         .VALUES_OF(R, Vision, Visionl, Visionr, ldistance, rdistance)
         .FIELD_OF(R, left)
-        .Required()
+        .Required("the left sensor, whose forward axis is the left ray")
         .FIELD_OF(R, right)
-        .Required()
+        .Required("the right sensor, whose forward axis is the right ray")
         .VALUE_OF(R, waittime)
         .FIELD_OF(R, car)
-        .Required()
+        .Required("the truck it slows when something is ahead")
         .FIELD_OF(R, raylength);
 
-    r.AddComponentType<dragscript>("dragscript").FIELD_OF(dragscript, trafcar).Required();
+    r.AddComponentType<dragscript>("dragscript")
+        .FIELD_OF(dragscript, trafcar)
+        .Required("the traffic truck it holds to the road");
 
     using P = TRAFFPOINTSCRIPT;
     r.AddComponentType<P>("TRAFFPOINTSCRIPT")

@@ -241,6 +241,10 @@ TEST(TrafficData, AMissingDesignerReferenceFailsTheSceneAtLoadWhereItBelongs) {
         // A placed copy of a truck whose route was never wired in.
         {R"({"objects": [{"template": "@templates/traffic/boxtruck.json", "name": "Truck"}]})",
          "/objects/0/fields/carsmanager", "carsmanager.waypoints is required"},
+        // A template copied at run time gets nothing from a scene: its own file is at fault.
+        {R"({"objects": [{"name": "Spawner", "components": [{"type": "aispawner", "fields":
+            {"aicars": ["@templates/traffic/boxtruck.json"]}}]}]})",
+         "/root/components/5", "carsmanager.waypoints is required but was left empty: the route"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scene);
@@ -250,7 +254,8 @@ TEST(TrafficData, AMissingDesignerReferenceFailsTheSceneAtLoadWhereItBelongs) {
             SceneLoader::LoadFile(*t.engine, "scenes/s.json", 1);
             ADD_FAILURE() << "loaded";
         } catch (const DataError& e) {
-            EXPECT_EQ(e.file(), "scenes/s.json");
+            EXPECT_EQ(e.file(),
+                      c.pointer[1] == 'r' ? "templates/traffic/boxtruck.json" : "scenes/s.json");
             EXPECT_EQ(e.pointer(), c.pointer);
             EXPECT_NE(e.reason().find(c.reason), std::string::npos) << e.reason();
         }
@@ -260,7 +265,7 @@ TEST(TrafficData, AMissingDesignerReferenceFailsTheSceneAtLoadWhereItBelongs) {
 TEST(TrafficData, TemplatesAloneNeedNotCarryTheRouteTheirPlacementGives) {
     test::TestEngine t(DUSTRUN_DEFAULT_ASSETS);
     EXPECT_NO_THROW(SceneLoader::ValidateTemplate(
-        *t.engine, t.engine->assets().GetTemplate("templates/traffic/boxtruck.json")));
+        *t.engine, t.engine->assets().GetTemplate("templates/traffic/boxtruck.json"), false));
 }
 
 }  // namespace

@@ -78,7 +78,10 @@ class Builder : public LoadContext {
         return c;
     }
 
-    TemplateRef ResolveTemplate(const std::string& ref) override {
+    // A template named by a field is copied at run time, where no scene fills its fields.
+    TemplateRef ResolveTemplate(const std::string& ref) override { return FindTemplate(ref, true); }
+
+    TemplateRef FindTemplate(const std::string& ref, bool copiedAtRunTime) {
         if (ref.size() < 2 || ref[0] != '@')
             codec::Fail("expected a template reference \"@path\", found \"" + ref + "\"");
         const Template* t;
@@ -87,7 +90,7 @@ class Builder : public LoadContext {
         } catch (DataError& e) {
             codec::Fail(e.Describe());
         }
-        SceneLoader::ValidateTemplate(scene_.core(), *t);
+        SceneLoader::ValidateTemplate(scene_.core(), *t, copiedAtRunTime);
         return t;
     }
 
@@ -187,7 +190,7 @@ class Builder : public LoadContext {
         if (!desc["template"].is_string()) Fail(pointer + "/template", "expected \"@path\"");
         TemplateRef t;
         try {
-            t = ResolveTemplate(desc["template"].get<std::string>());
+            t = FindTemplate(desc["template"].get<std::string>(), false);
         } catch (DataError& e) {
             if (!e.file().empty()) throw;
             Fail(pointer + "/template", e.reason());
@@ -276,7 +279,8 @@ class Builder : public LoadContext {
                 if (!f.required) continue;
                 const Json value = f.write(object);
                 if (value.is_null() || (value.is_array() && value.empty()))
-                    throw DataError(type.name + "." + f.name + " is required but was left empty",
+                    throw DataError(type.name + "." + f.name +
+                                        " is required but was left empty: " + f.requiredReason,
                                     site.pointer, site.file);
             }
         }
@@ -335,16 +339,19 @@ SceneObject* SceneLoader::CloneTemplate(Scene& scene, const Template& tmpl, cons
     return root;
 }
 
-void SceneLoader::ValidateTemplate(EngineCore& engine, const Template& tmpl) {
-    if (tmpl.validated) return;
+void SceneLoader::ValidateTemplate(EngineCore& engine, const Template& tmpl, bool copiedAtRunTime) {
+    if (tmpl.validated && (tmpl.requiredChecked || !copiedAtRunTime)) return;
     tmpl.validated = true;  // set first: a template may refer to itself
+    if (copiedAtRunTime) tmpl.requiredChecked = true;
     Scene scratch(engine, "template check", -1);
     TemplateChain chain{&tmpl};
     Builder builder(scratch, tmpl.path, chain);
     try {
         builder.Build(tmpl.root, "/root", nullptr);
+        if (copiedAtRunTime) builder.CheckRequired();
     } catch (...) {
         tmpl.validated = false;
+        tmpl.requiredChecked = false;
         throw;
     }
 }

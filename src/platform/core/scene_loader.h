@@ -26,7 +26,7 @@ class SceneLoader {
     static SceneObject* CloneTemplate(Scene& scene, const Template& tmpl, const Vec3& position,
                                       const Quat& rotation, Transform* parent);
     // Builds the template once into a scratch scene so that its errors surface at load time.
-    static void ValidateTemplate(EngineCore& engine, const Template& tmpl);
+    static void ValidateTemplate(EngineCore& engine, const Template& tmpl, bool copiedAtRunTime);
 };
 
 }  // namespace dustrun

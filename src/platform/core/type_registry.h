@@ -33,7 +33,8 @@ struct MethodInfo;
 struct Template {
     std::string path;  // "@templates/cars/testcar.json" style reference, without the '@'
     Json root;         // the root object's description
-    mutable bool validated = false;  // built once into a scratch scene to surface its errors
+    mutable bool validated = false;        // built once into a scratch scene to surface its errors
+    mutable bool requiredChecked = false;  // and its required fields filled, for run-time copies
 };
 using TemplateRef = const Template*;
 
@@ -80,8 +81,10 @@ struct FieldInfo {
     std::string typeName;
     bool readOnly = false;
     // A designer reference the component cannot run without: a scene whose copy of the
-    // component leaves it empty (null, or an empty list) fails to load. See TypeBuilder::Required.
+    // component leaves it empty (null, or an empty list) fails to load, with the reason given
+    // (what the behaviour does with it). See TypeBuilder::Required.
     bool required = false;
+    std::string requiredReason;
     FieldRange range;
     std::function<void(void* object, const Json& value, LoadContext& context)> read;
     std::function<Json(const void* object)> write;
@@ -545,10 +548,13 @@ class TypeBuilder {
     }
 
     // Marks the field registered last as required: a scene that leaves it empty fails to load
-    // with the component's pointer. Templates alone are not checked, since the scene that places
-    // a copy may fill the field.
-    TypeBuilder& Required() {
+    // with the component's pointer and the reason, which says what the behaviour needs it for
+    // ("the sensor whose forward axis is the left ray"). A template is checked when a scene names
+    // it for copies made at run time; one placed in a scene is checked where it is placed, since
+    // that scene may fill the field.
+    TypeBuilder& Required(std::string reason) {
         info_.fields.back().required = true;
+        info_.fields.back().requiredReason = std::move(reason);
         return *this;
     }
 
