@@ -108,10 +108,9 @@ class levelmanagerscript : public RaceReport {
     void RaceDecided(RaceKind kind) override;
     void RaceEnded(const RaceResult& result) override;
     // The same end with the race kind as its word ("lap", "race", "rally"), for callers that
-    // still name it so; `money` is ignored, the prize comes from the save store or the rally
-    // time. An unknown word shows the end panel and pays nothing, as before.
-    void endrace(bool victory, const std::string& racetype, int money, float completetime,
-                 int position);
+    // still name it so; the prize comes from the save store or the rally time. An unknown word
+    // shows the end panel and pays nothing, as before.
+    void endrace(bool victory, const std::string& racetype, float completetime, int position);
     void pause();
     void resume();
     void exittomenue();

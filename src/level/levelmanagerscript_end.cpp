@@ -39,8 +39,8 @@ void levelmanagerscript::RaceDecided(RaceKind) { SetActive(carcanvas, false); }
 
 void levelmanagerscript::RaceEnded(const RaceResult& result) { End(&result); }
 
-void levelmanagerscript::endrace(bool victory, const std::string& racetype, int /*money*/,
-                                 float completetime, int place) {
+void levelmanagerscript::endrace(bool victory, const std::string& racetype, float completetime,
+                                 int place) {
     const std::optional<RaceKind> kind = RaceKindFromText(racetype);
     if (!kind) return End(nullptr);
     const RaceResult result{*kind, victory, completetime, place};
@@ -89,7 +89,7 @@ void levelmanagerscript::endracetext(const std::string& args) {
             args + "\"; no race ended");
         return;
     }
-    endrace(victory == "true", racetype, 0, completetime, position);
+    endrace(victory == "true", racetype, completetime, position);
 }
 
 void levelmanagerscript::Pay(SaveTransaction& payout, int prize) {

@@ -221,7 +221,7 @@ std::vector<Action> Actions() {
                         BuildLevel(e);
                     },
                     nullptr,
-                    [](Engine&) { rig->level->endrace(true, "race", 0, 0.0f, 0); },
+                    [](Engine&) { rig->level->endrace(true, "race", 0.0f, 0); },
                     [](Engine&) { return Label(rig->prize); },
                     [](const SaveStore& s) {
                         return std::string(s.LoadInt(savekey::kRaceWins) == 3 ? "1200" : "0");
@@ -233,7 +233,7 @@ std::vector<Action> Actions() {
                         BuildLevel(e);
                     },
                     nullptr,
-                    [](Engine&) { rig->level->endrace(true, "rally", 0, 1.5f, 0); },
+                    [](Engine&) { rig->level->endrace(true, "rally", 1.5f, 0); },
                     [](Engine&) { return Label(rig->prize); },
                     [](const SaveStore& s) {
                         return std::string(s.LoadFloat(savekey::kRallyTime) == 1.5f ? "40000"

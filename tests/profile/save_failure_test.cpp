@@ -150,7 +150,7 @@ TEST_P(SaveFailureTest, ARaceWinIsNeitherCountedNorPaidAndThePanelSaysZero) {
     scene->RunFrame(1.0f / 60.0f);
 
     const std::string reason = Break();
-    level->endrace(true, "race", 0, 0.0f, 0);
+    level->endrace(true, "race", 0.0f, 0);
     scene->RunFrame(1.0f / 60.0f);
     EXPECT_EQ(save().LoadInt(savekey::kRaceWins), 2);
     EXPECT_EQ(save().LoadFloat(savekey::kMoney), 1000.0f);

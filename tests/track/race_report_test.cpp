@@ -104,7 +104,7 @@ TEST(LevelRaceReport, DecisionHidesTheDrivingButtonsAndOldWordsStillEnd) {
     for (RaceKind k : {RaceKind::Lap, RaceKind::SingleLap, RaceKind::Rally})
         EXPECT_EQ(RaceKindFromText(RaceKindText(k)), k);
     EXPECT_EQ(RaceKindFromText("drift"), std::nullopt);
-    level->endrace(true, "drift", 0, 0.0f, 0);  // an unknown word shows the panel, pays nothing
+    level->endrace(true, "drift", 0.0f, 0);  // an unknown word shows the panel, pays nothing
     EXPECT_TRUE(level->raceended);
     EXPECT_EQ(level->winmessage->text, "");
 }
