@@ -103,8 +103,7 @@ void LevelAds::ShowVideoAd() {
         return;
     }
     placements.Show(level_.myPlacementId);
-    if (!level_.placementready && level_.rewardtext)
-        level_.rewardtext->text = "Ad. cant be loaded due to network issue";
+    if (!level_.placementready) level_.rewardtext->text = "Ad. cant be loaded due to network issue";
 }
 
 void LevelAds::OnPlacementReady(const std::string&) {
@@ -122,8 +121,7 @@ void LevelAds::OnPlacementStarted(const std::string&) {
 }
 
 void LevelAds::OnPlacementFinished(const std::string&, ShowResult result) {
-    if (result == ShowResult::Skipped && level_.rewardtext)
-        level_.rewardtext->text = "You skipped the Ad";
+    if (result == ShowResult::Skipped) level_.rewardtext->text = "You skipped the Ad";
     if (result == ShowResult::Finished && level_.givereward) Double();
 }
 
@@ -134,8 +132,8 @@ void LevelAds::Double() {
     if (!save.SaveFloat(savekey::kMoney,
                         save.LoadFloat(savekey::kMoney) + static_cast<float>(prize)))
         return;
-    if (level_.rewardtext) level_.rewardtext->text = "Your reward is doubled !";
-    if (level_.winamount) level_.winamount->text = std::to_string(2 * prize);
+    level_.rewardtext->text = "Your reward is doubled !";
+    level_.winamount->text = std::to_string(2 * prize);
 }
 
 }  // namespace dustrun

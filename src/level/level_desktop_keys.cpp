@@ -15,7 +15,7 @@ void LevelDesktopKeys::Update() {
     // Start during the intro is a shake; after the race the end panel stays.
     if (!key || level->intro || level->raceended) return;
     // Before the race ends the panel is the pause panel, however it was opened.
-    if (level->wincanvas && level->wincanvas->activeInScene())
+    if (level->wincanvas->activeInScene())
         level->resume();
     else
         level->pause();

@@ -24,14 +24,6 @@
 namespace dustrun {
 namespace {
 
-void SetActive(SceneObject* o, bool active) {
-    if (o) o->SetActive(active);
-}
-
-void SetText(Text* label, const std::string& text) {
-    if (label) label->text = text;
-}
-
 std::string Upper(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(),
                    [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
@@ -47,9 +39,7 @@ levelmanagerscript::~levelmanagerscript() = default;
 
 double levelmanagerscript::Now() const { return scene().time().Now(); }
 
-SceneObject* levelmanagerscript::PlayerCar() const {
-    return carmanager ? carmanager->spawnedcar : nullptr;
-}
+SceneObject* levelmanagerscript::PlayerCar() const { return carmanager->spawnedcar; }
 
 void levelmanagerscript::SetPlayerDrivable(bool drivable) {
     if (SceneObject* car = PlayerCar())
@@ -57,7 +47,8 @@ void levelmanagerscript::SetPlayerDrivable(bool drivable) {
 }
 
 void levelmanagerscript::ShowPlayerPanel(bool shown) {
-    if (carmanager && carmanager->helper) SetActive(carmanager->helper->canvs, shown);
+    // No car spawned, or a car without a panel: nothing to show.
+    if (helpscript* help = carmanager->helper; help && help->canvs) help->canvs->SetActive(shown);
 }
 
 void levelmanagerscript::Start() {
@@ -94,7 +85,7 @@ void levelmanagerscript::ApplySettings() {
     levelplatform::RequestResolution(
         engine(), RoundToInt(dpi * static_cast<float>(save.LoadInt(savekey::kScreenW))),
         RoundToInt(dpi * static_cast<float>(save.LoadInt(savekey::kScreenH))));
-    SetActive(wincanvas, false);
+    wincanvas->SetActive(false);
     levelplatform::SetListenerPaused(engine(), false);
     levelplatform::SetQualityLevel(engine(), save.LoadBool(savekey::kHideBuilding) ? 1 : 0);
 }
@@ -103,82 +94,78 @@ void levelmanagerscript::SetUpMode() {
     SaveStore& save = engine().save();
     if (racemode == "freeroam") {
         ads_->RequestBanner();
-        SetActive(carcanvas, true);
-        SetActive(levelcanvas, true);
-        SetActive(raceicon, false);
-        if (freeroambgm) {
-            if (save.LoadBool(savekey::kBgm))
-                freeroambgm->Play();
-            else
-                freeroambgm->Pause();
-            freeroambgm->volume = kFreeRoamMusicVolume;
-        }
-        SetActive(disablesprops, !save.LoadBool(savekey::kHideProps));
-        SetActive(startcanvas, false);
+        carcanvas->SetActive(true);
+        levelcanvas->SetActive(true);
+        raceicon->SetActive(false);
+        if (save.LoadBool(savekey::kBgm))
+            freeroambgm->Play();
+        else
+            freeroambgm->Pause();
+        freeroambgm->volume = kFreeRoamMusicVolume;
+        disablesprops->SetActive(!save.LoadBool(savekey::kHideProps));
+        startcanvas->SetActive(false);
         SetPlayerDrivable(true);  // free roam has no intro and no countdown
     }
     if (racemode == "race") {
-        SetActive(raceprops, true);
+        raceprops->SetActive(true);
         animate();
         spawanai();
-        SetText(startbody,
-                "Beat the opponent in single lap circuit race. Follow the arrows and stick to the "
-                "course");
-        SetActive(raceicon, true);
+        startbody->text =
+            "Beat the opponent in single lap circuit race. Follow the arrows and stick to the "
+            "course";
+        raceicon->SetActive(true);
     } else {
-        SetActive(raceprops, false);
+        raceprops->SetActive(false);
     }
     if (racemode == "rally") {
-        SetActive(raceicon, true);
-        SetActive(rallyprops, true);
+        raceicon->SetActive(true);
+        rallyprops->SetActive(true);
         animate();
-        SetText(startbody,
-                "Complete the circuit within 2 minuits. Faster you complete more reward you will "
-                "get. Follow the arrows and stick to the course");
-        SetActive(disablesprops, false);
+        startbody->text =
+            "Complete the circuit within 2 minuits. Faster you complete more reward you will "
+            "get. Follow the arrows and stick to the course";
+        disablesprops->SetActive(false);
     } else {
-        SetActive(rallyprops, false);
+        rallyprops->SetActive(false);
     }
     if (racemode == "lap") {
-        SetActive(raceicon, true);
-        SetActive(lapprops, true);
+        raceicon->SetActive(true);
+        lapprops->SetActive(true);
         animate();
-        SetText(startbody, "Beat the opponents in 3 Lap circuit race. Finish in top three");
-        SetActive(disablesprops, false);
+        startbody->text = "Beat the opponents in 3 Lap circuit race. Finish in top three";
+        disablesprops->SetActive(false);
         spawnai4lap();
     } else {
-        SetActive(lapprops, false);
+        lapprops->SetActive(false);
     }
 }
 
 void levelmanagerscript::HideUnusedSteering() {
     if (conmode == "Steering") {
-        SetActive(leftbut, false);
-        SetActive(rightbut, false);
+        leftbut->SetActive(false);
+        rightbut->SetActive(false);
     } else if (conmode == "Touch") {
-        SetActive(steeringbut, false);
+        steeringbut->SetActive(false);
     } else if (conmode == "Tilt") {
-        SetActive(leftbut, false);
-        SetActive(rightbut, false);
-        SetActive(steeringbut, false);
+        leftbut->SetActive(false);
+        rightbut->SetActive(false);
+        steeringbut->SetActive(false);
     }
 }
 
 void levelmanagerscript::animate() {
     intro = true;
     SetPlayerDrivable(false);
-    SetActive(carcanvas, false);
-    SetActive(levelcanvas, false);
+    carcanvas->SetActive(false);
+    levelcanvas->SetActive(false);
     ShowPlayerPanel(false);
-    SetActive(startcanvas, true);
-    SetText(startheading, Upper(racemode));
-    SetActive(lapcamera, true);
-    if (bgm1) {
-        if (engine().save().LoadBool(savekey::kBgm))
-            bgm1->Play();
-        else
-            bgm1->Pause();
-    }
+    startcanvas->SetActive(true);
+    startheading->text = Upper(racemode);
+    lapcamera->SetActive(true);
+    if (engine().save().LoadBool(savekey::kBgm))
+        bgm1->Play();
+    else
+        bgm1->Pause();
 }
 
 // ---- opponents ----

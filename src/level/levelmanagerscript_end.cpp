@@ -25,17 +25,9 @@ namespace {
 
 constexpr float kResumeInterstitialDelay = 240.0f;  // game-seconds
 
-void SetActive(SceneObject* o, bool active) {
-    if (o) o->SetActive(active);
-}
-
-void SetText(Text* label, const std::string& text) {
-    if (label) label->text = text;
-}
-
 }  // namespace
 
-void levelmanagerscript::RaceDecided(RaceKind) { SetActive(carcanvas, false); }
+void levelmanagerscript::RaceDecided(RaceKind) { carcanvas->SetActive(false); }
 
 void levelmanagerscript::RaceEnded(const RaceResult& result) { End(&result); }
 
@@ -51,11 +43,11 @@ void levelmanagerscript::End(const RaceResult* result) {
     ads_->ReloadRewardedIfNeeded();
     if (raceended) return;
     raceended = true;
-    SetActive(levelcanvas, false);
-    SetActive(carcanvas, false);
-    SetActive(wincanvas, true);
-    SetActive(resumebutton, false);
-    SetActive(raceendobject, true);
+    levelcanvas->SetActive(false);
+    carcanvas->SetActive(false);
+    wincanvas->SetActive(true);
+    resumebutton->SetActive(false);
+    raceendobject->SetActive(true);
     const int offered = engine().save().LoadInt(savekey::kWinAmount);
     if (!result) return;
     switch (result->kind) {
@@ -99,15 +91,15 @@ void levelmanagerscript::Pay(SaveTransaction& payout, int prize) {
     // shows what was paid, and the store's notice says why nothing was. An unpaid prize has
     // nothing to double.
     const bool paid = payout.Commit();
-    SetText(winamount, std::to_string(paid ? prize : 0));
-    if (!paid) SetActive(raceendobject, false);
+    winamount->text = std::to_string(paid ? prize : 0);
+    if (!paid) raceendobject->SetActive(false);
 }
 
 void levelmanagerscript::EndLap(int place, int offered) {
     SaveStore& save = engine().save();
-    SetText(winmessage, "You finished - " + std::to_string(place) + " pos");
-    SetText(rallytime, "+Rs." + std::to_string(save.LoadInt(savekey::kBonus)) + " bonus");
-    SetActive(lapcamera, true);
+    winmessage->text = "You finished - " + std::to_string(place) + " pos";
+    rallytime->text = "+Rs." + std::to_string(save.LoadInt(savekey::kBonus)) + " bonus";
+    lapcamera->SetActive(true);
     const int prize = racerules::LapPlacePrize(place, offered);
     if (prize < 0) return;  // places below fifth pay nothing
     SaveTransaction payout(save);
@@ -124,18 +116,18 @@ void levelmanagerscript::EndRally(bool victory, float t) {
     SaveTransaction payout(save);
     if (victory) {
         const float best = save.LoadFloat(savekey::kRallyTime);
-        SetText(winmessage, "You finished in " + racerules::General(t) + " minutes");
-        SetText(rallytime, "Current Best time - " + racerules::General(best) + " minuits");
+        winmessage->text = "You finished in " + racerules::General(t) + " minutes";
+        rallytime->text = "Current Best time - " + racerules::General(best) + " minuits";
         bool newBest = false;
         const int prize = racerules::RallyPrize(t, best, newBest);
         if (newBest) {
-            SetText(winmessage, "New Best time- " + racerules::General(t) + " minutes");
+            winmessage->text = "New Best time- " + racerules::General(t) + " minutes";
             payout.SetFloat(savekey::kRallyTime, t);
         }
         payout.SetInt(savekey::kWinAmount, prize);
         Pay(payout, prize);
     } else {
-        SetText(winmessage, "Times Up !");
+        winmessage->text = "Times Up !";
         payout.SetInt(savekey::kWinAmount, racerules::kRallyTimeUpPrize);
         Pay(payout, racerules::kRallyTimeUpPrize);
     }
@@ -147,34 +139,34 @@ void levelmanagerscript::EndSingleLap(bool victory, int offered) {
     SaveTransaction payout(save);
     int prize = offered;
     if (victory) {
-        SetText(winmessage, "YOu Finished 1st !");
+        winmessage->text = "YOu Finished 1st !";
         payout.SetInt(savekey::kRaceWins, OneMoreWin(save.LoadInt(savekey::kRaceWins)));
     } else {
         prize = offered / 6;
         payout.SetInt(savekey::kWinAmount, prize);
-        SetText(winmessage, "You Finished 2nd");
+        winmessage->text = "You Finished 2nd";
     }
     Pay(payout, prize);
     engine().time().timeScale = 0.0f;
 }
 
 void levelmanagerscript::pause() {
-    SetActive(wincanvas, true);
-    SetText(winmessage, "Game Paused");
-    SetActive(resumebutton, true);
+    wincanvas->SetActive(true);
+    winmessage->text = "Game Paused";
+    resumebutton->SetActive(true);
     levelplatform::SetListenerPaused(engine(), true);
     engine().time().timeScale = 0.0f;
-    SetText(winamount, "");
-    SetText(rallytime, "");
-    SetActive(raceendobject, false);
+    winamount->text = "";
+    rallytime->text = "";
+    raceendobject->SetActive(false);
 }
 
 void levelmanagerscript::resume() {
     interstitialtime = static_cast<float>(Now()) + kResumeInterstitialDelay;
     engine().time().timeScale = 1.0f;
-    SetActive(wincanvas, false);
-    if (starttimer < static_cast<float>(Now())) SetActive(carcanvas, true);
-    SetActive(levelcanvas, true);
+    wincanvas->SetActive(false);
+    if (starttimer < static_cast<float>(Now())) carcanvas->SetActive(true);
+    levelcanvas->SetActive(true);
     levelplatform::SetListenerPaused(engine(), false);
     showinterstitial();
 }
@@ -182,7 +174,7 @@ void levelmanagerscript::resume() {
 void levelmanagerscript::exittomenue() {
     interstitialtime = static_cast<float>(Now()) + kResumeInterstitialDelay;
     showinterstitial();
-    SetActive(loadingcanvas, true);
+    loadingcanvas->SetActive(true);
     engine().scenes().Load(buildindex::kMenu);
 }
 

@@ -26,19 +26,15 @@ constexpr float kRaceMusicVolume = 0.3f;
 // the reading, for the frame the key goes down.
 constexpr float kKeyJolt = 3.0f;
 
-void SetActive(SceneObject* o, bool active) {
-    if (o) o->SetActive(active);
-}
-
 }  // namespace
 
 void levelmanagerscript::disableanimate() {
     intro = false;
     ShowPlayerPanel(true);
-    SetActive(levelcanvas, true);
-    SetActive(startcanvas, false);
+    levelcanvas->SetActive(true);
+    startcanvas->SetActive(false);
     starttimer = static_cast<float>(Now()) + kCountdownSeconds;
-    if (bgm1) bgm1->volume = kRaceMusicVolume;
+    bgm1->volume = kRaceMusicVolume;
 }
 
 void levelmanagerscript::Update() {
@@ -47,18 +43,18 @@ void levelmanagerscript::Update() {
     if (racemode == "freeroam") ads_->FreeRoamTiming();
     // 2. The countdown.
     if (now < starttimer && !racestart) {
-        if (countdown) countdown->text = racerules::CountdownLabel(starttimer - now);
+        countdown->text = racerules::CountdownLabel(starttimer - now);
         countdownfinish = true;
     }
     // 3. "Go!".
     if (now > starttimer && !racestart && countdownfinish) {
-        if (countdown) countdown->text = "Go!";
+        countdown->text = "Go!";
         racestart = true;
         starttimer = now + kGoSeconds;
         startrace();
     }
     // 4.
-    if (now > starttimer && racestart && countdown) countdown->text.clear();
+    if (now > starttimer && racestart) countdown->text.clear();
     // 5.
     if (racemode == "race") PositionStep();
     // 6.
@@ -66,7 +62,7 @@ void levelmanagerscript::Update() {
 }
 
 void levelmanagerscript::PositionStep() {
-    if (!position || !carmanager || !carmanager->helper || !raceaimanager) return;
+    if (!carmanager->helper || !raceaimanager) return;
     position->text = racerules::PositionLabel(
         static_cast<int>(carmanager->helper->checkpositions.size()),
         static_cast<int>(raceaimanager->checkpositions.size()), position->text);
@@ -94,17 +90,17 @@ void levelmanagerscript::startrace() {
     if (racemode == "lap") {
         for (std::size_t i = 0; i < spawnedai.size(); ++i)
             Release(spawnedai[i], i < lapaimannagers.size() ? lapaimannagers[i] : nullptr);
-        SetActive(lapcamera, false);
+        lapcamera->SetActive(false);
     }
     if (racemode == "rally") {
-        if (ralyfinishline) ralyfinishline->timerstart();
-        SetActive(rallycamera, false);
+        ralyfinishline->timerstart();
+        rallycamera->SetActive(false);
     }
     if (racemode == "race") {
         Release(raceaicar, raceaimanager);
-        SetActive(racecam, false);
+        racecam->SetActive(false);
     }
-    SetActive(carcanvas, true);
+    carcanvas->SetActive(true);
 }
 
 }  // namespace dustrun

@@ -7,7 +7,7 @@
 namespace dustrun {
 
 void MenuExit::exit() {
-    if (loadingcanvas) loadingcanvas->SetActive(true);
+    loadingcanvas->SetActive(true);
     engine().scenes().Load(buildindex::kMenu);
 }
 

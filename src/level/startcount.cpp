@@ -4,8 +4,6 @@
 
 namespace dustrun {
 
-void startcount::OnOverlapBegin(Collider&) {
-    if (manager) manager->disableanimate();
-}
+void startcount::OnOverlapBegin(Collider&) { manager->disableanimate(); }
 
 }  // namespace dustrun

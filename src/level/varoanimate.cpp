@@ -12,7 +12,6 @@ Vec3 varoanimate::Step(const Vec3& p, const Vec3& q, float dt, float rate) {
 void varoanimate::Start() { transform().SetPosition(initposition); }
 
 void varoanimate::Update() {
-    if (!finalpoint) return;
     transform().SetPosition(Step(transform().position(), finalpoint->transform().position(),
                                  scene().time().deltaTime, duration));
 }

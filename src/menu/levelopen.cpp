@@ -13,7 +13,7 @@ void levelopen::setracemode(std::string racemode) {
 }
 
 void levelopen::openlevel(int levelindex) {
-    if (loadingcanvas) loadingcanvas->SetActive(true);
+    loadingcanvas->SetActive(true);
     engine().save().SaveInt(savekey::kCurrentLevel, levelindex);
     if (enbaleopen) scene().StartRoutine(*this, LoadAfterAFrame(levelindex));
 }

@@ -87,7 +87,7 @@ void mainmenuescript::OpenMenu() {
             bgm->Pause();
         }
     }
-    if (raceset) raceset->SetActive(false);
+    raceset->SetActive(false);
     engine().time().timeScale = 1.0f;
     engine().audio().SetPaused(false);
 }
@@ -138,15 +138,14 @@ void mainmenuescript::newprofile() {
     }
     OpenMenu();
     FinishStartUp(false);
-    if (firsttimecanvas) firsttimecanvas->SetActive(true);
+    firsttimecanvas->SetActive(true);
 }
 
 void mainmenuescript::KeepOldProfile(const std::string& why) {
     DebugLog::Write("the new profile could not be made (" + why + "); the old profile is kept");
     StartOnStoredProfile();
-    if (notice)
-        notice->show("A new profile could not be made: " + why +
-                     ". Your old profile is kept; the game tries again at the next start.");
+    notice->show("A new profile could not be made: " + why +
+                 ". Your old profile is kept; the game tries again at the next start.");
 }
 
 void mainmenuescript::CheckDailyReward() {
@@ -177,23 +176,21 @@ void mainmenuescript::PayDailyReward(int streak) {
         .SetFloat(savekey::kMoney, save.LoadFloat(savekey::kMoney) + static_cast<float>(reward));
     // Not paid, so not announced: the store's notice says why, and the next start tries again.
     if (!pay.Commit()) return;
-    if (dailyrewardtext)
-        dailyrewardtext->text =
-            menurules::DailyRewardText(reward, menurules::DailyReward(streak + 1));
-    if (dailyreward) dailyreward->SetActive(true);
+    dailyrewardtext->text = menurules::DailyRewardText(reward, menurules::DailyReward(streak + 1));
+    dailyreward->SetActive(true);
 }
 
 void mainmenuescript::raceselect() {
     SetAll(garageobjects, false);
     SetAll(raceselectobjects, true);
-    if (raceset) raceset->SetActive(false);
+    raceset->SetActive(false);
     if (bgm) bgm->volume = 0.3f;
 }
 
 void mainmenuescript::opengarage() {
     SetAll(raceselectobjects, false);
     SetAll(garageobjects, true);
-    if (raceset) raceset->SetActive(false);
+    raceset->SetActive(false);
     if (bgm) bgm->volume = 1.0f;
 }
 
@@ -219,14 +216,14 @@ void mainmenuescript::SpawnShownCar() {
     }
     int index = engine().save().LoadInt(savekey::kCurrentCar);
     if (index < 0 || index >= static_cast<int>(cars.size()) ||
-        !cars[static_cast<std::size_t>(index)] || !spawnpoint) {
+        !cars[static_cast<std::size_t>(index)]) {
         DebugLog::Write("mainmenuescript: no car template for car " + std::to_string(index));
         return;
     }
     // The car rides on the platform: it turns with it and is not simulated on its own.
-    Transform* parent = platform ? &platform->transform() : nullptr;
-    spawnedcar = scene().Clone(*cars[static_cast<std::size_t>(index)],
-                               spawnpoint->transform().position(), Quat(1, 0, 0, 0), parent);
+    spawnedcar =
+        scene().Clone(*cars[static_cast<std::size_t>(index)], spawnpoint->transform().position(),
+                      Quat(1, 0, 0, 0), &platform->transform());
     if (auto* body = spawnedcar->Find<RigidBody>()) body->isKinematic = true;
     // Not simulated, its wheels hang at full travel: lift the car until they stand on the deck.
     std::vector<Wheel*> wheels;
@@ -250,7 +247,7 @@ void mainmenuescript::SpawnShownCar() {
 
 void mainmenuescript::SpinPlatform() {
     platformspin = kPlatformSpin;
-    if (platform) platform->SetAngularVelocity(Vec3(0.0f, kPlatformSpin, 0.0f));
+    platform->SetAngularVelocity(Vec3(0.0f, kPlatformSpin, 0.0f));
 }
 
 void mainmenuescript::ApplyGraphics() {
@@ -268,7 +265,7 @@ void mainmenuescript::PhysicsStep() {
     // A physics step covers the step's time, not the frame's.
     const float dt = scene().time().fixedDeltaTime;
     // A kinematic platform is turned here; a dynamic one keeps the spin it was given.
-    if (platform && platform->isKinematic && platformspin != 0.0f) {
+    if (platform->isKinematic && platformspin != 0.0f) {
         Transform& t = platform->transform();
         t.localRotation = glm::normalize(AngleAxis(glm::degrees(platformspin * dt), Vec3(0, 1, 0)) *
                                          t.localRotation);
@@ -288,7 +285,7 @@ void mainmenuescript::PhysicsStep() {
 void mainmenuescript::inputmeth(int val) {
     static constexpr const char* kMethods[] = {"Steering", "Touch", "Tilt"};
     if (val >= 0 && val <= 2) engine().save().SaveString(savekey::kConMode, kMethods[val]);
-    if (firsttimecanvas) firsttimecanvas->SetActive(false);
+    firsttimecanvas->SetActive(false);
     engine().scenes().Load(0);
 }
 

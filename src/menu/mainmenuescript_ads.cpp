@@ -89,10 +89,10 @@ void mainmenuescript::showvideoad() {
     }
     if (!placementready) {
         opengarage();
-        if (adnotification) adnotification->SetActive(true);
+        adnotification->SetActive(true);
         if (rewardedAd) rewardedAd->LoadAd({});
-        if (adbuttontest) adbuttontest->text = menurules::kTryAgain;
-        if (adinfotext) adinfotext->text = menurules::kAdNotLoaded;
+        adbuttontest->text = menurules::kTryAgain;
+        adinfotext->text = menurules::kAdNotLoaded;
         return;
     }
     givereward = true;
@@ -102,10 +102,10 @@ void mainmenuescript::showvideoad() {
 
 void mainmenuescript::AdMessage(const char* button, const std::string& info) {
     opengarage();
-    if (adnotification) adnotification->SetActive(true);
+    adnotification->SetActive(true);
     if (rewardedAd) rewardedAd->LoadAd({});
-    if (adbuttontest) adbuttontest->text = button;
-    if (adinfotext) adinfotext->text = info;
+    adbuttontest->text = button;
+    adinfotext->text = info;
 }
 
 void mainmenuescript::Pay() {

@@ -13,10 +13,6 @@
 namespace dustrun {
 namespace {
 
-void Show(Text* label, const std::string& text) {
-    if (label) label->text = text;
-}
-
 // The template's root component of type T, read from its data without building it.
 float TemplateField(TemplateRef car, const char* type, const char* field) {
     if (!car) return 0.0f;
@@ -51,23 +47,23 @@ float mainmenuescript::ShownCarTorque() const {
 void mainmenuescript::dispdate() {
     SaveStore& save = engine().save();
     carss = LoadCars(save);
-    Show(moneydisp, menurules::FloatText(save.LoadFloat(savekey::kMoney)));
+    moneydisp->text = menurules::FloatText(save.LoadFloat(savekey::kMoney));
     int current = save.LoadInt(savekey::kCurrentCar);
     if (current < 0 || current >= static_cast<int>(carss.size())) return;
     const CarRecord& record = carss[static_cast<std::size_t>(current)];
     int level = calclevel(menurules::RoundHalfEven(record.torque + ShownCarTorque()));
     save.SaveInt(savekey::kCurrentCarLevel, level);
-    Show(carlevel, std::to_string(level));
+    carlevel->text = std::to_string(level);
     if (record.owned == 1.0f) {
         SetAll(carbuyobjects, false);
         SetAll(carselected, true);
         FillUpgradeRows(record);
     } else if (record.owned == 0.0f) {
-        Show(messagetext, menurules::kBuyFirstCar);
+        messagetext->text = menurules::kBuyFirstCar;
         opengarage();
         SetAll(carbuyobjects, true);
         SetAll(carselected, false);
-        Show(buyprice, "Rs " + menurules::FloatText(ShownCarPrice()));
+        buyprice->text = "Rs " + menurules::FloatText(ShownCarPrice());
     }
 }
 
@@ -78,9 +74,9 @@ void mainmenuescript::FillUpgradeRows(const CarRecord& record) {
     for (std::size_t i = 0; i < kCarUpgradeRules.size(); ++i) {
         CarUpgrade u = kCarUpgradeRules[i].upgrade;
         float level = UpgradeLevel(record, u);
-        Show(levels[i], menurules::FloatText(level));
+        levels[i]->text = menurules::FloatText(level);
         *costs[i] = menurules::UpgradePrice(u, level);
-        Show(prices[i], level < 5.0f ? std::to_string(*costs[i]) : menurules::kMaxUpgraded);
+        prices[i]->text = level < 5.0f ? std::to_string(*costs[i]) : menurules::kMaxUpgraded;
     }
 }
 
@@ -93,7 +89,7 @@ void mainmenuescript::nextcar() {
     SpawnShownCar();
     SpinPlatform();
     dispdate();
-    Show(messagetext, "");
+    messagetext->text = "";
 }
 
 void mainmenuescript::prev() {
@@ -105,7 +101,7 @@ void mainmenuescript::prev() {
     SpawnShownCar();
     SpinPlatform();
     dispdate();
-    Show(messagetext, "");
+    messagetext->text = "";
 }
 
 void mainmenuescript::buycar() {
@@ -123,7 +119,7 @@ void mainmenuescript::buycar() {
         }
         // Paid and owned together or neither; the refresh shows what is stored.
         purchase.Commit();
-        Show(messagetext, "");
+        messagetext->text = "";
         dispdate();
     } else {
         lowmoney();
@@ -131,7 +127,7 @@ void mainmenuescript::buycar() {
 }
 
 void mainmenuescript::lowmoney() {
-    if (lowmoneynotif) lowmoneynotif->SetActive(true);
+    lowmoneynotif->SetActive(true);
     SetAll(garageobjects, false);
 }
 
@@ -160,7 +156,7 @@ void mainmenuescript::carupdate(std::string upval) {
     // The price and the step together or neither; the refresh shows what is stored.
     step.Commit();
     dispdate();
-    Show(messagetext, "");
+    messagetext->text = "";
 }
 
 }  // namespace dustrun

@@ -15,31 +15,28 @@ namespace dustrun {
 
 void mainmenuescript::raceseter(std::string race) {
     SaveStore& save = engine().save();
-    if (raceset) raceset->SetActive(true);
+    raceset->SetActive(true);
     SetAll(raceselectobjects, false);
     SetAll(garageobjects, false);
-    if (unicam) unicam->SetActive(true);
+    unicam->SetActive(true);
     if (race == "race" || race == "lap") {
         int wins = save.LoadInt(savekey::kRaceWins);
-        if (playerlevel)
-            playerlevel->text = std::to_string(save.LoadInt(savekey::kCurrentCarLevel));
-        if (oppontntlevel) oppontntlevel->text = std::to_string(menurules::OpponentLevel(wins));
+        playerlevel->text = std::to_string(save.LoadInt(savekey::kCurrentCarLevel));
+        oppontntlevel->text = std::to_string(menurules::OpponentLevel(wins));
         const int prize = OfferedPrize(race, wins);
-        if (winamount) winamount->text = "Rs " + std::to_string(prize);
+        winamount->text = "Rs " + std::to_string(prize);
         save.SaveInt(savekey::kWinAmount, prize);
-        if (rallyobjects) rallyobjects->SetActive(false);
-        if (racestart) racestart->SetActive(true);
-        if (raceheading) raceheading->text = race == "race" ? "Race" : "Circuit Race - 3 Lap";
+        rallyobjects->SetActive(false);
+        racestart->SetActive(true);
+        raceheading->text = race == "race" ? "Race" : "Circuit Race - 3 Lap";
     } else if (race == "rally") {
-        if (rallydisplay)
-            // Appended: GCC 12 at -O3 warns falsely on "x" + string.
-            rallydisplay->text =
-                std::string(" ")
-                    .append(menurules::FloatText(save.LoadFloat(savekey::kRallyTime)))
-                    .append(" Minuits");
-        if (rallyobjects) rallyobjects->SetActive(true);
-        if (racestart) racestart->SetActive(false);
-        if (raceheading) raceheading->text = "Rally";
+        // Appended: GCC 12 at -O3 warns falsely on "x" + string.
+        rallydisplay->text = std::string(" ")
+                                 .append(menurules::FloatText(save.LoadFloat(savekey::kRallyTime)))
+                                 .append(" Minuits");
+        rallyobjects->SetActive(true);
+        racestart->SetActive(false);
+        raceheading->text = "Rally";
     }
     if (bannerView) bannerView->Hide();
 }

@@ -10,7 +10,11 @@ namespace dustrun {
 void RegisterProfileTypes(TypeRegistry& r) {
     using N = savenotice;
     r.AddComponentType<N>("savenotice")
-        .FIELDS_OF(N, window, message, seconds)
+        .FIELD_OF(N, window)
+        .Required("the notice's window, switched on to show it")
+        .FIELD_OF(N, message)
+        .Required("the label that says what went wrong")
+        .FIELD_OF(N, seconds)
         .METHODS_OF(N, show, close);
 }
 

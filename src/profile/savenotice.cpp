@@ -17,7 +17,7 @@ void savenotice::Update() {
     if (save.FailureCount() != save.ToldFailures()) {
         save.MarkFailuresTold();
         // A notice given by the game itself stays up: what fails after it has the same cause.
-        const bool told = told_ && window && window->active();
+        const bool told = told_ && window->active();
         if (save.LastFailure() && !told) {
             show(FailureText(SaveFailureReason(*save.LastFailure())));
             told_ = false;
@@ -29,14 +29,14 @@ void savenotice::Update() {
 void savenotice::show(std::string text) {
     // What has failed so far is in this text or superseded by it.
     engine().save().MarkFailuresTold();
-    if (message) message->text = std::move(text);
-    if (window) window->SetActive(true);
+    message->text = std::move(text);
+    window->SetActive(true);
     hideat = seconds > 0.0f ? scene().time().realtimeSinceStartup + seconds : 0.0;
     told_ = true;
 }
 
 void savenotice::close() {
-    if (window) window->SetActive(false);
+    window->SetActive(false);
     hideat = 0.0;
     told_ = false;
 }

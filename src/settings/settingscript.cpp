@@ -16,17 +16,13 @@ namespace {
 
 // Setting a control fires its change handler, which writes the same value back (or the value
 // limited to the control's range).
-void Set(Toggle* t, bool v) {
-    if (t) t->SetIsOn(v);
-}
-void Set(Slider* s, float v) {
-    if (s) s->SetValue(v);
-}
+void Set(Toggle* t, bool v) { t->SetIsOn(v); }
+void Set(Slider* s, float v) { s->SetValue(v); }
 
 }  // namespace
 
 void settingscript::ShowIcon(int index) {
-    if (conimage && index >= 0 && index < static_cast<int>(conicons.size()))
+    if (index >= 0 && index < static_cast<int>(conicons.size()))
         conimage->sprite = conicons[static_cast<std::size_t>(index)];
 }
 
@@ -47,7 +43,7 @@ void settingscript::conupdate() {
     std::string mode = s.LoadString(savekey::kConMode);
     int index = mode == "Steering" ? 0 : mode == "Touch" ? 1 : mode == "Tilt" ? 2 : -1;
     if (index >= 0) {
-        if (input) input->SetValue(index);
+        input->SetValue(index);
         ShowIcon(index);
     }
 }

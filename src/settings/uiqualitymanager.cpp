@@ -29,39 +29,37 @@ std::vector<std::string> Names(const std::vector<NameValue>& list) {
 }  // namespace
 
 void UIQualityManager::Start() {
-    if (dpQuality) {
-        dpQuality->AddOptions(engine().graphics().quality.names());
-        // Choosing the last entry fires the drop-down's change, which applies that level.
-        dpQuality->SetValue(static_cast<int>(dpQuality->options.size()) - 1);
-    }
-    if (dpPostProcessing) dpPostProcessing->AddOptions(volumes);
-    if (dpDetailDensity) dpDetailDensity->AddOptions(Names(detailDensities));
-    if (dpShapeQuality) dpShapeQuality->AddOptions(Names(shapeQualities));
+    dpQuality->AddOptions(engine().graphics().quality.names());
+    // Choosing the last entry fires the drop-down's change, which applies that level.
+    dpQuality->SetValue(static_cast<int>(dpQuality->options.size()) - 1);
+    dpPostProcessing->AddOptions(volumes);
+    dpDetailDensity->AddOptions(Names(detailDensities));
+    dpShapeQuality->AddOptions(Names(shapeQualities));
 }
 
 void UIQualityManager::Update() {
-    if (canvas && engine().input().GetKeyDown("o")) canvas->SetActive(!canvas->active());
+    if (engine().input().GetKeyDown("o")) canvas->SetActive(!canvas->active());
     // Others switch the level too (the level controller right after this panel's start, the
     // settings presets): the box shows the level drawn, without applying it again.
     const int drawn = engine().graphics().quality.GetQualityLevel();
-    if (dpQuality && dpQuality->value != drawn) dpQuality->SetValueWithoutNotify(drawn);
+    if (dpQuality->value != drawn) dpQuality->SetValueWithoutNotify(drawn);
 }
 
 void UIQualityManager::SetPostProcessing(int id) {
     if (!InRange(id, volumes.size(), "volumes")) return;
-    if (postProcessVolume) postProcessVolume->SetProfile(volumes[static_cast<std::size_t>(id)]);
+    postProcessVolume->SetProfile(volumes[static_cast<std::size_t>(id)]);
 }
 
 void UIQualityManager::SetQuality(int id) { engine().graphics().quality.SetQualityLevel(id); }
 
 void UIQualityManager::SetDetailDensity(int id) {
-    if (!InRange(id, detailDensities.size(), "detailDensities") || !terrain) return;
+    if (!InRange(id, detailDensities.size(), "detailDensities")) return;
     terrain->detailObjectDensity = detailDensities[static_cast<std::size_t>(id)].value;
     terrain->Flush();
 }
 
 void UIQualityManager::SetShapeQuality(int id) {
-    if (!InRange(id, shapeQualities.size(), "shapeQualities") || !terrain) return;
+    if (!InRange(id, shapeQualities.size(), "shapeQualities")) return;
     terrain->heightmapPixelError = shapeQualities[static_cast<std::size_t>(id)].value;
     terrain->Flush();
 }
@@ -70,8 +68,23 @@ void RegisterQualityPanelTypes(TypeRegistry& r) {
     r.AddRecord<NameValue>("NameValue").FIELD_OF(NameValue, value).FIELD_OF(NameValue, name);
     using Q = UIQualityManager;
     r.AddComponentType<Q>("UIQualityManager")
-        .FIELDS_OF(Q, canvas, postProcessVolume, volumes, dpPostProcessing, dpQuality, terrain,
-                   detailDensities, dpDetailDensity, shapeQualities, dpShapeQuality)
+        .FIELD_OF(Q, canvas)
+        .Required("the panel the O key shows and hides")
+        .FIELD_OF(Q, postProcessVolume)
+        .Required("the volume whose profile it switches")
+        .FIELD_OF(Q, volumes)
+        .FIELD_OF(Q, dpPostProcessing)
+        .Required("the post-processing drop-down it fills")
+        .FIELD_OF(Q, dpQuality)
+        .Required("the quality drop-down it fills and keeps current")
+        .FIELD_OF(Q, terrain)
+        .Required("the terrain whose detail and shape it sets")
+        .FIELD_OF(Q, detailDensities)
+        .FIELD_OF(Q, dpDetailDensity)
+        .Required("the detail density drop-down it fills")
+        .FIELD_OF(Q, shapeQualities)
+        .FIELD_OF(Q, dpShapeQuality)
+        .Required("the shape quality drop-down it fills")
         .METHODS_OF(Q, SetPostProcessing, SetQuality, SetDetailDensity, SetShapeQuality);
 }
 

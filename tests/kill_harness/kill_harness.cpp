@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/required_refs.h"
 #include "coins/coinscript.h"
 #include "game/register_types.h"
 #include "level/levelmanagerscript.h"
@@ -137,6 +138,7 @@ void BuildLevel(Engine& engine) {
     rig->level->terain = terrain;
     rig->prize = rig->scene->CreateObject("Prize")->Add<Text>();
     rig->level->winamount = rig->prize;
+    test::FillRequiredRefs(*rig->level);
     SceneObject* car = rig->scene->CreateObject("Car");
     car->tag = "Player";
     rig->player = car->Add<BoxCollider>();

@@ -9,6 +9,7 @@
 #include "platform/render/terrain.h"
 #include "platform/save/save_store.h"
 #include "profile/save_keys.h"
+#include "support/required_refs.h"
 #include "support/test_engine.h"
 
 namespace dustrun {
@@ -36,6 +37,7 @@ TEST(LevelStartUp, AppliesDisplayQualityAndTerrainSettings) {
     auto* terrain = scene->CreateObject("Terrain")->Add<Terrain>();
     auto* level = scene->CreateObject("Level")->Add<levelmanagerscript>();
     level->terain = terrain;
+    test::FillRequiredRefs(*level);
     test::TestEngine::Run(*scene, 1);
 
     EXPECT_FLOAT_EQ(engine.graphics().display.resolutionScale(), 0.5f) << "960 x 540 asked";

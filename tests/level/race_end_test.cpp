@@ -13,6 +13,7 @@
 #include "platform/save/save_store.h"
 #include "platform/ui/text.h"
 #include "profile/save_keys.h"
+#include "support/required_refs.h"
 #include "support/test_engine.h"
 
 namespace dustrun {
@@ -32,6 +33,7 @@ struct EndRig {
         SceneObject* o = scene->CreateObject("Level");
         level = o->Add<levelmanagerscript>();
         level->winmessage = o->Add<Text>();
+        test::FillRequiredRefs(*level);
         test::TestEngine::Run(*scene, 1);
     }
     // Through the registry, as a button or a scenario's "call" does.

@@ -11,6 +11,7 @@
 #include "platform/physics/rigid_body.h"
 #include "platform/save/save_store.h"
 #include "profile/save_keys.h"
+#include "support/required_refs.h"
 #include "support/test_engine.h"
 
 namespace dustrun {
@@ -31,6 +32,7 @@ TEST(MenuShowroom, PlatformTurnsAtItsRateAndBarsSmoothByTheStepAtAnyFrameRate) {
         script->platform = platform;
         SceneObject* bar = scene->CreateObject("Bar");
         script->vizulizars = {bar};
+        test::FillRequiredRefs(*script);
 
         const float frame = 1.0f / fps;
         test::TestEngine::Run(*scene, 1, frame);

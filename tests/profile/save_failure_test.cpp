@@ -23,6 +23,7 @@
 #include "profile/save_keys.h"
 #include "profile/savenotice.h"
 #include "support/failing_disk.h"
+#include "support/required_refs.h"
 
 namespace dustrun {
 namespace {
@@ -143,6 +144,7 @@ TEST_P(SaveFailureTest, ARaceWinIsNeitherCountedNorPaidAndThePanelSaysZero) {
     level->terain = scene->CreateObject("Terrain")->Add<Terrain>();
     level->winamount = scene->CreateObject("Prize")->Add<Text>();
     level->raceendobject = scene->CreateObject("Double");
+    test::FillRequiredRefs(*level);
     auto* notice = scene->CreateObject("Notice")->Add<savenotice>();
     notice->window = scene->CreateObject("Window");
     notice->window->SetActive(false);

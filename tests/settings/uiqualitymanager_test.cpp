@@ -14,6 +14,7 @@ namespace {
 Json DropdownNode(const std::string& name, const std::string& method) {
     return {
         {"name", name},
+        {"id", name},
         {"components",
          Json::array({{{"type", "Dropdown"},
                        {"fields",
@@ -43,6 +44,10 @@ struct Panel {
                    {"postProcessVolume", "#manager/PostProcessVolume"},
                    {"volumes", {"None", "Warm", "Contrast"}},
                    {"terrain", "#ground/Terrain"},
+                   {"dpQuality", "#Quality/Dropdown"},
+                   {"dpPostProcessing", "#Post/Dropdown"},
+                   {"dpDetailDensity", "#Detail/Dropdown"},
+                   {"dpShapeQuality", "#Shape/Dropdown"},
                    {"detailDensities", Json::array({{{"value", 0.01}, {"name", "Sparse"}},
                                                     {{"value", 0.1}, {"name", "Full"}}})},
                    {"shapeQualities", Json::array({{{"value", 2}, {"name", "Fine"}},
@@ -50,10 +55,6 @@ struct Panel {
     UIQualityManager& q = s.Get<UIQualityManager>("Manager");
     Terrain& terrain = s.Get<Terrain>("Ground");
     Panel() {
-        q.dpQuality = &s.Get<Dropdown>("Quality");
-        q.dpPostProcessing = &s.Get<Dropdown>("Post");
-        q.dpDetailDensity = &s.Get<Dropdown>("Detail");
-        q.dpShapeQuality = &s.Get<Dropdown>("Shape");
         s.engine().graphics().quality.SetQualityLevel(0);
         s.engine().Tick(1.0f / 60.0f);  // Start fills the drop-downs
     }

@@ -11,6 +11,7 @@
 #include "platform/core/type_registry.h"
 #include "platform/physics/collider.h"
 #include "platform/ui/text.h"
+#include "support/required_refs.h"
 #include "support/test_engine.h"
 #include "track/lapscript.h"
 #include "track/racecopmpletescript.h"
@@ -98,6 +99,7 @@ TEST(LevelRaceReport, DecisionHidesTheDrivingButtonsAndOldWordsStillEnd) {
     auto* level = scene->CreateObject("Level")->Add<levelmanagerscript>();
     level->carcanvas = scene->CreateObject("Buttons");
     level->winmessage = scene->CreateObject("Message")->Add<Text>();
+    test::FillRequiredRefs(*level);
     level->RaceDecided(RaceKind::Rally);
     EXPECT_FALSE(level->carcanvas->active());
 

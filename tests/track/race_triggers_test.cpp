@@ -12,6 +12,7 @@
 #include "platform/save/save_store.h"
 #include "platform/ui/text.h"
 #include "profile/save_keys.h"
+#include "support/required_refs.h"
 #include "support/test_engine.h"
 #include "track/lapscript.h"
 #include "track/racecopmpletescript.h"
@@ -30,6 +31,7 @@ struct Fixture : ::testing::Test {
         level = scene->CreateObject("Level")->Add<levelmanagerscript>();
         level->winmessage = scene->CreateObject("Message")->Add<Text>();
         level->winamount = scene->CreateObject("Amount")->Add<Text>();
+        test::FillRequiredRefs(*level);
     }
     // A car's collider with a tag; opponents get a supervisor and a driver.
     Collider& Car(const char* tag) {
