@@ -6,6 +6,7 @@
 // entry. Templates and calls are left to the fixture, which fills them where its test uses them.
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "platform/core/component.h"
 #include "platform/core/data_error.h"
@@ -49,6 +50,30 @@ inline void FillRequiredRefs(Component& c) {
             // A template or a call: the fixture's.
         }
     }
+}
+
+// A shipped scene with `field` taken out of the first component of type `type` (in file order):
+// the scene and that component's JSON pointer, where the load must fail.
+inline std::pair<Json, std::string> SceneWithout(Json scene, const std::string& type,
+                                                 const std::string& field) {
+    std::string found;
+    auto visit = [&](auto& self, Json& objects, const std::string& at) -> void {
+        for (std::size_t i = 0; i < objects.size() && found.empty(); ++i) {
+            Json& o = objects[i];
+            const std::string here = at + "/" + std::to_string(i);
+            if (o.contains("components"))
+                for (std::size_t c = 0; c < o["components"].size() && found.empty(); ++c) {
+                    Json& component = o["components"][c];
+                    if (component.value("type", "") != type) continue;
+                    if (component.contains("fields")) component["fields"].erase(field);
+                    found = here + "/components/" + std::to_string(c);
+                }
+            if (o.contains("children")) self(self, o["children"], here + "/children");
+        }
+    };
+    visit(visit, scene["objects"], "/objects");
+    if (found.empty()) throw std::logic_error("no " + type + " in the scene");
+    return {std::move(scene), found};
 }
 
 }  // namespace dustrun::test
