@@ -53,9 +53,7 @@ void ADSCRIPT::RequestInterstitial() {
 void ADSCRIPT::CreateAndLoadRewardedAd() {
     AdServices& ads = engine().ads();
     rewardedAd_ = ads.units().CreateRewarded(ads.config().units.menuRewarded);
-    rewardedAd_->OnAdFailedToShow = [this](const std::string&) {
-        if (rewardtext) rewardtext->text = kNoNetwork;
-    };
+    rewardedAd_->OnAdFailedToShow = [this](const std::string&) { rewardtext->text = kNoNetwork; };
     rewardedAd_->OnUserEarnedReward = [this](const AdReward&) {
         renewRewarded_ = true;
         if (auto* drift = Find<driftmap>()) drift->doublereward();
@@ -70,7 +68,7 @@ void ADSCRIPT::showad() {
         rewardedAd_->Show();
         return;
     }
-    if (rewardtext) rewardtext->text = kNoNetwork;
+    rewardtext->text = kNoNetwork;
     CreateAndLoadRewardedAd();
 }
 

@@ -10,7 +10,9 @@ namespace dustrun {
 void RegisterAdsTypes(TypeRegistry& r) {
     using A = ADSCRIPT;
     r.AddComponentType<A>("ADSCRIPT")
-        .FIELDS_OF(A, interdelay, nextinter, rewardtext)
+        .FIELDS_OF(A, interdelay, nextinter)
+        .FIELD_OF(A, rewardtext)
+        .Required("the label that says a video could not be shown")
         .VALUE_OF(A, showads)
         .METHOD_OF(A, showad);
 }

@@ -21,7 +21,6 @@ void CityViewSwitch::Update() {
 }
 
 void CityViewSwitch::Switch() {
-    if (!walker || !flyer) return;
     const bool toFlyer = walker->active();
     SceneObject& from = toFlyer ? *walker : *flyer;
     SceneObject& to = toFlyer ? *flyer : *walker;

@@ -45,7 +45,11 @@ void RegisterCitygenTypes(TypeRegistry& r) {
         .VALUE_OF(W, k);
 
     r.AddComponentType<CityViewSwitch>("CityViewSwitch")
-        .FIELDS_OF(CityViewSwitch, walker, flyer, menuScene)
+        .FIELD_OF(CityViewSwitch, walker)
+        .Required("the walker that Tab swaps for the flyer")
+        .FIELD_OF(CityViewSwitch, flyer)
+        .Required("the flying rig that Tab swaps for the walker")
+        .FIELD_OF(CityViewSwitch, menuScene)
         .METHOD_OF(CityViewSwitch, Switch);
 
     r.AddComponentType<QualityHide>("QualityHide").FIELD_OF(QualityHide, hideAtLevel);

@@ -17,8 +17,8 @@
 namespace dustrun {
 
 void coinscript::Start() {
-    if (coin) coin->SetAngularVelocity(Vec3(0.0f, kSpin, 0.0f));
-    if (label) label->text = std::to_string(value);
+    coin->SetAngularVelocity(Vec3(0.0f, kSpin, 0.0f));
+    label->text = std::to_string(value);
     a_source = Find<AudioSource>();
 }
 
@@ -35,7 +35,7 @@ void coinscript::OnOverlapBegin(Collider& other) {
     if (a_source) a_source->Play();
     levelplatform::Vibrate(engine());
     collected = true;
-    if (coin) coin->object().SetActive(false);
+    coin->object().SetActive(false);
 }
 
 }  // namespace dustrun

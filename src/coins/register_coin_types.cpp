@@ -11,7 +11,13 @@ namespace dustrun {
 
 void RegisterCoinTypes(TypeRegistry& r) {
     using C = coinscript;
-    r.AddComponentType<C>("coinscript").FIELDS_OF(C, label, value, coin).VALUE_OF(C, collected);
+    r.AddComponentType<C>("coinscript")
+        .FIELD_OF(C, label)
+        .Required("the label that shows the coin's value")
+        .FIELD_OF(C, value)
+        .FIELD_OF(C, coin)
+        .Required("the spinning body, hidden once the coin is taken")
+        .VALUE_OF(C, collected);
 }
 
 }  // namespace dustrun

@@ -46,7 +46,7 @@ void CarAudio::Update() {
     }
     if (m_StartedSound && !inRange) StopSound();
     if (!m_StartedSound && inRange) StartSound();
-    if (!m_StartedSound || !m_CarController) return;
+    if (!m_StartedSound) return;
 
     float revs = m_CarController->Revs();
     float pitch = EnginePitch(revs, lowPitchMin, lowPitchMax);
@@ -112,7 +112,9 @@ void RegisterCarAudio(TypeRegistry& r) {
         .FIELD_OF(A, highPitchMultiplier, {0.0, 10.0})
         .FIELD_OF(A, maxRolloffDistance, {0.0, 1e5})  // m
         .FIELD_OF(A, dopplerLevel, {0.0, 5.0})
-        .FIELDS_OF(A, useDoppler, m_CarController)
+        .FIELD_OF(A, useDoppler)
+        .FIELD_OF(A, m_CarController)
+        .Required("the car whose revs and throttle the sound follows")
         .VALUES_OF(A, m_LowAccel, m_LowDecel, m_HighAccel, m_HighDecel, m_StartedSound);
 }
 

@@ -55,11 +55,9 @@ float CarUserControl::h = 0.0f;
 
 void CarUserControl::Start() {
     // After CarController's start-up, so the captured curves hold the traction upgrade.
-    if (m_Car) {
-        if (Wheel* rear = m_Car->m_Wheels[2]) fricval = rear->sidewaysFriction;
-        if (Wheel* front = m_Car->m_Wheels[0]) fricvalf = front->sidewaysFriction;
-    }
-    if (rearcamera) rearcamera->SetActive(false);
+    if (Wheel* rear = m_Car->m_Wheels[2]) fricval = rear->sidewaysFriction;
+    if (Wheel* front = m_Car->m_Wheels[0]) fricvalf = front->sidewaysFriction;
+    rearcamera->SetActive(false);
     for (int i = 0; i < static_cast<int>(cameras.size()); ++i)
         if (i != currentcam) ShowCamera(i, false);
     notbrake();
@@ -72,7 +70,6 @@ void CarUserControl::Start() {
 }
 
 void CarUserControl::PhysicsStep() {
-    if (!m_Car) return;
     UpdateSpeedReadout();
     const float dt = scene().time().fixedDeltaTime;
     if (conmethod == "Touch") {
@@ -100,7 +97,6 @@ void CarUserControl::PhysicsStep() {
 }
 
 void CarUserControl::UpdateSpeedReadout() {
-    if (!speed) return;
     // Short digits stay in the string's own buffer: no allocation per step.
     speed->text = std::to_string(TruncToInt(m_Car->CurrentSpeed() * kReadoutFactor));
 }
@@ -131,17 +127,16 @@ void CarUserControl::notaccelrate() { v = 0.0f; }
 void CarUserControl::brake() {
     b = -1.0f;
     v = 0.0f;
-    if (brakelight) brakelight->SetActive(true);
+    brakelight->SetActive(true);
 }
 
 void CarUserControl::notbrake() {
     b = 0.0f;
-    if (brakelight) brakelight->SetActive(false);
+    brakelight->SetActive(false);
 }
 
 void CarUserControl::hbrake() {
     h = 1.0f;
-    if (!m_Car) return;
     for (int i : {2, 3})
         if (Wheel* w = m_Car->m_Wheels[i]) w->sidewaysFriction = Loosened(fricval, 0.3f, 0.7f);
     for (int i : {0, 1})
@@ -150,7 +145,6 @@ void CarUserControl::hbrake() {
 
 void CarUserControl::nothbrake() {
     h = 0.0f;
-    if (!m_Car) return;
     for (int i : {0, 1})
         if (Wheel* w = m_Car->m_Wheels[i]) w->sidewaysFriction = fricvalf;
     for (int i : {2, 3})
@@ -162,7 +156,7 @@ void CarUserControl::Turn(float side) {
         steerangle = Vec3(0.0f, side * kButtonSteering, 0.0f);
         return;
     }
-    const AssistBand& band = AssistFor(m_Car ? m_Car->CurrentSpeed() : 0.0f);
+    const AssistBand& band = AssistFor(m_Car->CurrentSpeed());
     if (!band.changes) return;
     steerangle = Vec3(0.0f, side * band.target, 0.0f);
     steeringcon = band.rate;
@@ -194,7 +188,6 @@ void CarUserControl::switchcamera() {
 }
 
 void CarUserControl::rearcam() {
-    if (!rearcamera) return;
     bool rearShown = rearcamera->active();
     ShowCamera(currentcam, rearShown);
     rearcamera->SetActive(!rearShown);

@@ -35,11 +35,11 @@ class CarUserControl : public Component {
     Ref<Text> speed;              // speed readout
     Ref<SceneObject> brakelight;  // shown while the brake is held
     bool steeringassist = false;
-    std::vector<Ref<SceneObject>> cameras;  // chase cameras, one object each
+    std::vector<Ref<SceneObject>> cameras;  // chase cameras, one object each; may be none
     Ref<SceneObject> rearcamera;
     int currentcam = 0;           // index in cameras of the active chase camera
     std::string conmethod;        // "Touch", "Tilt" or "Steering"
-    Ref<SteeringWheel> steering;  // set by the spawner
+    Ref<SteeringWheel> steering;  // set by the spawner; none outside a level
 
     // ---- run-time state ----
     FrictionCurve fricval;   // rear wheels' sideways curve, captured at start-up

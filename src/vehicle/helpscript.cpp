@@ -26,30 +26,25 @@ constexpr float kDriftTraction = -0.4f;  // the drift map's tyres, whatever the 
 
 void helpscript::Start() {
     SaveStore& save = engine().save();
-    const int carindex = script4car ? script4car->carindex : 0;
     currentlevel = save.LoadInt(savekey::kCurrentLevel);
     if (buildindex::IsMenu(currentlevel)) {
         // The showroom car is for looking at.
-        if (canvs) canvs->SetActive(false);
-        if (script4car) script4car->drivable = false;
+        canvs->SetActive(false);
+        script4car->drivable = false;
     }
-    if (script4car) script4car->currentlevel = currentlevel;
+    script4car->currentlevel = currentlevel;
     checkposition = transform().position();
     checkrotation = transform().rotation();
-    LoadUpgrades(carindex);
-    if (carcontrol) {
-        carcontrol->steeringassist = save.LoadBool(savekey::kSteeringAssist);
-        carcontrol->steeringcon = save.LoadFloat(savekey::kSteeringSens);
-        carcontrol->conmethod = save.LoadString(savekey::kConMode);
-    }
-    if (probe) probe->SetEnabled(save.LoadBool(savekey::kReflection));
+    LoadUpgrades(script4car->carindex);
+    carcontrol->steeringassist = save.LoadBool(savekey::kSteeringAssist);
+    carcontrol->steeringcon = save.LoadFloat(savekey::kSteeringSens);
+    carcontrol->conmethod = save.LoadString(savekey::kConMode);
+    probe->SetEnabled(save.LoadBool(savekey::kReflection));
     worldfloor_ = WorldFloor(scene());
-    if (currentlevel == buildindex::kDriftMap && script4car)
-        script4car->tractionmodifire = kDriftTraction;
+    if (currentlevel == buildindex::kDriftMap) script4car->tractionmodifire = kDriftTraction;
 }
 
 void helpscript::LoadUpgrades(int carindex) {
-    if (!script4car) return;
     std::vector<CarRecord> cars = LoadCars(engine().save());
     if (carindex < 0 || carindex >= static_cast<int>(cars.size())) {
         // The garage and the catalogue disagree: drive the car as built rather than guess.
@@ -68,7 +63,7 @@ void helpscript::LoadUpgrades(int carindex) {
 
 void helpscript::PhysicsStep() {
     // Off the map and falling: back on the last checkpoint, as in water.
-    if (car && car->transform().position().y < worldfloor_) {
+    if (car->transform().position().y < worldfloor_) {
         DebugLog::Write(
             "helpscript: the car fell below the world floor; back to the last "
             "checkpoint");
@@ -90,7 +85,7 @@ void helpscript::PassCheckpoint(SceneObject& checkpoint) {
     checkposition = at;
     checkrotation = checkpoint.transform().rotation();
     for (SceneObject* passed : checkpositions) {
-        if (!scene().Contains(passed)) continue;
+        if (!passed) continue;  // a checkpoint destroyed since
         Vec3 d = passed->transform().position() - at;
         if (glm::dot(d, d) < kSamePlace * kSamePlace) return;
     }
@@ -98,7 +93,6 @@ void helpscript::PassCheckpoint(SceneObject& checkpoint) {
 }
 
 void helpscript::carReset() {
-    if (!car) return;
     car->Teleport(checkposition, checkrotation);
     car->SetVelocity(Vec3(0.0f));
 }

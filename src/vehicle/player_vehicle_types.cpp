@@ -19,9 +19,17 @@ void RegisterPlayerVehicleTypes(TypeRegistry& r) {
     // what their start-ups fold in.
     using H = helpscript;
     r.AddComponentType<H>("helpscript")
-        .FIELDS_OF(H, script4car, carcontrol, canvs)
+        .FIELD_OF(H, script4car)
+        .Required("the car's controller, which takes the upgrades and the level")
+        .FIELD_OF(H, carcontrol)
+        .Required("the car's input, which takes the control settings")
+        .FIELD_OF(H, canvs)
+        .Required("the car's driving panel, hidden in the showroom")
         .VALUES_OF(H, currentlevel, checkposition, checkrotation)
-        .FIELDS_OF(H, probe, car)
+        .FIELD_OF(H, probe)
+        .Required("the car's reflection capture, switched by the reflection setting")
+        .FIELD_OF(H, car)
+        .Required("the car's body, put back on the last checkpoint")
         .VALUES_OF(H, checkpositions, worldfloor)
         .METHOD_OF(H, carReset);
 
@@ -38,12 +46,20 @@ void RegisterPlayerVehicleTypes(TypeRegistry& r) {
     // In the declared order; run-time state is read-only.
     using U = CarUserControl;
     r.AddComponentType<U>("CarUserControl")
-        .FIELDS_OF(U, steeringcon, centercon, m_Car)
+        .FIELDS_OF(U, steeringcon, centercon)
+        .FIELD_OF(U, m_Car)
+        .Required("the car it drives")
         .Property("v", [](const U&) { return U::v; })
         .Property("b", [](const U&) { return U::b; })
         .Property("h", [](const U&) { return U::h; })
-        .FIELDS_OF(U, speed, brakelight, steeringassist, cameras, rearcamera, currentcam, conmethod,
-                   steering)
+        .FIELD_OF(U, speed)
+        .Required("the speed readout it writes every step")
+        .FIELD_OF(U, brakelight)
+        .Required("the brake light shown while the brake is held")
+        .FIELDS_OF(U, steeringassist, cameras)
+        .FIELD_OF(U, rearcamera)
+        .Required("the rear view that the rear-view button toggles")
+        .FIELDS_OF(U, currentcam, conmethod, steering)
         .VALUES_OF(U, fricval, fricvalf, lcenter, rcenter, turnangle, steerangle)
         .FIELD_OF(U, price)
         .METHODS_OF(U, accelrate, notaccelrate, brake, notbrake, hbrake, nothbrake, lturn, lcentr,
@@ -51,9 +67,17 @@ void RegisterPlayerVehicleTypes(TypeRegistry& r) {
 
     using S = spawnscript;
     r.AddComponentType<S>("spawnscript")
-        .FIELDS_OF(S, cars, racespawnpoint, rallyspawnpoint, lapspawnpoint)
+        .FIELD_OF(S, cars)
+        .Required("the car templates, one per car of the catalogue")
+        .FIELD_OF(S, racespawnpoint)
+        .Required("the start pose of a race")
+        .FIELD_OF(S, rallyspawnpoint)
+        .Required("the start pose of a rally")
+        .FIELD_OF(S, lapspawnpoint)
+        .Required("the start pose of a lap race and of the drift map")
         .VALUES_OF(S, spawnedcar, currentlevel, controller, helper)
         .FIELD_OF(S, steering)
+        .Required("the scene's steering wheel, handed to the car")
         .METHODS_OF(S, accelrate, notaccelrate, brake, notbrake, hbrake, nothbrake, lturn, lcentr,
                     rturn, rcentr, switchcamera, rearcam, Resetcar);
 

@@ -53,7 +53,9 @@ void RegisterVehicleTypes(TypeRegistry& r) {
     using W = WheelEffects;
     r.AddComponentType<W>("WheelEffects")
         .FIELD_OF(W, SkidTrailTemplate)
-        .Property("skidTrailsDetachedParent", [](const W&) { return W::skidTrailsDetachedParent; })
+        .Required("the skid mark laid while the wheel skids")
+        .Property("skidTrailsDetachedParent",
+                  [](const W&) { return W::skidTrailsDetachedParent.get(); })
         .FIELD_OF(W, skidParticles)
         .VALUES_OF(W, skidding, PlayingAudio)
         .METHODS_OF(W, EmitTyreSmoke, EndSkidTrail, PlayAudio, StopAudio);

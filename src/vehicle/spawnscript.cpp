@@ -40,7 +40,7 @@ TemplateRef spawnscript::ChosenCar() {
     if (index >= 0 && index < static_cast<int>(cars.size()) &&
         cars[static_cast<std::size_t>(index)])
         return cars[static_cast<std::size_t>(index)];
-    if (cars.empty() || !cars.front()) {
+    if (!cars.front()) {
         DebugLog::Write("spawnscript: no car template for car " + std::to_string(index) +
                         " and no first car to fall back on; no car is created");
         return nullptr;
@@ -73,11 +73,6 @@ void spawnscript::SpawnForMode() {
         start = rallyspawnpoint;
     else if (mode == "lap" || mode == "drift")
         start = lapspawnpoint;
-    if (!start) {
-        DebugLog::Write("spawnscript: no start point for mode \"" + mode +
-                        "\"; starting at the spawner");
-        start = &object();
-    }
 
     TemplateRef car = ChosenCar();
     if (!car) return;

@@ -8,7 +8,7 @@
 
 namespace dustrun {
 
-SceneObject* WheelEffects::skidTrailsDetachedParent = nullptr;
+Ref<SceneObject> WheelEffects::skidTrailsDetachedParent;
 
 namespace {
 constexpr const char* kDetachedParentName = "Skid Trails - Detached";
@@ -27,10 +27,9 @@ void WheelEffects::Start() {
 }
 
 SceneObject* WheelEffects::DetachedParent() {
-    // The pointer outlives its scene: a collector that is not in this scene is gone.
-    SceneObject*& parent = skidTrailsDetachedParent;
-    if (!parent || !scene().Contains(parent) || parent->name != kDetachedParentName)
-        parent = scene().CreateObject(kDetachedParentName);
+    // The reference outlives its scene; it reads null once the collector is gone.
+    Ref<SceneObject>& parent = skidTrailsDetachedParent;
+    if (!parent || &parent->scene() != &scene()) parent = scene().CreateObject(kDetachedParentName);
     return parent;
 }
 
@@ -48,7 +47,6 @@ void WheelEffects::EmitTyreSmoke() {
 
 Routine WheelEffects::StartSkidTrail() {
     skidding_ = true;
-    if (!SkidTrailTemplate) co_return;  // nothing to lay; the flag still marks the skid
     skidTrail_ = scene().Clone(*SkidTrailTemplate, transform().position(), transform().rotation());
     while (!skidTrail_) co_await NextFrame();
     skidTrail_->transform().SetParent(&transform());
@@ -58,11 +56,9 @@ Routine WheelEffects::StartSkidTrail() {
 void WheelEffects::EndSkidTrail() {
     if (!skidding_) return;
     skidding_ = false;
-    if (!skidTrail_) return;
-    if (scene().Contains(skidTrail_)) {
-        skidTrail_->transform().SetParent(&DetachedParent()->transform());
-        scene().Destroy(skidTrail_, kDetachedTrailLifetime);
-    }
+    if (!skidTrail_) return;  // the trail was destroyed meanwhile
+    skidTrail_->transform().SetParent(&DetachedParent()->transform());
+    scene().Destroy(skidTrail_, kDetachedTrailLifetime);
     skidTrail_ = nullptr;
 }
 

@@ -20,7 +20,7 @@ class WheelEffects : public Component {
     Ref<ParticleEmitter> skidParticles;
 
     // Collects finished trails until they are destroyed; shared by every wheel of the scene.
-    static SceneObject* skidTrailsDetachedParent;
+    static Ref<SceneObject> skidTrailsDetachedParent;
 
     bool skidding() const { return skidding_; }          // a trail is being laid
     bool PlayingAudio() const { return playingAudio_; }  // the skid sound is on

@@ -9,6 +9,7 @@
 #include "platform/physics/rigid_body.h"
 #include "vehicle/car_controller.h"
 #include "vehicle/car_user_control.h"
+#include "vehicle/player_input_rig.h"
 
 namespace dustrun {
 namespace {
@@ -80,9 +81,7 @@ TEST_F(CarAIDrive, StoppedDriverHoldsTheCarWithBothBrakes) {
 TEST_F(CarAIDrive, AsAutopilotItTakesOverThePlayersCarInThePlayersSteeringUnits) {
     // The player's car: 1 degree per steering unit, and its own driver holds the foot brake.
     controller->m_MaximumSteerAngle = 1;
-    auto* own = car->Add<CarUserControl>();
-    own->m_Car = controller;
-    own->conmethod = "Touch";
+    auto* own = test::AddPlayerInput(*car);
     s.Frames(1);
     own->brake();
     target->transform().localPosition = Vec3(40, 0, 40);

@@ -11,6 +11,7 @@
 #include "support/test_engine.h"
 #include "vehicle/car_controller.h"
 #include "vehicle/car_user_control.h"
+#include "vehicle/player_input_rig.h"
 
 namespace dustrun {
 namespace {
@@ -40,9 +41,7 @@ class ScenarioDrive : public ::testing::Test {
         auto* car = o->Find<CarController>();
         ctx = std::make_unique<ScenarioContext>(ScenarioContext{*env->engine, "TestCar", {}});
         if (ownDriver) {
-            auto* own = o->Add<CarUserControl>();
-            own->m_Car = car;
-            own->conmethod = "Touch";
+            auto* own = test::AddPlayerInput(*o);
             AdvanceRealTime(*ctx, 1.0 / 60.0);  // its start-up releases the brake
             own->brake();
             CarUserControl::h = 1.0f;

@@ -38,6 +38,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/engine/engine.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/rigid_body.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/terrain.h"
 #include "platform/save/save_store.h"
@@ -144,6 +145,8 @@ void BuildLevel(Engine& engine) {
     rig->player = car->Add<BoxCollider>();
     rig->coin = rig->scene->CreateObject("Coin")->Add<coinscript>();
     rig->coin->value = 500;
+    rig->coin->label = rig->scene->CreateObject("Label")->Add<Text>();
+    rig->coin->coin = rig->scene->CreateObject("Body")->Add<RigidBody>();
     rig->scene->RunFrame(1.0f / 60.0f);
 }
 

@@ -14,6 +14,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/engine/engine.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/rigid_body.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/terrain.h"
 #include "platform/save/save_store.h"
@@ -171,6 +172,8 @@ TEST_P(SaveFailureTest, ACoinThatCannotBeSavedStaysToBeTakenAgain) {
     auto* body = car->Add<BoxCollider>();
     auto* coin = scene->CreateObject("Coin")->Add<coinscript>();
     coin->value = 250;
+    coin->label = scene->CreateObject("Label")->Add<Text>();
+    coin->coin = scene->CreateObject("Body")->Add<RigidBody>();
     scene->RunFrame(1.0f / 60.0f);
 
     Break();

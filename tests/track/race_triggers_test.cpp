@@ -215,6 +215,8 @@ using Coins = Fixture;
 TEST_F(Coins, PayOnceAndOnlyToThePlayer) {
     auto* coin = Trigger<coinscript>("Coin");
     coin->value = 250;
+    coin->label = Trigger<Text>("Label");
+    coin->coin = Trigger<RigidBody>("Body");
     coin->Start();
     coin->OnOverlapBegin(Car("aicar"));
     EXPECT_FALSE(coin->collected);

@@ -7,6 +7,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/chase_camera.h"
 #include "platform/render/render_world.h"
+#include "vehicle/player_input_rig.h"
 #include "vehicle/player_level.h"
 
 namespace dustrun {
@@ -75,7 +76,9 @@ TEST(PlayerCameras, SwitchingDuringTheRearViewShowsTheNextCameraBehindIt) {
 TEST(PlayerCameras, ACarWithoutCamerasStartsAndSwitchesWithoutHarm) {
     TestEngine env;
     auto scene = env.EmptyScene();
-    auto* in = scene->CreateObject("Bare")->Add<CarUserControl>();
+    SceneObject* bare = scene->CreateObject("Bare");
+    bare->Add<CarController>();
+    auto* in = test::AddPlayerInput(*bare, "");
     in->currentcam = 3;
     scene->RunFrame(0.02f);
     EXPECT_TRUE(in->started());

@@ -12,7 +12,7 @@ namespace dustrun {
 void BrakeLightSwitch::Start() { light_ = Find<MeshRenderer>(); }
 
 void BrakeLightSwitch::Update() {
-    if (light_ && car) light_->visible = car->BrakeInput() > 0.0f;
+    if (light_) light_->visible = car->BrakeInput() > 0.0f;
 }
 
 bool SelfRighting::LyingStill(const Vec3& up, float speed, float threshold) {
@@ -47,17 +47,16 @@ void SelfRighting::RightCar() {
 }
 
 void SuspensionFollower::Start() {
-    if (wheel) offset_ = transform().localPosition - wheel->transform().localPosition;
+    offset_ = transform().localPosition - wheel->transform().localPosition;
 }
 
 void SuspensionFollower::Update() {
-    if (wheel) transform().localPosition = wheel->transform().localPosition + offset_;
+    transform().localPosition = wheel->transform().localPosition + offset_;
 }
 
 void MudguardSteer::Start() { rest_ = transform().localRotation; }
 
 void MudguardSteer::Update() {
-    if (!carController) return;
     transform().localRotation =
         rest_ * glm::angleAxis(glm::radians(carController->CurrentSteerAngle()), Vec3(0, 1, 0));
 }
@@ -69,12 +68,17 @@ void SkidTrailLifetime::Update() {
 }
 
 void RegisterCarVisualTypes(TypeRegistry& r) {
-    r.AddComponentType<BrakeLightSwitch>("BrakeLightSwitch").FIELD_OF(BrakeLightSwitch, car);
+    r.AddComponentType<BrakeLightSwitch>("BrakeLightSwitch")
+        .FIELD_OF(BrakeLightSwitch, car)
+        .Required("the car whose foot brake lights the lamps");
     r.AddComponentType<SelfRighting>("SelfRighting")
         .FIELDS_OF(SelfRighting, m_WaitTime, m_VelocityThreshold);
     r.AddComponentType<SuspensionFollower>("SuspensionFollower")
-        .FIELD_OF(SuspensionFollower, wheel);
-    r.AddComponentType<MudguardSteer>("MudguardSteer").FIELD_OF(MudguardSteer, carController);
+        .FIELD_OF(SuspensionFollower, wheel)
+        .Required("the wheel mesh the suspension hangs from");
+    r.AddComponentType<MudguardSteer>("MudguardSteer")
+        .FIELD_OF(MudguardSteer, carController)
+        .Required("the car whose steer angle turns the mudguard");
     r.AddComponentType<SkidTrailLifetime>("SkidTrailLifetime")
         .FIELD_OF(SkidTrailLifetime, m_PersistTime);
 }

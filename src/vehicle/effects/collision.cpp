@@ -4,8 +4,6 @@
 
 namespace dustrun {
 
-void collision::OnContactBegin(const Contact&) {
-    if (smashsound) smashsound->Play();
-}
+void collision::OnContactBegin(const Contact&) { smashsound->Play(); }
 
 }  // namespace dustrun

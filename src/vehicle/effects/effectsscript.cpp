@@ -25,11 +25,11 @@ bool effectsscript::ThrowsDirt(bool onTerrain, float throttle, float footbrake, 
 
 void effectsscript::OnOverlapStep(Collider& other) {
     bool onTerrain = other.object().tag == tag::kTerrain;
-    if (CONTROLLER) CONTROLLER->roadeffect = !onTerrain;
-    float speed = car ? glm::length(car->velocity()) * kMphPerMetrePerSecond : 0.0f;
+    CONTROLLER->roadeffect = !onTerrain;
+    float speed = glm::length(car->velocity()) * kMphPerMetrePerSecond;
     if (!ThrowsDirt(onTerrain, CarUserControl::v, CarUserControl::b, speed)) return;
-    if (nonbrake) nonbrake->SetActive(true);
-    if (dirtthrow) dirtthrow->Emit(1);
+    nonbrake->SetActive(true);
+    dirtthrow->Emit(1);
 }
 
 }  // namespace dustrun

@@ -17,9 +17,7 @@ void engineeffect::Start() {
     testtime = now + 0.2f;
 }
 
-void engineeffect::Update() {
-    if (script4car) Step(static_cast<float>(scene().time().Now()), script4car->Revs());
-}
+void engineeffect::Update() { Step(static_cast<float>(scene().time().Now()), script4car->Revs()); }
 
 void engineeffect::Step(float now, float revs) {
     if (engine) engine->pitch = EnginePitch(revs);
@@ -30,9 +28,9 @@ void engineeffect::Step(float now, float revs) {
         }
         firing = true;
         if (x < i) {
-            if (source) source->Play();
-            if (flame1) flame1->Emit(1);
-            if (flame2) flame2->Emit(1);
+            source->Play();
+            flame1->Emit(1);
+            flame2->Emit(1);
             x += 1;
         } else {
             firing = false;

@@ -17,7 +17,8 @@ class engineeffect : public Component {
     Ref<ParticleEmitter> flame1;
     Ref<ParticleEmitter> flame2;
     Ref<AudioSource> source;  // the backfire pop
-    Ref<AudioSource> engine;  // pitch follows the revs
+    // Pitch follows the revs. The car templates leave it empty: their engine sound is CarAudio's.
+    Ref<AudioSource> engine;
 
     // ---- run time ----
     float waittime = 0.0f;  // game clock before which no backfire starts or continues, s

@@ -16,14 +16,38 @@
 namespace dustrun {
 
 void RegisterVehicleEffectTypes(TypeRegistry& r) {
-    r.AddComponentType<effectsscript>("effectsscript")
-        .FIELDS_OF(effectsscript, dirtthrow, CONTROLLER, nonbrake, car);
-    r.AddComponentType<engineeffect>("engineeffect")
-        .FIELDS_OF(engineeffect, script4car, flame1, flame2, source, engine)
-        .VALUES_OF(engineeffect, waittime, testtime, temprevs, firing, i, x);
-    r.AddComponentType<spark>("spark").FIELD_OF(spark, sparks);
-    r.AddComponentType<collision>("collision").FIELD_OF(collision, smashsound);
-    r.AddComponentType<watereffect>("watereffect").FIELDS_OF(watereffect, effect, offfx, offfy);
+    using G = effectsscript;
+    r.AddComponentType<G>("effectsscript")
+        .FIELD_OF(G, dirtthrow)
+        .Required("the dirt the wheels throw on terrain")
+        .FIELD_OF(G, CONTROLLER)
+        .Required("the controller told whether the car is on a road")
+        .FIELD_OF(G, nonbrake)
+        .Required("the visual shown while dirt is thrown")
+        .FIELD_OF(G, car)
+        .Required("the car body whose speed decides the dirt");
+    using E = engineeffect;
+    r.AddComponentType<E>("engineeffect")
+        .FIELD_OF(E, script4car)
+        .Required("the controller whose revs set the pitch and the backfires")
+        .FIELD_OF(E, flame1)
+        .Required("the first exhaust flame of a backfire")
+        .FIELD_OF(E, flame2)
+        .Required("the second exhaust flame of a backfire")
+        .FIELD_OF(E, source)
+        .Required("the backfire's pop")
+        .FIELD_OF(E, engine)
+        .VALUES_OF(E, waittime, testtime, temprevs, firing, i, x);
+    r.AddComponentType<spark>("spark")
+        .FIELD_OF(spark, sparks)
+        .Required("the sparks thrown while the body scrapes");
+    r.AddComponentType<collision>("collision")
+        .FIELD_OF(collision, smashsound)
+        .Required("the crash sound played on every collision");
+    r.AddComponentType<watereffect>("watereffect")
+        .FIELD_OF(watereffect, effect)
+        .Required("the splash that follows what is in the water")
+        .FIELDS_OF(watereffect, offfx, offfy);
     RegisterCarVisualTypes(r);
 }
 

@@ -17,7 +17,7 @@ bool spark::MakesSparks(std::string_view tag) {
 }
 
 void spark::OnOverlapStep(Collider& other) {
-    if (sparks && MakesSparks(other.object().tag)) sparks->Emit(1);
+    if (MakesSparks(other.object().tag)) sparks->Emit(1);
 }
 
 }  // namespace dustrun

@@ -6,15 +6,12 @@
 namespace dustrun {
 
 void watereffect::OnOverlapStep(Collider& other) {
-    if (!effect) return;
     Vec3 at = other.object().transform().position();
     Vec3 own = effect->transform().position();
     effect->transform().SetPosition(Vec3(at.x + offfx, own.y, at.z + offfy));
     effect->SetActive(true);
 }
 
-void watereffect::OnOverlapEnd(Collider&) {
-    if (effect) effect->SetActive(false);
-}
+void watereffect::OnOverlapEnd(Collider&) { effect->SetActive(false); }
 
 }  // namespace dustrun

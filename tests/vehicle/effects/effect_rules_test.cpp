@@ -48,14 +48,15 @@ TEST(VehicleEffects, SelfRightingOnlyWhenLyingStill) {
 
 TEST(VehicleEffects, FallingRevsFireABurstOfTwoToFivePopsThenPause) {
     for (float low : {0.7f, 0.1f}) {
-        test::JsonScene s(Json::array(
-            {{{"name", "Car"}, {"components", Json::array({{{"type", "engineeffect"}}})}},
-             {{"name", "Flame"},
-              {"components", Json::array({{{"type", "ParticleEmitter"},
-                                           {"fields", {{"playOnAwake", false}}}}})}}}));
+        test::JsonScene s(Json::parse(R"([
+            {"id": "car", "name": "Car", "components": [{"type": "CarController"},
+                {"type": "AudioSource"}, {"type": "engineeffect", "fields": {
+                    "script4car": "#car/CarController", "source": "#car/AudioSource",
+                    "flame1": "#flame/ParticleEmitter", "flame2": "#flame/ParticleEmitter"}}]},
+            {"id": "flame", "name": "Flame",
+             "components": [{"type": "ParticleEmitter", "fields": {"playOnAwake": false}}]}])"));
         engineeffect& fx = s.Get<engineeffect>("Car");
         ParticleEmitter& flame = s.Get<ParticleEmitter>("Flame");
-        fx.flame1 = fx.flame2 = &flame;
         fx.waittime = 1.0f, fx.testtime = 0.2f;  // as Start leaves them at time 0
         float t = 0.0f;
         auto frames = [&](float revs, float seconds) {
