@@ -238,6 +238,9 @@ TEST(TrafficData, AMissingDesignerReferenceFailsTheSceneAtLoadWhereItBelongs) {
         {R"({"objects": [{"id": "c", "name": "Car", "components": [{"type": "Rigidbody"},
             {"type": "carsmanager", "fields": {"aicar": "#c/Rigidbody", "waypoints": []}}]}]})",
          "/objects/0/components/1", "carsmanager.waypoints is required but was left empty"},
+        {R"({"objects": [{"id": "c", "name": "Car", "components": [{"type": "Rigidbody"},
+            {"type": "carsmanager", "fields": {"aicar": "#c/Rigidbody", "waypoints": ["#c", null]}}]}]})",
+         "/objects/0/components/1", "carsmanager.waypoints is required but entry 1 was left empty"},
         // A placed copy of a truck whose route was never wired in.
         {R"({"objects": [{"template": "@templates/traffic/boxtruck.json", "name": "Truck"}]})",
          "/objects/0/fields/carsmanager", "carsmanager.waypoints is required"},

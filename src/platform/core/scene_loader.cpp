@@ -282,6 +282,13 @@ class Builder : public LoadContext {
                     throw DataError(type.name + "." + f.name +
                                         " is required but was left empty: " + f.requiredReason,
                                     site.pointer, site.file);
+                if (value.is_array())
+                    for (std::size_t i = 0; i < value.size(); ++i)
+                        if (value[i].is_null())
+                            throw DataError(type.name + "." + f.name + " is required but entry " +
+                                                std::to_string(i) +
+                                                " was left empty: " + f.requiredReason,
+                                            site.pointer, site.file);
             }
         }
     }
