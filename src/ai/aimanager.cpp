@@ -28,7 +28,6 @@ void aimanager::Start() {
     checkrotation_ = transform().rotation();
     dwelltime_ = Now() + kDwellSeconds;
     worldfloor_ = WorldFloor(scene());
-    if (!aicar) DebugLog::Write("aimanager on " + object().name + " has no aicar body");
 }
 
 void aimanager::StopRacing(RigidBody* body) {
@@ -64,7 +63,7 @@ void aimanager::OnOverlapBegin(Collider& other) {
 
 void aimanager::OnOverlapStep(Collider& other) {
     SceneObject& o = other.object();
-    if (!aicar || !o.HasTag(tag::kStopDrag)) return;
+    if (!o.HasTag(tag::kStopDrag)) return;
     if (aicar->speed() > kZoneSpeed) {
         stopping_ = true;
         if (auto* zone = o.Find<dragpointscript>()) aicar->drag = zone->dragvalue;
@@ -74,11 +73,10 @@ void aimanager::OnOverlapStep(Collider& other) {
 void aimanager::OnOverlapEnd(Collider& other) {
     if (!other.object().HasTag(tag::kStopDrag)) return;
     stopping_ = false;
-    if (aicar) aicar->drag = kNormalDrag;
+    aicar->drag = kNormalDrag;
 }
 
 void aimanager::PhysicsStep() {
-    if (!aicar) return;
     float now = Now();
     if (aicar->transform().position().y < worldfloor_) {
         // Off the map, whether racing or not: back on the last checkpoint, standing, since the

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "ai/waypoint_progress_tracker.h"
-#include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/engine/engine.h"
 #include "platform/physics/rigid_body.h"
@@ -29,8 +28,6 @@ void CarAIControl::Init() {
 }
 
 void CarAIControl::Start() {
-    if (!m_CarController)
-        DebugLog::Write("CarAIControl on " + object().name + " has no car controller");
     tracker_ = Find<WaypointProgressTracker>();
     PlannedSpeed();  // builds the plan now rather than in the first driving step
 }
@@ -60,7 +57,6 @@ void CarAIControl::SetTarget(SceneObject* target) {
 }
 
 float CarAIControl::OwnTopSpeed() const {
-    if (!m_CarController) return 0.0f;
     const float top = m_CarController->MaxSpeed();
     return top - std::clamp(m_CarController->topspeedmodifire, 0.0f, top);
 }
@@ -113,8 +109,8 @@ void CarAIControl::AvoidOtherCar(const Vec3& otherPosition, float now) {
 DriveInput CarAIControl::Decide(float now) {
     if (!m_Target || !m_Driving) return {0.0f, 0.0f, -1.0f, 1.0f};
 
-    float maxSpeed = m_CarController ? m_CarController->MaxSpeed() : 0.0f;
-    float currentSpeed = m_CarController ? m_CarController->CurrentSpeed() : 0.0f;
+    float maxSpeed = m_CarController->MaxSpeed();
+    float currentSpeed = m_CarController->CurrentSpeed();
     Vec3 heading = transform().forward();
     float angularSpeed = 0.0f;
     if (m_Rigidbody) {
@@ -152,7 +148,7 @@ DriveInput CarAIControl::Decide(float now) {
 }
 
 void CarAIControl::PhysicsStep() {
-    if (!go || !m_CarController) return;
+    if (!go) return;
     DriveInput in = Decide(static_cast<float>(scene().time().Now()));
     in.steering *= steerUnits;
     m_CarController->Drive(*this, in);

@@ -37,7 +37,7 @@ class CarAIControl : public Component {
     float m_AccelWanderSpeed = 0.1f;       // noise rate of the throttle wander, per game-second
     BrakeCondition m_BrakeCondition = BrakeCondition::TargetDistance;
     bool m_Driving = false;     // false: full brakes every step
-    Ref<SceneObject> m_Target;  // the route tracker's target
+    Ref<SceneObject> m_Target;  // the route tracker's target; none: the car brakes
     bool m_StopWhenTargetReached = false;
     float m_ReachTargetThreshold = 2.0f;  // m from the aim point that counts as reached
     Ref<CarController> m_CarController;

@@ -19,7 +19,6 @@ void carsmanager::OnContactBegin(const Contact& collision) {
 }
 
 void carsmanager::PhysicsStep() {
-    if (!aicar) return;
     const float t = static_cast<float>(engine().time().Now());
     const float s = aicar->speed() * kMph;
     if (t < damptime) {

@@ -8,7 +8,7 @@
 namespace dustrun {
 
 void dragscript::OnContactBegin(const Contact& collision) {
-    if (!trafcar || !collision.object) return;
+    if (!collision.object) return;
     const SceneObject& other = *collision.object;
     if (other.HasTag(tag::kPlayer) || other.HasTag(tag::kAiCar)) trafcar->drag = 1000.0f;
     if (other.HasTag(tag::kAiCar))
@@ -17,7 +17,7 @@ void dragscript::OnContactBegin(const Contact& collision) {
 
 // The hold lasts until the next frame.
 void dragscript::Update() {
-    if (trafcar) trafcar->drag = 0.1f;
+    trafcar->drag = 0.1f;
 }
 
 }  // namespace dustrun

@@ -33,8 +33,7 @@ bool rayvision::TruckInReach(const Vec3& eye, const Vec3& ahead) {
     // Only a truck hit first changes anything, and a ray can only hit what the broad phase puts
     // near it: with no truck in the box around every look-ahead ray, no ray need be cast.
     Vec3 lo = glm::min(eye, eye + ahead * raylength), hi = glm::max(eye, eye + ahead * raylength);
-    for (const SceneObject* sensor : {left, right}) {
-        if (!sensor) continue;
+    for (const SceneObject* sensor : {left.get(), right.get()}) {
         const Vec3 from = sensor->transform().position();
         const Vec3 to = from + glm::normalize(sensor->transform().forward()) * kSensorRay;
         lo = glm::min(lo, glm::min(from, to));
@@ -45,7 +44,6 @@ bool rayvision::TruckInReach(const Vec3& eye, const Vec3& ahead) {
 }
 
 void rayvision::PhysicsStep() {
-    if (!car) return;
     const GameTime& clock = engine().time();
     const float t = static_cast<float>(clock.Now());
     const float dt = clock.fixedDeltaTime;
@@ -59,9 +57,9 @@ void rayvision::PhysicsStep() {
     const Vec3 eye = car->worldCenterOfMass();
     if (!TruckInReach(eye, glm::normalize(me.forward()))) return;
     bool seen = Cast(eye, me.forward(), raylength, Vision);
-    if (!seen && left)
+    if (!seen)
         seen = Cast(left->transform().position(), left->transform().forward(), kSensorRay, Vision);
-    if (!seen && right)
+    if (!seen)
         seen =
             Cast(right->transform().position(), right->transform().forward(), kSensorRay, Vision);
     if (!seen) return;

@@ -54,6 +54,7 @@ void RegisterAiTypes(TypeRegistry& r) {
                    m_StopWhenTargetReached, m_ReachTargetThreshold)
         .Property("m_RandomPerlin", &A::randomPerlin)
         .FIELD_OF(A, m_CarController)
+        .Required("the car's controller, which it steers, drives and brakes")
         .Property("m_AvoidOtherCarTime", &A::avoidOtherCarTime)
         .Property("m_AvoidOtherCarSlowdown", &A::avoidOtherCarSlowdown)
         .Property("m_AvoidPathOffset", &A::avoidPathOffset)
@@ -66,6 +67,7 @@ void RegisterAiTypes(TypeRegistry& r) {
     using M = aimanager;
     r.AddComponentType<M>("aimanager")
         .FIELD_OF(M, aicar)
+        .Required("the car's body, which it puts back and brakes in zones")
         .VALUES_OF(M, stopping, checkposition, checkrotation)
         .FIELDS_OF(M, altercheckposition, altercheckrotation, lap)
         .VALUES_OF(M, dwelltime, worldfloor)
@@ -73,7 +75,9 @@ void RegisterAiTypes(TypeRegistry& r) {
         .METHOD_OF(M, startai);
 
     r.AddComponentType<aispawner>("aispawner")
-        .FIELDS_OF(aispawner, circuit, aicars)
+        .FIELD_OF(aispawner, circuit)
+        .Required("the circuit the spawned car follows")
+        .FIELD_OF(aispawner, aicars)
         .VALUE_OF(aispawner, aiscript);
 
     r.AddComponentType<dragpointscript>("dragpointscript").FIELD_OF(dragpointscript, dragvalue);

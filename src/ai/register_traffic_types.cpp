@@ -44,12 +44,16 @@ void RegisterTrafficTypes(TypeRegistry& r) {
 
     using P = TRAFFPOINTSCRIPT;
     r.AddComponentType<P>("TRAFFPOINTSCRIPT")
-        .FIELDS_OF(P, truck2enable, truck2disable)
+        .FIELD_OF(P, truck2enable)
+        .Required("the traffic it brings onto the road")
+        .FIELD_OF(P, truck2disable)
+        .Required("the traffic it takes off the road")
         .VALUE_OF(P, cooldown);
 
     using D = truckdisable;
     r.AddComponentType<D>("truckdisable")
         .FIELDS_OF(D, disable, after, showobject)
+        .Required("the objects it shows while the player is near")
         .VALUE_OF(D, lasttime);
 }
 

@@ -12,8 +12,8 @@ void TRAFFPOINTSCRIPT::OnOverlapBegin(Collider& other) {
     if (!(o.HasTag(tag::kPlayer) || o.HasTag(tag::kAiCar))) return;
     const float now = static_cast<float>(engine().time().Now());
     if (now <= cooldown) return;
-    if (truck2enable) truck2enable->SetActive(true);
-    if (truck2disable) truck2disable->SetActive(false);
+    truck2enable->SetActive(true);
+    truck2disable->SetActive(false);
     cooldown = now + 7.0f;
 }
 

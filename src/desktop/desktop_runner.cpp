@@ -216,7 +216,7 @@ class DesktopLoop {
         if (!scene || engine_.ads().house().overlay()) return;
         int w = 0, h = 0;
         window_.Size(w, h);
-        focus_.Update(*scene, LayoutUi(*scene, w, h), engine_.input());
+        focus_.Update(LayoutUi(*scene, w, h), engine_.input());
     }
 
     void Render() {

@@ -10,21 +10,21 @@ namespace dustrun {
 void PointerInput::Down(Scene& scene, PointerRouter::PointerId id, Vec2 p, int width, int height) {
     pressed_ = true;
     std::vector<UiElement> layout = LayoutUi(scene, width, height);
-    if (wheels_.Down(scene, layout, id, p)) return;
-    if (controls_.Down(scene, layout, id, p)) return;
-    router_.Down(scene, id, UiElementAt(layout, p));
+    if (wheels_.Down(layout, id, p)) return;
+    if (controls_.Down(layout, id, p)) return;
+    router_.Down(id, UiElementAt(layout, p));
 }
 
 void PointerInput::Up(Scene& scene, PointerRouter::PointerId id, Vec2 p, int width, int height) {
     if (wheels_.Holding(id)) {
-        wheels_.Up(scene, id);
+        wheels_.Up(id);
         return;
     }
     if (controls_.Holding(id)) {
-        controls_.Up(scene, LayoutUi(scene, width, height), id, p);
+        controls_.Up(LayoutUi(scene, width, height), id, p);
         return;
     }
-    router_.Up(scene, id, UiElementAt(scene, width, height, p));
+    router_.Up(id, UiElementAt(scene, width, height, p));
 }
 
 bool PointerInput::Handle(const SDL_Event& e, Scene* scene, int width, int height) {
@@ -34,8 +34,8 @@ bool PointerInput::Handle(const SDL_Event& e, Scene* scene, int width, int heigh
             mouse_ = Vec2(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
             mouseInside_ = true;
             if (scene) {
-                wheels_.Move(*scene, kMouse, mouse_);
-                controls_.Move(*scene, kMouse, mouse_);
+                wheels_.Move(kMouse, mouse_);
+                controls_.Move(kMouse, mouse_);
             }
             return true;
         case SDL_MOUSEBUTTONDOWN:
@@ -59,8 +59,8 @@ bool PointerInput::Handle(const SDL_Event& e, Scene* scene, int width, int heigh
             if (e.type == SDL_FINGERDOWN)
                 Down(*scene, e.tfinger.fingerId, p, width, height);
             else if (e.type == SDL_FINGERMOTION) {
-                wheels_.Move(*scene, e.tfinger.fingerId, p);
-                controls_.Move(*scene, e.tfinger.fingerId, p);
+                wheels_.Move(e.tfinger.fingerId, p);
+                controls_.Move(e.tfinger.fingerId, p);
             } else
                 Up(*scene, e.tfinger.fingerId, p, width, height);
             return true;
@@ -79,8 +79,8 @@ void PointerInput::ReleaseAll(Scene* scene) {
         Forget();
         return;
     }
-    wheels_.ReleaseAll(*scene);
-    router_.ReleaseAll(*scene);
+    wheels_.ReleaseAll();
+    router_.ReleaseAll();
 }
 
 Button* PointerInput::Hovered(const std::vector<UiElement>& layout) const {

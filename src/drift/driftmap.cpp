@@ -15,10 +15,6 @@
 namespace dustrun {
 namespace {
 
-void Hide(SceneObject* o) {
-    if (o) o->SetActive(false);
-}
-
 bool AddMoney(SaveStore& save, float amount) {
     return save.SaveFloat(savekey::kMoney, save.LoadFloat(savekey::kMoney) + amount);
 }
@@ -27,19 +23,19 @@ bool AddMoney(SaveStore& save, float amount) {
 
 void driftmap::Start() {
     const std::string conmode = engine().save().LoadString(savekey::kConMode);
-    if (carspawner && carspawner->spawnedcar) {
+    if (carspawner->spawnedcar) {
         car = carspawner->spawnedcar->Find<CarController>();
         if (car) rearleft = car->m_Wheels[3];
     }
     if (conmode == "Steering") {
-        Hide(leftbut);
-        Hide(rightbut);
+        leftbut->SetActive(false);
+        rightbut->SetActive(false);
     } else if (conmode == "Touch") {
-        Hide(steeringbut);
+        steeringbut->SetActive(false);
     } else if (conmode == "Tilt") {
-        Hide(leftbut);
-        Hide(rightbut);
-        Hide(steeringbut);
+        leftbut->SetActive(false);
+        rightbut->SetActive(false);
+        steeringbut->SetActive(false);
     }
 }
 
@@ -52,7 +48,7 @@ void driftmap::PhysicsStep() {
         totaldriftreward += earned;
         roundoffreward = CeilToInt(totaldriftreward);
         tempreward += earned;
-        if (driftreward) driftreward->text = "Drift Bonus Rs." + std::to_string(roundoffreward);
+        driftreward->text = "Drift Bonus Rs." + std::to_string(roundoffreward);
         moneytoreward += earned;
         payfailed = false;
     } else if (tempreward > kPayAbove && !payfailed) {
@@ -67,9 +63,8 @@ void driftmap::doublereward() {
     if (!AddMoney(engine().save(), moneytoreward)) return;
     totaldriftreward += moneytoreward;
     roundoffreward = CeilToInt(totaldriftreward);
-    if (driftreward)
-        driftreward->text =
-            "Drift Bonus Rs." + std::to_string(roundoffreward) + " Yor reward is doubled !";
+    driftreward->text =
+        "Drift Bonus Rs." + std::to_string(roundoffreward) + " Yor reward is doubled !";
     moneytoreward = 0.0f;
 }
 

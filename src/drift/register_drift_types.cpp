@@ -15,7 +15,16 @@ namespace dustrun {
 void RegisterDriftTypes(TypeRegistry& r) {
     using D = driftmap;
     r.AddComponentType<D>("driftmap")
-        .FIELDS_OF(D, leftbut, rightbut, steeringbut, driftreward, carspawner)
+        .FIELD_OF(D, leftbut)
+        .Required("the left steering button, hidden when steering by wheel or tilt")
+        .FIELD_OF(D, rightbut)
+        .Required("the right steering button, hidden when steering by wheel or tilt")
+        .FIELD_OF(D, steeringbut)
+        .Required("the steering wheel, hidden when steering by buttons or tilt")
+        .FIELD_OF(D, driftreward)
+        .Required("the label that shows the drift bonus")
+        .FIELD_OF(D, carspawner)
+        .Required("the spawner whose car it scores")
         .VALUES_OF(D, totaldriftreward, roundoffreward, tempreward, moneytoreward)
         .METHOD_OF(D, doublereward);
 }

@@ -15,12 +15,12 @@ class lapscript : public Component {
   public:
     int laps = 3;  // designer
     int playerlaps = 0;
-    Ref<RaceReport> manager;                  // designer
+    Ref<RaceReport> manager;                  // designer, finish line
     int lapraceposition = 1;                  // 1 + opponents that finished before the player
     bool isfinish = false;                    // designer
     bool playerdone = false;                  // passed by the player in the current lap
     std::vector<Ref<lapscript>> checkpoints;  // designer, finish line
-    Ref<Text> displaytext;                    // designer: the lap label
+    Ref<Text> displaytext;                    // designer, where a lap label shows
 
     void Start() override;
     void OnOverlapBegin(Collider& other) override;

@@ -24,10 +24,10 @@ class rallyscript : public Component {
     float timer = 0.0f;                    // game clock, s: the deadline
     float timebonus = 0.0f;                // minutes since "Go!", two decimals
     bool starttimer = false;               // the clock runs
-    Ref<RaceReport> manager;               // designer
+    Ref<RaceReport> manager;               // designer, finish line
     bool victory = false;
     float starttime = 0.0f;     // game clock, s: "Go!"
-    Ref<SceneObject> timeicon;  // designer
+    Ref<SceneObject> timeicon;  // designer, finish line: the clock icon
 
     void timerstart();
 

@@ -10,6 +10,8 @@
 
 namespace dustrun {
 
+// Checkpoints and their finish line share a type, so what only the finish line uses (its list,
+// its label, the race it reports to) may be empty on a checkpoint.
 void RegisterTrackTypes(TypeRegistry& r) {
     using R = racecopmpletescript;
     r.AddComponentType<R>("racecopmpletescript")

@@ -16,12 +16,13 @@ namespace {
 class AiSceneData : public ::testing::Test {
   protected:
     AiSceneData() {
-        t.WriteAsset("templates/opponent.json", R"({"root": {"name": "Opponent", "tag": "aicar",
+        t.WriteAsset("templates/opponent.json", R"({"root": {"id": "o", "name": "Opponent", "tag": "aicar",
             "components": [
+              {"type": "Rigidbody"}, {"type": "CarController"},
               {"type": "WaypointProgressTracker", "fields": {"progressStyle": "PointToPoint", "pointToPointThreshold": 6}},
               {"type": "CarAIControl", "fields": {"m_Driving": true, "m_BrakeCondition": "TargetDirectionDifference",
-                                                  "m_CautiousMaxAngle": 40}},
-              {"type": "aimanager", "fields": {"lap": 0}}]}})");
+                                                  "m_CautiousMaxAngle": 40, "m_CarController": "#o/CarController"}},
+              {"type": "aimanager", "fields": {"lap": 0, "aicar": "#o/Rigidbody"}}]}})");
         t.WriteAsset(
             "templates/other.json",
             R"({"root": {"name": "Other", "components": [{"type": "WaypointProgressTracker"}]}})");

@@ -38,8 +38,7 @@ struct Fixture : ::testing::Test {
         SceneObject* o = scene->CreateObject(tag);
         o->tag = tag;
         if (std::string(tag) == "aicar") {
-            o->Add<RigidBody>();
-            o->Add<aimanager>();
+            o->Add<aimanager>()->aicar = o->Add<RigidBody>();
             o->Add<CarAIControl>()->m_Driving = true;
         }
         return *o->Add<BoxCollider>();

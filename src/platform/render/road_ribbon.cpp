@@ -51,7 +51,9 @@ void RegisterRoadTypes(TypeRegistry& r) {
     r.AddEnum<RoadSurface>("RoadSurface", {{"asphalt", static_cast<int>(RoadSurface::Asphalt)},
                                            {"dirt", static_cast<int>(RoadSurface::Dirt)}});
     r.AddComponentType<RoadRibbon>("RoadRibbon")
-        .FIELDS_OF(RoadRibbon, waypoints, closed, width, vergeWidth, surface, lift, spacing);
+        .FIELD_OF(RoadRibbon, waypoints)
+        .Required("the line the road is drawn along")
+        .FIELDS_OF(RoadRibbon, closed, width, vergeWidth, surface, lift, spacing);
     r.AddComponentType<RoadPiece>("RoadPiece")
         .FIELD_OF(RoadPiece, sizeX, {0, 1e4})   // object units
         .FIELD_OF(RoadPiece, sizeZ, {0, 1e4});  // object units

@@ -17,10 +17,10 @@ enum class RoadSurface { Asphalt, Dirt };
 class RoadRibbon : public Component {
   public:
     // ---- designer ----
-    std::vector<SceneObject*> waypoints;  // in driving order
-    bool closed = true;                   // the last waypoint joins the first
-    float width = 9.0f;                   // m, the driven surface
-    float vergeWidth = 1.5f;              // m each side, fading into the ground
+    std::vector<Ref<SceneObject>> waypoints;  // in driving order
+    bool closed = true;                       // the last waypoint joins the first
+    float width = 9.0f;                       // m, the driven surface
+    float vergeWidth = 1.5f;                  // m each side, fading into the ground
     RoadSurface surface = RoadSurface::Asphalt;
     float lift = 0.03f;    // m above the ground under it
     float spacing = 2.0f;  // m between cross-sections along the curve

@@ -2,56 +2,48 @@
 
 #include <algorithm>
 
-#include "platform/core/scene.h"
 #include "platform/ui/dropdown.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/toggle.h"
 
 namespace dustrun {
 
-bool ControlPointers::Down(Scene& scene, const std::vector<UiElement>& layout, PointerId id,
-                           Vec2 point) {
-    (void)scene;
+bool ControlPointers::Down(const std::vector<UiElement>& layout, PointerId id, Vec2 point) {
     UiHit hit = ControlAt(layout, point);
+    if (!hit.slider && !hit.toggle && !hit.dropdown) return false;
+    Hold& h = holds_.emplace_back();
+    h.id = id;
     if (hit.slider) {
         // The track is the slider's own rectangle, wherever on it (or its knob) the press was.
-        ScreenRect track = hit.element->rect;
+        h.slider = hit.slider;
+        h.track = hit.element->rect;
         for (const UiElement& e : layout)
-            if (e.ownControl && e.slider == hit.slider) track = e.rect;
-        holds_.push_back({id, &hit.slider->object(), -1, track});
-        hit.slider->SetNormalized(SliderFractionAt(track, point.x));
-        return true;
+            if (e.ownControl && e.slider == hit.slider) h.track = e.rect;
+        hit.slider->SetNormalized(SliderFractionAt(h.track, point.x));
+    } else if (hit.toggle) {
+        h.toggle = hit.toggle;
+    } else {
+        h.dropdown = hit.dropdown;
+        h.option = hit.option;
     }
-    if (hit.toggle) {
-        holds_.push_back({id, &hit.toggle->object(), -1, {}});
-        return true;
-    }
-    if (hit.dropdown) {
-        holds_.push_back({id, &hit.dropdown->object(), hit.option, {}});
-        return true;
-    }
-    return false;
+    return true;
 }
 
-void ControlPointers::Move(Scene& scene, PointerId id, Vec2 point) {
-    for (const Hold& h : holds_) {
-        if (h.id != id || !scene.Contains(h.object)) continue;
-        if (Slider* s = h.object->Find<Slider>(); s && s->CanInteract())
-            s->SetNormalized(SliderFractionAt(h.track, point.x));
-    }
+void ControlPointers::Move(PointerId id, Vec2 point) {
+    for (const Hold& h : holds_)
+        if (h.id == id && h.slider && h.slider->CanInteract())
+            h.slider->SetNormalized(SliderFractionAt(h.track, point.x));
 }
 
-bool ControlPointers::Up(Scene& scene, const std::vector<UiElement>& layout, PointerId id,
-                         Vec2 point) {
+bool ControlPointers::Up(const std::vector<UiElement>& layout, PointerId id, Vec2 point) {
     auto it = std::find_if(holds_.begin(), holds_.end(), [&](const Hold& h) { return h.id == id; });
     if (it == holds_.end()) return false;
     Hold h = *it;
     holds_.erase(it);
-    if (!scene.Contains(h.object)) return true;
     UiHit hit = ControlAt(layout, point);
-    if (Toggle* t = h.object->Find<Toggle>(); t && hit.toggle == t) {
-        t->Click();
-    } else if (Dropdown* d = h.object->Find<Dropdown>(); d && hit.dropdown == d) {
+    if (h.toggle && hit.toggle == h.toggle) {
+        h.toggle->Click();
+    } else if (Dropdown* d = h.dropdown; d && hit.dropdown == d) {
         if (h.option >= 0 && hit.option == h.option) {
             d->Hide();
             d->SetValue(h.option);

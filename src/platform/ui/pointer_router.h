@@ -3,8 +3,8 @@
 // going down on a button presses it; lifting releases it, and clicks it when the pointer is
 // still over it. Dragging off keeps the hold, so a finger that slides off a pedal keeps the
 // pedal down until it lifts. A button held by two pointers is released when the last one lifts.
-// A handler may load another scene, which outside a frame happens at once: the router then
-// forgets what it held instead of touching freed buttons.
+// Buttons are held in refs, so one destroyed (or freed with its scene) under a pointer is never
+// touched.
 #include <cstdint>
 #include <vector>
 
@@ -13,19 +13,17 @@
 namespace dustrun {
 
 class Button;
-class Scene;
-class SceneObject;
 
 class PointerRouter {
   public:
     using PointerId = std::int64_t;
 
     // `target` is what the pointer went down on (see UiElementAt), or null.
-    void Down(Scene& scene, PointerId id, Button* target);
+    void Down(PointerId id, Button* target);
     // `under` is the button under the pointer where it lifted, or null.
-    void Up(Scene& scene, PointerId id, Button* under);
+    void Up(PointerId id, Button* under);
     // Lets go of everything the pointers hold (focus lost).
-    void ReleaseAll(Scene& scene);
+    void ReleaseAll();
     // The scene whose buttons are held is gone: forget them without touching them.
     void Forget() { holds_.clear(); }
 
@@ -34,10 +32,9 @@ class PointerRouter {
   private:
     struct Hold {
         PointerId id;
-        Ref<SceneObject> object;  // kept by object so a destroyed button is never touched
+        Ref<Button> button;
     };
-    Button* Live(Scene& scene, SceneObject* object) const;
-    void Drop(Scene& scene, std::size_t index, Button* under);
+    void Drop(std::size_t index, Button* under);
 
     std::vector<Hold> holds_;
 };

@@ -75,48 +75,41 @@ SteeringWheel* SteeringWheelAt(const std::vector<UiElement>& layout, Vec2 point,
     return nullptr;
 }
 
-SteeringWheel* SteeringWheelDrags::Live(Scene& scene, const Hold& hold) const {
-    if (!scene.Contains(hold.object)) return nullptr;
-    return hold.object->Find<SteeringWheel>();
-}
-
 bool SteeringWheelDrags::Holding(PointerId id) const {
     return std::any_of(holds_.begin(), holds_.end(), [id](const Hold& h) { return h.id == id; });
 }
 
-bool SteeringWheelDrags::Down(Scene& scene, const std::vector<UiElement>& layout, PointerId id,
-                              Vec2 point) {
-    Up(scene, id);  // a pointer that went down twice without lifting lifts first
+bool SteeringWheelDrags::Down(const std::vector<UiElement>& layout, PointerId id, Vec2 point) {
+    Up(id);  // a pointer that went down twice without lifting lifts first
     Vec2 centre(0.0f);
     SteeringWheel* wheel = SteeringWheelAt(layout, point, &centre);
     if (!wheel) return false;
     // A second finger on the same wheel takes it over.
     holds_.erase(std::remove_if(holds_.begin(), holds_.end(),
-                                [&](const Hold& h) { return h.object == &wheel->object(); }),
+                                [&](const Hold& h) { return h.wheel == wheel; }),
                  holds_.end());
-    holds_.push_back({id, &wheel->object(), centre});
+    holds_.push_back({id, wheel, centre});
     wheel->BeginDrag(point - centre);
     return true;
 }
 
-void SteeringWheelDrags::Move(Scene& scene, PointerId id, Vec2 point) {
+void SteeringWheelDrags::Move(PointerId id, Vec2 point) {
     for (const Hold& h : holds_)
-        if (h.id == id)
-            if (SteeringWheel* wheel = Live(scene, h)) wheel->Drag(point - h.centre);
+        if (h.id == id && h.wheel) h.wheel->Drag(point - h.centre);
 }
 
-void SteeringWheelDrags::Up(Scene& scene, PointerId id) {
+void SteeringWheelDrags::Up(PointerId id) {
     for (std::size_t i = 0; i < holds_.size(); ++i)
         if (holds_[i].id == id) {
-            Hold h = holds_[i];
+            Ref<SteeringWheel> wheel = holds_[i].wheel;
             holds_.erase(holds_.begin() + static_cast<long>(i));
-            if (SteeringWheel* wheel = Live(scene, h)) wheel->EndDrag();
+            if (wheel) wheel->EndDrag();
             return;
         }
 }
 
-void SteeringWheelDrags::ReleaseAll(Scene& scene) {
-    while (!holds_.empty()) Up(scene, holds_.back().id);
+void SteeringWheelDrags::ReleaseAll() {
+    while (!holds_.empty()) Up(holds_.back().id);
 }
 
 }  // namespace dustrun

@@ -13,8 +13,6 @@
 
 namespace dustrun {
 
-class Scene;
-class SceneObject;
 struct UiElement;
 
 class SteeringWheel : public Component {
@@ -53,25 +51,24 @@ SteeringWheel* SteeringWheelAt(const std::vector<UiElement>& layout, Vec2 point,
 
 // Which pointer turns which wheel, for a backend that feeds pointer events. Down grabs the wheel
 // under the pointer (and returns true, so the press goes to no button); Move turns it; Up lets go.
-// Wheels are held by object, so a destroyed wheel is never touched.
+// Wheels are held in refs, so a destroyed wheel is never touched.
 class SteeringWheelDrags {
   public:
     using PointerId = long long;
 
-    bool Down(Scene& scene, const std::vector<UiElement>& layout, PointerId id, Vec2 point);
-    void Move(Scene& scene, PointerId id, Vec2 point);
-    void Up(Scene& scene, PointerId id);
-    void ReleaseAll(Scene& scene);
+    bool Down(const std::vector<UiElement>& layout, PointerId id, Vec2 point);
+    void Move(PointerId id, Vec2 point);
+    void Up(PointerId id);
+    void ReleaseAll();
     void Forget() { holds_.clear(); }
     bool Holding(PointerId id) const;
 
   private:
     struct Hold {
         PointerId id;
-        Ref<SceneObject> object;
+        Ref<SteeringWheel> wheel;
         Vec2 centre;  // window pixels
     };
-    SteeringWheel* Live(Scene& scene, const Hold& hold) const;
     std::vector<Hold> holds_;
 };
 

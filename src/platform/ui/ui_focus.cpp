@@ -3,7 +3,6 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/core/scene.h"
 #include "platform/input/input_state.h"
 #include "platform/ui/button.h"
 #include "platform/ui/dropdown.h"
@@ -57,8 +56,7 @@ std::vector<const UiElement*> FocusCandidates(const std::vector<UiElement>& layo
     return out;
 }
 
-void UiFocus::Update(Scene& scene, const std::vector<UiElement>& layout, const InputState& in) {
-    if (focused_ && !scene.Contains(focused_)) Forget();
+void UiFocus::Update(const std::vector<UiElement>& layout, const InputState& in) {
     bool up = in.GetKeyDown("up"), down = in.GetKeyDown("down"), left = in.GetKeyDown("left"),
          right = in.GetKeyDown("right"), tab = in.GetKeyDown("tab");
     bool press = in.GetKeyDown("return") || in.GetKeyDown("space");

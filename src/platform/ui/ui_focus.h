@@ -7,17 +7,17 @@
 // shown once a key has been used and hidden again by a pointer press.
 #include <vector>
 
+#include "platform/core/ref.h"
 #include "platform/ui/ui_layout.h"
 
 namespace dustrun {
 
 class InputState;
-class Scene;
 class SceneObject;
 
 class UiFocus {
   public:
-    void Update(Scene& scene, const std::vector<UiElement>& layout, const InputState& input);
+    void Update(const std::vector<UiElement>& layout, const InputState& input);
     void PointerUsed() { visible_ = false; }
     void Forget() {
         focused_ = nullptr;
@@ -31,7 +31,7 @@ class UiFocus {
     bool visible() const { return visible_ && focused_; }
 
   private:
-    Ref<SceneObject> focused_;
+    Ref<SceneObject> focused_;  // reads null once the control is destroyed
     int option_ = -1;
     bool visible_ = false;
 };

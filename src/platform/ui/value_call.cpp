@@ -7,7 +7,7 @@
 namespace dustrun {
 
 void ValueCall::Invoke(const Json& value) const {
-    if (!target || !method || target->destroyed()) return;
+    if (!target || !method) return;  // a target destroyed since the load reads null
     const Json& given = arg.is_null() ? value : arg;
     Json a;
     switch (method->arg) {

@@ -41,39 +41,39 @@ class PointerRouterTest : public ::testing::Test {
 };
 
 TEST_F(PointerRouterTest, LiftingOverTheButtonReleasesThenClicks) {
-    router_.Down(s_.scene(), 1, a_);
+    router_.Down(1, a_);
     EXPECT_TRUE(a_->pressed());
-    router_.Up(s_.scene(), 1, a_);
+    router_.Up(1, a_);
     EXPECT_EQ(calls(), (Calls{"A press", "A release", "A click"}));
     EXPECT_FALSE(router_.Holding(1));
 }
 
 TEST_F(PointerRouterTest, LiftingElsewhereReleasesWithoutAClick) {
-    router_.Down(s_.scene(), 1, a_);
-    router_.Up(s_.scene(), 1, b_);
-    router_.Down(s_.scene(), 2, nullptr);  // went down on nothing: lifting on a button is no click
-    router_.Up(s_.scene(), 2, b_);
+    router_.Down(1, a_);
+    router_.Up(1, b_);
+    router_.Down(2, nullptr);  // went down on nothing: lifting on a button is no click
+    router_.Up(2, b_);
     EXPECT_EQ(calls(), (Calls{"A press", "A release"}));
 }
 
 TEST_F(PointerRouterTest, FingersHoldButtonsIndependently) {
-    router_.Down(s_.scene(), 1, a_);
-    router_.Down(s_.scene(), 2, b_);
-    router_.Down(s_.scene(), 3, a_);  // a second finger on A
-    router_.Up(s_.scene(), 1, nullptr);
+    router_.Down(1, a_);
+    router_.Down(2, b_);
+    router_.Down(3, a_);  // a second finger on A
+    router_.Up(1, nullptr);
     EXPECT_TRUE(a_->pressed()) << "the other finger still holds it";
     EXPECT_TRUE(b_->pressed());
-    router_.Up(s_.scene(), 3, nullptr);
+    router_.Up(3, nullptr);
     EXPECT_FALSE(a_->pressed());
     EXPECT_EQ(calls(), (Calls{"A press", "B press", "A release"}));
-    router_.ReleaseAll(s_.scene());
+    router_.ReleaseAll();
     EXPECT_FALSE(b_->pressed());
 }
 
 TEST_F(PointerRouterTest, ADestroyedButtonIsForgotten) {
-    router_.Down(s_.scene(), 1, a_);
+    router_.Down(1, a_);
     s_.scene().DestroyNow(&a_->object());
-    router_.Up(s_.scene(), 1, nullptr);
+    router_.Up(1, nullptr);
     EXPECT_FALSE(router_.Holding(1));
 }
 
@@ -87,11 +87,10 @@ TEST(PointerRouterSceneSwitch, AClickThatLoadsASceneTouchesNothingAfterwards) {
                                                        {"onClick", {Note("click")}}})})})}),
         Json::array({CanvasNode("Next", Json::array())}),
     });
-    Scene& first = s.scene();
     PointerRouter router;
     Button* go = &s.Get<Button>("Canvas/Go");
-    router.Down(first, 1, go);
-    router.Up(first, 1, go);
+    router.Down(1, go);
+    router.Up(1, go);
     EXPECT_EQ(s.engine().scenes().activeIndex(), 0) << "the switch waits for the end of a frame";
     s.engine().Tick(1.0f / 60.0f);
     EXPECT_EQ(s.engine().scenes().activeIndex(), 1);

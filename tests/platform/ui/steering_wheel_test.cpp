@@ -156,28 +156,28 @@ TEST(SteeringWheelPointer, APointerGrabsTurnsAndLetsGoAndButtonsAreLeftAlone) {
     const Vec2 centre(140, 580);
     const float kR = 50.0f;  // clear of the pedal on the right
 
-    EXPECT_FALSE(drags.Down(scene, layout, 7, Vec2(250, 650)));  // the pedal
+    EXPECT_FALSE(drags.Down(layout, 7, Vec2(250, 650)));  // the pedal
     EXPECT_FALSE(drags.Holding(7));
-    ASSERT_TRUE(drags.Down(scene, layout, 3, centre + OnRim(0, kR)));
-    for (float a = 10; a <= 90; a += 10) drags.Move(scene, 3, centre + OnRim(a, kR));
-    drags.Move(scene, 7, centre + OnRim(180, kR));  // another pointer's motion
+    ASSERT_TRUE(drags.Down(layout, 3, centre + OnRim(0, kR)));
+    for (float a = 10; a <= 90; a += 10) drags.Move(3, centre + OnRim(a, kR));
+    drags.Move(7, centre + OnRim(180, kR));  // another pointer's motion
     EXPECT_NEAR(wheel.angle(), 90.0f, 1e-3f);
     EXPECT_TRUE(wheel.held());
 
     // A second finger takes the wheel over; the first one's lift then does nothing.
-    ASSERT_TRUE(drags.Down(scene, layout, 4, centre + OnRim(90, kR)));
-    drags.Up(scene, 3);
+    ASSERT_TRUE(drags.Down(layout, 4, centre + OnRim(90, kR)));
+    drags.Up(3);
     EXPECT_TRUE(wheel.held());
-    drags.Move(scene, 4, centre + OnRim(60, kR));
+    drags.Move(4, centre + OnRim(60, kR));
     EXPECT_NEAR(wheel.angle(), 60.0f, 1e-3f);
-    drags.Up(scene, 4);
+    drags.Up(4);
     EXPECT_FALSE(wheel.held());
 
     // A wheel destroyed under a finger is never touched again.
-    ASSERT_TRUE(drags.Down(scene, layout, 5, centre + OnRim(0, kR)));
+    ASSERT_TRUE(drags.Down(layout, 5, centre + OnRim(0, kR)));
     scene.DestroyNow(&wheel.object());
-    drags.Move(scene, 5, centre + OnRim(45, kR));
-    drags.Up(scene, 5);
+    drags.Move(5, centre + OnRim(45, kR));
+    drags.Up(5);
     EXPECT_FALSE(drags.Holding(5));
 }
 

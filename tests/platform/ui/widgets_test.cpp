@@ -103,16 +103,16 @@ TEST(Widgets, PointersWorkTogglesSlidersAndOpenLists) {
     ControlPointers pointers;
     auto tap = [&](Vec2 p) {
         auto layout = LayoutUi(s.scene(), 1280, 720);
-        ASSERT_TRUE(pointers.Down(s.scene(), layout, 1, p));
-        pointers.Up(s.scene(), LayoutUi(s.scene(), 1280, 720), 1, p);
+        ASSERT_TRUE(pointers.Down(layout, 1, p));
+        pointers.Up(LayoutUi(s.scene(), 1280, 720), 1, p);
     };
     tap({100, 30});
     EXPECT_TRUE(s.Get<Toggle>("Canvas/Toggle").isOn);
     // Down near the left end, dragged to the right end.
     auto layout = LayoutUi(s.scene(), 1280, 720);
-    ASSERT_TRUE(pointers.Down(s.scene(), layout, 2, {335, 30}));
-    pointers.Move(s.scene(), 2, {515, 30});
-    pointers.Up(s.scene(), layout, 2, {515, 30});
+    ASSERT_TRUE(pointers.Down(layout, 2, {335, 30}));
+    pointers.Move(2, {515, 30});
+    pointers.Up(layout, 2, {515, 30});
     EXPECT_EQ(s.Get<Slider>("Canvas/Slider").value, 2.0f);
     tap({700, 30});
     ASSERT_TRUE(s.Get<Dropdown>("Canvas/Drop").expanded());
@@ -123,6 +123,35 @@ TEST(Widgets, PointersWorkTogglesSlidersAndOpenLists) {
     tap({1000, 600});  // outside the list: closes it, chooses nothing
     EXPECT_FALSE(s.Get<Dropdown>("Canvas/Drop").expanded());
     EXPECT_EQ(Json(rec.got), Json({true, 2.0f, 1, "click"}));
+}
+
+TEST(Widgets, AControlDestroyedUnderAPointerOrTheFocusIsLetGo) {
+    RegisterRecorder();
+    JsonScene s(Controls());
+    ControlPointers pointers;
+    auto layout = LayoutUi(s.scene(), 1280, 720);
+    ASSERT_TRUE(pointers.Down(layout, 1, {335, 30}));  // the slider
+    ASSERT_TRUE(pointers.Down(layout, 2, {100, 30}));  // the toggle
+    UiFocus focus;
+    InputState in;
+    in.SetKey("right", true);
+    focus.Update(layout, in);
+    ASSERT_EQ(focus.focused()->name, "Toggle");
+    const auto got = s.Get<ValueRecorder>("Rec").got;
+    s.scene().DestroyNow(s.scene().Find("Canvas/Slider"));
+    s.scene().DestroyNow(s.scene().Find("Canvas/Toggle"));
+    pointers.Move(1, {515, 30});
+    EXPECT_TRUE(pointers.Up(layout, 1, {515, 30}));
+    EXPECT_TRUE(pointers.Up(layout, 2, {100, 30}));
+    EXPECT_EQ(Json(s.Get<ValueRecorder>("Rec").got), Json(got)) << "nothing destroyed was worked";
+    EXPECT_EQ(focus.focused(), nullptr);
+    EXPECT_FALSE(focus.visible());
+    in.EndFrame();
+    in.SetKey("right", false);
+    in.EndFrame();
+    in.SetKey("right", true);
+    focus.Update(LayoutUi(s.scene(), 1280, 720), in);
+    EXPECT_EQ(focus.focused()->name, "Drop") << "the next key starts again from what is left";
 }
 
 TEST(Widgets, APopupTakesPressesAndFocusFromWhatLiesUnder) {
@@ -143,10 +172,10 @@ TEST(Widgets, APopupTakesPressesAndFocusFromWhatLiesUnder) {
     UiFocus focus;
     InputState in;
     in.SetKey("down", true);
-    focus.Update(s.scene(), layout, in);
+    focus.Update(layout, in);
     in.EndFrame();
     in.SetKey("return", true);
-    focus.Update(s.scene(), layout, in);
+    focus.Update(layout, in);
     EXPECT_EQ(Json(s.Get<ValueRecorder>("Rec").got), Json({5}));
 }
 
@@ -157,7 +186,7 @@ TEST(Widgets, ArrowKeysMoveTheFocusAndWorkTheFocusedControl) {
     InputState in;
     auto key = [&](const char* k) {
         in.SetKey(k, true);
-        focus.Update(s.scene(), LayoutUi(s.scene(), 1280, 720), in);
+        focus.Update(LayoutUi(s.scene(), 1280, 720), in);
         in.SetKey(k, false);
         in.EndFrame();
     };
@@ -179,7 +208,7 @@ TEST(Widgets, ArrowKeysMoveTheFocusAndWorkTheFocusedControl) {
     JsonScene hud(Controls(false));
     UiFocus none;
     in.SetKey("right", true);
-    none.Update(hud.scene(), LayoutUi(hud.scene(), 1280, 720), in);
+    none.Update(LayoutUi(hud.scene(), 1280, 720), in);
     EXPECT_EQ(none.focused(), nullptr) << "a HUD's keys steer the car";
 }
 
