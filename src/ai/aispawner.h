@@ -15,7 +15,7 @@ class aispawner : public Component {
   public:
     // ---- designer settings ----
     Ref<WaypointCircuit> circuit;
-    std::vector<TemplateRef> aicars;  // opponent car templates; only the first is used, none: no car
+    std::vector<TemplateRef> aicars;  // opponent car templates: the first is used; none, no car
 
     // ---- run-time state ----
     WaypointProgressTracker* aiscript() const { return aiscript_; }  // the spawned car's tracker

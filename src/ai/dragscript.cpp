@@ -16,8 +16,6 @@ void dragscript::OnContactBegin(const Contact& collision) {
 }
 
 // The hold lasts until the next frame.
-void dragscript::Update() {
-    trafcar->drag = 0.1f;
-}
+void dragscript::Update() { trafcar->drag = 0.1f; }
 
 }  // namespace dustrun

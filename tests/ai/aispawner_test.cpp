@@ -16,7 +16,8 @@ namespace {
 class AiSceneData : public ::testing::Test {
   protected:
     AiSceneData() {
-        t.WriteAsset("templates/opponent.json", R"({"root": {"id": "o", "name": "Opponent", "tag": "aicar",
+        t.WriteAsset("templates/opponent.json",
+                     R"({"root": {"id": "o", "name": "Opponent", "tag": "aicar",
             "components": [
               {"type": "Rigidbody"}, {"type": "CarController"},
               {"type": "WaypointProgressTracker", "fields": {"progressStyle": "PointToPoint", "pointToPointThreshold": 6}},

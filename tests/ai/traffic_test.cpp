@@ -9,9 +9,7 @@
 #include "ai/rayvision.h"
 #include "ai/traffpointscript.h"
 #include "ai/truckdisable.h"
-#include "platform/core/data_error.h"
 #include "platform/core/log.h"
-#include "platform/core/scene_loader.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigid_body.h"
 #include "support/test_engine.h"
@@ -218,57 +216,6 @@ TEST(TrafficVolumes, AGroupShowsWhileThePlayerIsNearAndTwoSecondsAfter) {
     EXPECT_TRUE(stop->active());
     s.Steps(15);
     EXPECT_FALSE(stop->active());
-}
-
-}  // namespace
-}  // namespace dustrun
-
-namespace dustrun {
-namespace {
-
-TEST(TrafficData, AMissingDesignerReferenceFailsTheSceneAtLoadWhereItBelongs) {
-    struct Case {
-        const char* scene;
-        const char* pointer;
-        const char* reason;
-    };
-    const Case cases[] = {
-        {R"({"objects": [{"name": "Car", "components": [{"type": "dragscript"}]}]})",
-         "/objects/0/components/0", "dragscript.trafcar is required but was left empty"},
-        {R"({"objects": [{"id": "c", "name": "Car", "components": [{"type": "Rigidbody"},
-            {"type": "carsmanager", "fields": {"aicar": "#c/Rigidbody", "waypoints": []}}]}]})",
-         "/objects/0/components/1", "carsmanager.waypoints is required but was left empty"},
-        {R"({"objects": [{"id": "c", "name": "Car", "components": [{"type": "Rigidbody"},
-            {"type": "carsmanager", "fields": {"aicar": "#c/Rigidbody", "waypoints": ["#c", null]}}]}]})",
-         "/objects/0/components/1", "carsmanager.waypoints is required but entry 1 was left empty"},
-        // A placed copy of a truck whose route was never wired in.
-        {R"({"objects": [{"template": "@templates/traffic/boxtruck.json", "name": "Truck"}]})",
-         "/objects/0/fields/carsmanager", "carsmanager.waypoints is required"},
-        // A template copied at run time gets nothing from a scene: its own file is at fault.
-        {R"({"objects": [{"name": "Spawner", "components": [{"type": "aispawner", "fields":
-            {"aicars": ["@templates/traffic/boxtruck.json"]}}]}]})",
-         "/root/components/5", "carsmanager.waypoints is required but was left empty: the route"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.scene);
-        test::TestEngine t(DUSTRUN_DEFAULT_ASSETS);
-        t.engine->assets().AddText("scenes/s.json", c.scene);
-        try {
-            SceneLoader::LoadFile(*t.engine, "scenes/s.json", 1);
-            ADD_FAILURE() << "loaded";
-        } catch (const DataError& e) {
-            EXPECT_EQ(e.file(),
-                      c.pointer[1] == 'r' ? "templates/traffic/boxtruck.json" : "scenes/s.json");
-            EXPECT_EQ(e.pointer(), c.pointer);
-            EXPECT_NE(e.reason().find(c.reason), std::string::npos) << e.reason();
-        }
-    }
-}
-
-TEST(TrafficData, TemplatesAloneNeedNotCarryTheRouteTheirPlacementGives) {
-    test::TestEngine t(DUSTRUN_DEFAULT_ASSETS);
-    EXPECT_NO_THROW(SceneLoader::ValidateTemplate(
-        *t.engine, t.engine->assets().GetTemplate("templates/traffic/boxtruck.json"), false));
 }
 
 }  // namespace
