@@ -48,14 +48,13 @@ void carsmanager::PhysicsStep() {
 void carsmanager::getnearestwaypoint() {
     const Vec3 at = transform().position();
     for (std::size_t k = 0; k < waypoints.size(); ++k) {
-        if (!waypoints[k]) continue;
         const float d = glm::distance(at, waypoints[k]->transform().position());
         if (d < mindistance) {
             mindistance = d;
             nearestwaypoint = static_cast<int>(k);
         }
     }
-    if (nearestwaypoint < static_cast<int>(waypoints.size()) && waypoints[nearestwaypoint]) {
+    if (nearestwaypoint < static_cast<int>(waypoints.size())) {
         const Transform& w = waypoints[nearestwaypoint]->transform();
         aicar->Teleport(w.position(), w.rotation());
         aicar->AddForce(transform().forward() * 200.0f * engine().time().fixedDeltaTime);

@@ -10,14 +10,12 @@ namespace dustrun {
 void truckdisable::OnOverlapStep(Collider& other) {
     if (!other.object().HasTag(tag::kPlayer)) return;
     lasttime = static_cast<float>(engine().time().Now());
-    for (SceneObject* o : showobject)
-        if (o) o->SetActive(true);
+    for (SceneObject* o : showobject) o->SetActive(true);
 }
 
 void truckdisable::Update() {
     if (engine().time().Now() <= lasttime + 2.0) return;
-    for (SceneObject* o : showobject)
-        if (o) o->SetActive(false);
+    for (SceneObject* o : showobject) o->SetActive(false);
 }
 
 }  // namespace dustrun

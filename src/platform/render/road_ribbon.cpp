@@ -39,8 +39,7 @@ std::vector<Vec3> SampleCatmullRom(const std::vector<Vec3>& p, bool closed, floa
 std::vector<Vec3> RoadRibbon::Centreline() const {
     std::vector<Vec3> points;
     points.reserve(waypoints.size());
-    for (const SceneObject* w : waypoints)
-        if (w) points.push_back(w->transform().position());
+    for (const SceneObject* w : waypoints) points.push_back(w->transform().position());
     return SampleCatmullRom(points, closed, spacing);
 }
 
