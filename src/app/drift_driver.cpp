@@ -22,9 +22,8 @@ constexpr float kWide = 6.0f;  // heading this far off the travel: a spin, give 
 }  // namespace
 
 float DriftDriver::RearSlip() const {
-    Wheel* rear = car ? car->m_Wheels[3] : nullptr;  // the wheel the drift scorer watches
-    WheelHit hit;
-    return rear && rear->GetGroundHit(hit) ? hit.sidewaysSlip : 0.0f;
+    WheelHit hit;  // on the wheel the drift scorer watches
+    return car && car->m_Wheels[3]->GetGroundHit(hit) ? hit.sidewaysSlip : 0.0f;
 }
 
 float DriftDriver::OffLine() const {

@@ -31,7 +31,6 @@ void CarController::Start() {
     const bool fixedGrip = currentlevel == buildindex::kFixedGripLevel;
     for (int i = 0; i < 4; ++i) {
         Wheel* w = m_Wheels[i];
-        if (!w) continue;
         FrictionCurve forward = w->forwardFriction;
         forward.stiffness += tractionmodifire;
         w->forwardFriction = forward;
@@ -74,7 +73,6 @@ void CarController::Move(float steering, float accel, float footbrake, float han
     if (!drivable || !m_Rigidbody) return;
 
     for (int i = 0; i < 4; ++i) {
-        if (!m_Wheels[i] || !m_WheelMeshes[i]) continue;
         Vec3 position;
         Quat rotation;
         m_Wheels[i]->GetWorldPose(position, rotation);
@@ -87,8 +85,7 @@ void CarController::Move(float steering, float accel, float footbrake, float han
     handbrake = Clamp(handbrake, 0.0f, 1.0f);
 
     m_SteerAngle = steering * m_MaximumSteerAngle;
-    for (int i = 0; i < 2; ++i)
-        if (m_Wheels[i]) m_Wheels[i]->steerAngle = m_SteerAngle;
+    for (int i = 0; i < 2; ++i) m_Wheels[i]->steerAngle = m_SteerAngle;
 
     SteerHelper();
     ApplyDrive(accel, footbrake);
@@ -96,8 +93,7 @@ void CarController::Move(float steering, float accel, float footbrake, float han
 
     if (handbrake > 0.0f) {
         float hbTorque = handbrake * m_MaxHandbrakeTorque;
-        for (int i = 2; i < 4; ++i)
-            if (m_Wheels[i]) m_Wheels[i]->brakeTorque = hbTorque;
+        for (int i = 2; i < 4; ++i) m_Wheels[i]->brakeTorque = hbTorque;
     }
 
     CalculateRevs();
@@ -110,8 +106,7 @@ void CarController::Move(float steering, float accel, float footbrake, float han
 void CarController::ApplyDrive(float accel, float footbrake) {
     const DrivenWheels driven = DrivenWheelsOf(m_CarDriveType);
     auto setDrivenMotors = [&](float torque) {
-        for (int i = driven.first; i <= driven.last; ++i)
-            if (m_Wheels[i]) m_Wheels[i]->motorTorque = torque;
+        for (int i = driven.first; i <= driven.last; ++i) m_Wheels[i]->motorTorque = torque;
     };
     if (driven.count() > 0)
         setDrivenMotors(accel * (m_CurrentTorque / static_cast<float>(driven.count())) * nosfactor);
@@ -121,20 +116,17 @@ void CarController::ApplyDrive(float accel, float footbrake) {
         CurrentSpeed() > kReverseBelowMph &&
         Angle(transform().forward(), m_Rigidbody->velocity()) < kForwardConeDegrees;
     if (brakingForward) {
-        for (Wheel* w : m_Wheels)
-            if (w) w->brakeTorque = m_BrakeTorque * footbrake;
+        for (Wheel* w : m_Wheels) w->brakeTorque = m_BrakeTorque * footbrake;
     } else if (footbrake > 0.0f) {
         // Standing, slow or rolling back with the brake pressed: reverse. The boost does not
         // apply backward.
-        for (Wheel* w : m_Wheels)
-            if (w) w->brakeTorque = 0.0f;
+        for (Wheel* w : m_Wheels) w->brakeTorque = 0.0f;
         setDrivenMotors(-m_ReverseTorque * footbrake);
     } else if (accel > 0.0f && CurrentSpeed() <= kReverseBelowMph) {
         // A released handbrake stays on (below), except on a wheel the engine drives: a rear-
         // or four-wheel-drive car would otherwise push its own locked rear axle and, short of
         // the torque to drag it, never get past the 5 mph that lets the lock go.
-        for (int i = driven.first; i <= driven.last; ++i)
-            if (m_Wheels[i]) m_Wheels[i]->brakeTorque = 0.0f;
+        for (int i = driven.first; i <= driven.last; ++i) m_Wheels[i]->brakeTorque = 0.0f;
     }
     // Otherwise the wheels keep their brake torque: a released handbrake stays on.
 }
@@ -160,7 +152,7 @@ void CarController::CapSpeed() {
 }
 
 void CarController::AddDownForce() {
-    RigidBody* body = m_Wheels[0] ? m_Wheels[0]->attachedRigidbody() : nullptr;
+    RigidBody* body = m_Wheels[0]->attachedRigidbody();
     if (!body) body = m_Rigidbody;
     body->AddForce(-transform().up() * m_Downforce * nosfactor / 50.0f * body->speed());
 }

@@ -21,7 +21,6 @@ float CurveFactor(float x) { return 1.0f - (1.0f - x) * (1.0f - x); }
 
 void CarController::SteerHelper() {
     for (Wheel* w : m_Wheels) {
-        if (!w) continue;
         WheelHit hit;
         w->GetGroundHit(hit);
         if (hit.normal == Vec3(0.0f)) return;  // a wheel in the air: no help, heading kept
@@ -67,18 +66,16 @@ void CarController::GearChanging() {
 
 bool CarController::AnySkidSoundPlaying() const {
     for (const WheelEffects* e : m_WheelEffects)
-        if (e && e->PlayingAudio()) return true;
+        if (e->PlayingAudio()) return true;
     return false;
 }
 
 void CarController::CheckForWheelSpin() {
     for (int i = 0; i < 4; ++i) {
-        if (!m_Wheels[i]) continue;
         WheelHit hit;
         m_Wheels[i]->GetGroundHit(hit);
         if (!isplayer) continue;
         WheelEffects* effects = m_WheelEffects[i];
-        if (!effects) continue;
         if (std::fabs(hit.forwardSlip) >= m_SlipLimit ||
             std::fabs(hit.sidewaysSlip) >= m_SlipLimit) {
             if (roadeffect) effects->EmitTyreSmoke();
@@ -94,7 +91,6 @@ void CarController::CheckForWheelSpin() {
 void CarController::TractionControl() {
     const DrivenWheels driven = DrivenWheelsOf(m_CarDriveType);
     for (int i = driven.first; i <= driven.last; ++i) {
-        if (!m_Wheels[i]) continue;
         WheelHit hit;
         m_Wheels[i]->GetGroundHit(hit);
         AdjustTorque(hit.forwardSlip);

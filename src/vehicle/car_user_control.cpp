@@ -55,8 +55,8 @@ float CarUserControl::h = 0.0f;
 
 void CarUserControl::Start() {
     // After CarController's start-up, so the captured curves hold the traction upgrade.
-    if (Wheel* rear = m_Car->m_Wheels[2]) fricval = rear->sidewaysFriction;
-    if (Wheel* front = m_Car->m_Wheels[0]) fricvalf = front->sidewaysFriction;
+    fricval = m_Car->m_Wheels[2]->sidewaysFriction;
+    fricvalf = m_Car->m_Wheels[0]->sidewaysFriction;
     rearcamera->SetActive(false);
     for (int i = 0; i < static_cast<int>(cameras.size()); ++i)
         if (i != currentcam) ShowCamera(i, false);
@@ -137,18 +137,14 @@ void CarUserControl::notbrake() {
 
 void CarUserControl::hbrake() {
     h = 1.0f;
-    for (int i : {2, 3})
-        if (Wheel* w = m_Car->m_Wheels[i]) w->sidewaysFriction = Loosened(fricval, 0.3f, 0.7f);
-    for (int i : {0, 1})
-        if (Wheel* w = m_Car->m_Wheels[i]) w->sidewaysFriction = Loosened(fricvalf, 0.6f, 0.5f);
+    for (int i : {2, 3}) m_Car->m_Wheels[i]->sidewaysFriction = Loosened(fricval, 0.3f, 0.7f);
+    for (int i : {0, 1}) m_Car->m_Wheels[i]->sidewaysFriction = Loosened(fricvalf, 0.6f, 0.5f);
 }
 
 void CarUserControl::nothbrake() {
     h = 0.0f;
-    for (int i : {0, 1})
-        if (Wheel* w = m_Car->m_Wheels[i]) w->sidewaysFriction = fricvalf;
-    for (int i : {2, 3})
-        if (Wheel* w = m_Car->m_Wheels[i]) w->sidewaysFriction = fricval;
+    for (int i : {0, 1}) m_Car->m_Wheels[i]->sidewaysFriction = fricvalf;
+    for (int i : {2, 3}) m_Car->m_Wheels[i]->sidewaysFriction = fricval;
 }
 
 void CarUserControl::Turn(float side) {

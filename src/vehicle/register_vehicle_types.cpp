@@ -21,7 +21,13 @@ void RegisterVehicleTypes(TypeRegistry& r) {
     // In the controller's declared order; values the controller computes are read-only.
     using C = CarController;
     r.AddComponentType<C>("CarController")
-        .FIELDS_OF(C, isplayer, m_CarDriveType, m_Wheels, m_WheelMeshes, m_WheelEffects)
+        .FIELDS_OF(C, isplayer, m_CarDriveType)
+        .FIELD_OF(C, m_Wheels)
+        .Required("the four wheels it steers, drives and brakes")
+        .FIELD_OF(C, m_WheelMeshes)
+        .Required("the four visible wheels that follow the wheels")
+        .FIELD_OF(C, m_WheelEffects)
+        .Required("the four wheels' skid smoke, sound and marks")
         .FIELD_OF(C, m_CentreOfMassOffset, {-100, 100})    // m
         .FIELD_OF(C, m_MaximumSteerAngle, {0, 90})         // degrees
         .FIELD_OF(C, m_SteerHelper, {0, 1})                // share

@@ -30,21 +30,14 @@ void spawnscript::Start() {
         SpawnForMode();
     } else if (currentlevel == buildindex::kMenu) {
         // The showroom car: nothing here refers to it again.
-        if (TemplateRef car = ChosenCar())
-            scene().Clone(*car, transform().position(), transform().rotation());
+        scene().Clone(*ChosenCar(), transform().position(), transform().rotation());
     }
 }
 
 TemplateRef spawnscript::ChosenCar() {
     int index = engine().save().LoadInt(savekey::kCurrentCar);
-    if (index >= 0 && index < static_cast<int>(cars.size()) &&
-        cars[static_cast<std::size_t>(index)])
+    if (index >= 0 && index < static_cast<int>(cars.size()))
         return cars[static_cast<std::size_t>(index)];
-    if (!cars.front()) {
-        DebugLog::Write("spawnscript: no car template for car " + std::to_string(index) +
-                        " and no first car to fall back on; no car is created");
-        return nullptr;
-    }
     DebugLog::Write("spawnscript: saved car " + std::to_string(index) + " is not in the list of " +
                     std::to_string(cars.size()) + " cars; creating car 0");
     return cars.front();
@@ -74,9 +67,8 @@ void spawnscript::SpawnForMode() {
     else if (mode == "lap" || mode == "drift")
         start = lapspawnpoint;
 
-    TemplateRef car = ChosenCar();
-    if (!car) return;
-    spawnedcar = scene().Clone(*car, start->transform().position(), start->transform().rotation());
+    spawnedcar =
+        scene().Clone(*ChosenCar(), start->transform().position(), start->transform().rotation());
 
     if (auto* controllerOfCar = spawnedcar->Find<CarController>())
         controllerOfCar->drivable = mode == "drift" || !known;

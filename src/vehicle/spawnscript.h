@@ -51,7 +51,7 @@ class spawnscript : public Component {
 
   private:
     // The template of the saved car, falling back to the first one when the number is off the
-    // list; null when that one is missing too.
+    // list.
     TemplateRef ChosenCar();
     void SpawnForMode();
     void Forward(void (CarUserControl::*handler)());

@@ -10,6 +10,7 @@
 #include "ai/waypoint_progress_tracker.h"
 #include "support/alloc_counter.h"
 #include "vehicle/car_controller.h"
+#include "vehicle/player_input_rig.h"
 
 namespace dustrun {
 namespace {
@@ -21,6 +22,7 @@ class CarAIRules : public ::testing::Test {
     CarAIRules() {
         car = s.scene().CreateObject("AiCar");
         controller = car->Add<CarController>();
+        test::AddWheels(*controller);
         controller->m_Topspeed = kMax;
         ai = car->Add<CarAIControl>();
         ai->m_CarController = controller;

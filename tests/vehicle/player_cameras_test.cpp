@@ -77,7 +77,7 @@ TEST(PlayerCameras, ACarWithoutCamerasStartsAndSwitchesWithoutHarm) {
     TestEngine env;
     auto scene = env.EmptyScene();
     SceneObject* bare = scene->CreateObject("Bare");
-    bare->Add<CarController>();
+    test::AddWheels(*bare->Add<CarController>());
     auto* in = test::AddPlayerInput(*bare, "");
     in->currentcam = 3;
     scene->RunFrame(0.02f);

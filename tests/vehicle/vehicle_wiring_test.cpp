@@ -37,6 +37,11 @@ TEST(VehicleData, AMissingDesignerReferenceFailsTheSceneAtLoadWhereItBelongs) {
             "fields": {"CarAudio": {"m_CarController": null}}}]})",
          "scenes/s.json", "/objects/0/fields/CarAudio",
          "CarAudio.m_CarController is required but was left empty: the car whose revs"},
+        // One of the four wheel slots left empty.
+        {R"({"objects": [{"template": "@templates/cars/car_00.json", "name": "Car",
+            "fields": {"CarController": {"m_Wheels": [null]}}}]})",
+         "scenes/s.json", "/objects/0/fields/CarController",
+         "CarController.m_Wheels is required but entry 0 was left empty: the four wheels"},
         // A car the spawner copies at run time: its own file is at fault.
         {R"({"objects": [{"name": "Spawn", "components": [{"type": "spawnscript",
             "fields": {"cars": ["@templates/bare_car.json"]}}]}]})",

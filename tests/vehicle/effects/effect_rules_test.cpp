@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "platform/audio/audio_source.h"
 #include "platform/render/particle_emitter.h"
 #include "platform/ui/json_scene.h"
+#include "vehicle/car_rig.h"
 #include "vehicle/effects/car_visuals.h"
 #include "vehicle/effects/effectsscript.h"
 #include "vehicle/effects/engineeffect.h"
@@ -48,15 +50,15 @@ TEST(VehicleEffects, SelfRightingOnlyWhenLyingStill) {
 
 TEST(VehicleEffects, FallingRevsFireABurstOfTwoToFivePopsThenPause) {
     for (float low : {0.7f, 0.1f}) {
-        test::JsonScene s(Json::parse(R"([
-            {"id": "car", "name": "Car", "components": [{"type": "CarController"},
-                {"type": "AudioSource"}, {"type": "engineeffect", "fields": {
-                    "script4car": "#car/CarController", "source": "#car/AudioSource",
-                    "flame1": "#flame/ParticleEmitter", "flame2": "#flame/ParticleEmitter"}}]},
-            {"id": "flame", "name": "Flame",
-             "components": [{"type": "ParticleEmitter", "fields": {"playOnAwake": false}}]}])"));
-        engineeffect& fx = s.Get<engineeffect>("Car");
-        ParticleEmitter& flame = s.Get<ParticleEmitter>("Flame");
+        // Stepped by hand from time 0: the effect never starts.
+        test::CarRig rig;
+        SceneObject& car = rig.car().object();
+        engineeffect& fx = *car.Add<engineeffect>();
+        ParticleEmitter& flame = *rig.scene().CreateObject("Flame")->Add<ParticleEmitter>();
+        flame.playOnAwake = false;
+        fx.script4car = &rig.car();
+        fx.source = car.Add<AudioSource>();
+        fx.flame1 = fx.flame2 = &flame;
         fx.waittime = 1.0f, fx.testtime = 0.2f;  // as Start leaves them at time 0
         float t = 0.0f;
         auto frames = [&](float revs, float seconds) {
