@@ -16,10 +16,19 @@ namespace {
 class AiSceneData : public ::testing::Test {
   protected:
     AiSceneData() {
+        // Four wheels, each its own mesh, whose skid effects lay an empty trail.
+        t.WriteAsset("templates/trail.json", R"({"root": {"name": "Trail"}})");
         t.WriteAsset("templates/opponent.json",
-                     R"({"root": {"id": "o", "name": "Opponent", "tag": "aicar",
+                     R"({"root": {"id": "o", "name": "Opponent", "tag": "aicar", "children": [
+              {"id": "w0", "name": "W0", "components": [{"type": "Wheel"}, {"type": "WheelEffects", "fields": {"SkidTrailTemplate": "@templates/trail.json"}}]},
+              {"id": "w1", "name": "W1", "components": [{"type": "Wheel"}, {"type": "WheelEffects", "fields": {"SkidTrailTemplate": "@templates/trail.json"}}]},
+              {"id": "w2", "name": "W2", "components": [{"type": "Wheel"}, {"type": "WheelEffects", "fields": {"SkidTrailTemplate": "@templates/trail.json"}}]},
+              {"id": "w3", "name": "W3", "components": [{"type": "Wheel"}, {"type": "WheelEffects", "fields": {"SkidTrailTemplate": "@templates/trail.json"}}]}],
             "components": [
-              {"type": "Rigidbody"}, {"type": "CarController"},
+              {"type": "Rigidbody"}, {"type": "CarController", "fields": {
+                "m_Wheels": ["#w0/Wheel", "#w1/Wheel", "#w2/Wheel", "#w3/Wheel"],
+                "m_WheelMeshes": ["#w0", "#w1", "#w2", "#w3"],
+                "m_WheelEffects": ["#w0/WheelEffects", "#w1/WheelEffects", "#w2/WheelEffects", "#w3/WheelEffects"]}},
               {"type": "WaypointProgressTracker", "fields": {"progressStyle": "PointToPoint", "pointToPointThreshold": 6}},
               {"type": "CarAIControl", "fields": {"m_Driving": true, "m_BrakeCondition": "TargetDirectionDifference",
                                                   "m_CautiousMaxAngle": 40, "m_CarController": "#o/CarController"}},
