@@ -24,7 +24,7 @@ void lapscript::OnOverlapBegin(Collider& other) {
     }
     if (!isfinish) return;
     if (o.HasTag(tag::kAiCar)) OpponentCrossing(other);
-    if (laps == playerlaps && manager)
+    if (laps == playerlaps)
         manager->RaceEnded({.kind = RaceKind::Lap, .victory = true, .position = lapraceposition});
 }
 
@@ -33,9 +33,7 @@ void lapscript::PlayerCrossing() {
         if (c && !c->playerdone) return;
     playerlaps += 1;
     // The trailing blank is the game's own.
-    if (displaytext)
-        displaytext->text =
-            "Lap- " + std::to_string(playerlaps + 1) + "/" + std::to_string(laps) + " ";
+    displaytext->text = "Lap- " + std::to_string(playerlaps + 1) + "/" + std::to_string(laps) + " ";
     for (lapscript* c : checkpoints)
         if (c) c->playerdone = false;
 }

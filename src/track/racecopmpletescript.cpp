@@ -35,7 +35,7 @@ void racecopmpletescript::OnOverlapBegin(Collider& other) {
 
 void racecopmpletescript::Decide(bool playerWon) {
     engine().time().timeScale = kSlowMotion;
-    if (Disptext) Disptext->text = playerWon ? "You Win !" : "Oponent Win !";
+    Disptext->text = playerWon ? "You Win !" : "Oponent Win !";
     victory = playerWon;
     endgame = true;
     waittime = static_cast<float>(scene().time().realtimeSinceStartup) + kResultDelay;
@@ -46,7 +46,7 @@ void racecopmpletescript::Update() {
         scene().time().realtimeSinceStartup <= static_cast<double>(waittime))
         return;
     engine().time().timeScale = 1.0f;
-    if (manager) manager->RaceEnded({.kind = RaceKind::SingleLap, .victory = victory});
+    manager->RaceEnded({.kind = RaceKind::SingleLap, .victory = victory});
     racecomplete = true;
 }
 

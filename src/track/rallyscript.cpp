@@ -37,12 +37,12 @@ void rallyscript::Decide(bool won) {
     engine().time().timeScale = racecopmpletescript::kSlowMotion;
     if (!won) {
         victory = false;
-        if (Disptext) Disptext->text = "Times Up !";
+        Disptext->text = "Times Up !";
     }
     endgame = true;
     waittime =
         static_cast<float>(scene().time().realtimeSinceStartup) + racecopmpletescript::kResultDelay;
-    if (manager) manager->RaceDecided(RaceKind::Rally);
+    manager->RaceDecided(RaceKind::Rally);
 }
 
 void rallyscript::Update() {
@@ -50,16 +50,15 @@ void rallyscript::Update() {
         const float now = static_cast<float>(scene().time().Now());
         const float left = RoundTo2Decimals((timer - now) / 60.0f);
         timebonus = RoundTo2Decimals((now - starttime) / 60.0f);
-        if (Disptext) Disptext->text = racerules::General(left) + "m";
+        Disptext->text = racerules::General(left) + "m";
         if (left < 0.0f) Decide(false);
     }
     if (endgame && !handedOver_ &&
         scene().time().realtimeSinceStartup > static_cast<double>(waittime)) {
         engine().time().timeScale = 1.0f;
         handedOver_ = true;
-        if (manager)
-            manager->RaceEnded(
-                {.kind = RaceKind::Rally, .victory = victory, .completetime = timebonus});
+        manager->RaceEnded(
+            {.kind = RaceKind::Rally, .victory = victory, .completetime = timebonus});
     }
 }
 

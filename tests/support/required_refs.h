@@ -40,7 +40,7 @@ inline void FillRequiredRefs(Component& c) {
     BlankTargets blanks(c.scene());
     void* object = c.type().toObject(&c);
     for (const FieldInfo& f : c.type().fields) {
-        if (!f.required || !f.read) continue;
+        if (!f.required || !f.read || (f.requiredWhen && !f.requiredWhen(object))) continue;
         const Json value = f.write(object);
         if (!value.is_null() && !(value.is_array() && value.empty())) continue;
         const Json ref = "#" + f.name;

@@ -59,6 +59,7 @@ TEST_F(FinishLines, ReportTheirKindAndResultOnce) {
     lap->isfinish = true;
     lap->laps = 1;
     lap->lapraceposition = 2;
+    test::FillRequiredRefs(*lap);
     lap->OnOverlapBegin(Player());
     ASSERT_EQ(report->ended.size(), 1u);
     EXPECT_EQ(report->ended[0].kind, RaceKind::Lap);
@@ -66,6 +67,7 @@ TEST_F(FinishLines, ReportTheirKindAndResultOnce) {
 
     auto* single = Finish<racecopmpletescript>();
     single->isfinishline = true;
+    test::FillRequiredRefs(*single);
     single->OnOverlapBegin(Player());
     Frames(200);  // past the slow motion
     single->OnOverlapBegin(Player());
@@ -79,6 +81,7 @@ TEST_F(FinishLines, ReportTheirKindAndResultOnce) {
 TEST_F(FinishLines, RallyReportsTheDecisionBeforeTheResult) {
     auto* rally = Finish<rallyscript>();
     rally->isfinishline = true;
+    test::FillRequiredRefs(*rally);
     Frames(1);
     rally->timerstart();
     Frames(60 * 30);

@@ -94,6 +94,7 @@ TEST_F(SingleLapFinish, EmptyChecksMakeAnyCrossingAFinishAndALossPaysASixth) {
     auto* finish = Trigger<racecopmpletescript>("Finish");
     finish->isfinishline = true;
     finish->manager = level;
+    test::FillRequiredRefs(*finish);
     finish->OnOverlapBegin(Car("aicar"));
     EXPECT_TRUE(finish->endgame);
     EXPECT_FALSE(finish->victory);

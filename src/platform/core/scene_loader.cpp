@@ -276,7 +276,7 @@ class Builder : public LoadContext {
             const TypeInfo& type = site.component->type();
             const void* object = type.toObject(site.component);
             for (const FieldInfo& f : type.fields) {
-                if (!f.required) continue;
+                if (!f.required || (f.requiredWhen && !f.requiredWhen(object))) continue;
                 const Json value = f.write(object);
                 if (value.is_null() || (value.is_array() && value.empty()))
                     throw DataError(type.name + "." + f.name +

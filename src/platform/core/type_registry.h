@@ -85,6 +85,8 @@ struct FieldInfo {
     // (what the behaviour does with it). See TypeBuilder::Required.
     bool required = false;
     std::string requiredReason;
+    // When set, the field is required only on a component for which this says true.
+    std::function<bool(const void* object)> requiredWhen;
     FieldRange range;
     std::function<void(void* object, const Json& value, LoadContext& context)> read;
     std::function<Json(const void* object)> write;
@@ -555,6 +557,16 @@ class TypeBuilder {
     TypeBuilder& Required(std::string reason) {
         info_.fields.back().required = true;
         info_.fields.back().requiredReason = std::move(reason);
+        return *this;
+    }
+    // Required only on a component whose flag is set (a finish line's list of checkpoints, which
+    // the checkpoints of the same type do without).
+    template <class B>
+    requires std::is_base_of_v<B, T> TypeBuilder& Required(std::string reason, bool B::*when) {
+        Required(std::move(reason));
+        info_.fields.back().requiredWhen = [when](const void* o) {
+            return static_cast<const T*>(o)->*when;
+        };
         return *this;
     }
 
