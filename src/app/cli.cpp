@@ -7,6 +7,7 @@
 #include <iostream>
 #include <thread>
 
+#include "app/asset_folder.h"
 #include "app/clips_command.h"
 #include "app/option_checks.h"
 #include "app/race_command.h"
@@ -100,7 +101,7 @@ int RunCommandLine(int argc, char** argv) {
     bool headless = false, log = false;
     std::uint64_t seed = 1;
     bool seedGiven = false;
-    std::string saveDir, assets = DUSTRUN_DEFAULT_ASSETS, screenshot;
+    std::string saveDir, assets, screenshot;
     int frames = 0, quality = -1;
     bool stats = false, parts = false;
     int sceneIndex = buildindex::kMenu;
@@ -111,7 +112,8 @@ int RunCommandLine(int argc, char** argv) {
     app.add_option("--save-dir", saveDir,
                    "folder of the save files (default $XDG_DATA_HOME/dustrun)");
     app.add_flag("--log", log, "print the debug log to stderr as it is written");
-    app.add_option("--assets", assets, "folder of scenes, templates and configuration");
+    app.add_option("--assets", assets,
+                   "folder of scenes, templates and configuration (default: beside the binary)");
     app.add_option("--screenshot", screenshot,
                    "render --frames frames, write the window to this PNG, exit");
     app.add_option("--frames", frames, "number of frames to run (0: until quit)")
@@ -189,6 +191,10 @@ int RunCommandLine(int argc, char** argv) {
     }
 
     if (*clipsCmd) return RunClipsCommand(clipsOut, std::cout, std::cerr);
+
+    const auto assetFolder = FindAssetFolder(assets, RunningBinaryFolder(), std::cerr);
+    if (!assetFolder) return 2;
+    assets = assetFolder->string();
 
     if (*scenario) {
         ScenarioOptions options;
