@@ -59,6 +59,9 @@ def level_canvas():
         panel("RaceIcon", "top-left", 146, 84, 56, 56, [0.75, 0.12, 0.1], 0.9, id="raceicon",
               children=[label("Flag", "R", "center", 0, 0, 56, 56, 34)]),
         label("Countdown", "", "center", 0, -80, 700, 260, 200, GOLD, id="countdown"),
+        # The ghost's split below the mode's own line at the top; the verdict under it.
+        label("GhostGap", "", "top", 0, 86, 300, 56, 44, id="ghostgap"),
+        label("GhostVerdict", "", "top", 0, 142, 420, 40, 30, id="ghostverdict"),
     ], id="levelcanvas", comment="levelmanagerscript.levelcanvas; the countdown runs here.")
 
 
@@ -121,7 +124,7 @@ def loading_canvas():
         id="loadingcanvas", active=False)
 
 
-def level_manager(refs, opponents, lap_slots):
+def level_manager(refs, opponents, lap_slots, ghost_gates):
     """The level controller; `refs` are the scene references that the course builders made."""
     fields = {
         "disablesprops": "#freeroamprops", "raceprops": "#raceprops",
@@ -146,7 +149,10 @@ def level_manager(refs, opponents, lap_slots):
     fields.update(refs)
     return sj.obj("LevelManager", id="level", components=[
         sj.comp("levelmanagerscript", **fields),
-        sj.comp("LevelDesktopKeys")], children=[
+        sj.comp("LevelDesktopKeys"),
+        sj.comp("GhostRace", level=LEVEL, gaplabel="#ghostgap/Text",
+                verdictlabel="#ghostverdict/Text", racegates=ghost_gates["race"],
+                lapgates=ghost_gates["lap"], rallygates=ghost_gates["rally"])], children=[
         sj.obj("RaceMusic", id="racemusic", components=[
             sj.comp("AudioSource", clip="race_music", loop=True, volume=0.5)]),
         sj.obj("FreeRoamMusic", id="freeroammusic", components=[

@@ -44,7 +44,7 @@ void BuildObjectBatches(std::vector<ObjectDraw>& draws, std::vector<ObjectInstan
         ObjectInstance& o = instances.emplace_back();
         for (int c = 0; c < 4; ++c) o.model[c] = d.model[c];
         for (int c = 0; c < 3; ++c) o.normal[c] = glm::vec4(n[c], r.color[c]);
-        o.surface = glm::vec4(r.smoothness, r.emission, d.reflection, 0.0f);
+        o.surface = glm::vec4(r.smoothness, r.emission, d.reflection, r.alpha);
     }
 }
 

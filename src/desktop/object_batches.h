@@ -13,7 +13,7 @@ namespace dustrun {
 struct ObjectInstance {
     glm::vec4 model[4];   // columns of the local-to-world matrix
     glm::vec4 normal[3];  // xyz: columns of the normal matrix; w: the colour's r, g, b
-    glm::vec4 surface;    // smoothness, emission, reflection, unused
+    glm::vec4 surface;    // smoothness, emission, reflection, alpha
 };
 inline constexpr int kObjectInstanceVec4s = 8;
 

@@ -33,7 +33,7 @@ double Seconds(Clock::time_point a, Clock::time_point b) {
 
 const char* RenderPassName(RenderPass pass) {
     static const char* const kNames[] = {"shadows", "terrain", "roads",  "objects",   "decoration",
-                                         "sky",     "water",   "trails", "particles", "post"};
+                                         "sky",     "water",   "trails", "particles", "see-through", "post"};
     return kNames[static_cast<int>(pass)];
 }
 
@@ -52,6 +52,7 @@ SceneRenderer::SceneRenderer()
     scenePasses_.push_back(std::make_unique<WaterPass>());
     scenePasses_.push_back(std::make_unique<TrailPass>());
     scenePasses_.push_back(std::make_unique<ParticlePass>());
+    scenePasses_.push_back(std::make_unique<SeeThroughPass>());
 }
 
 // The passes own GL objects: they go before the context they were made with.

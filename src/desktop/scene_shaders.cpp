@@ -113,18 +113,18 @@ layout(location = 5) in vec4 aModel3;
 layout(location = 6) in vec4 aNormal0;  // w: red
 layout(location = 7) in vec4 aNormal1;  // w: green
 layout(location = 8) in vec4 aNormal2;  // w: blue
-layout(location = 9) in vec4 aSurface;  // smoothness, emission, reflection
+layout(location = 9) in vec4 aSurface;  // smoothness, emission, reflection, alpha
 uniform mat4 uViewProjection;
 out vec3 vWorldPosition;
 out vec3 vNormal;
 flat out vec3 vColor;
-flat out vec3 vSurface;
+flat out vec4 vSurface;
 void main() {
     vec4 world = mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
     vWorldPosition = world.xyz;
     vNormal = mat3(aNormal0.xyz, aNormal1.xyz, aNormal2.xyz) * aNormal;
     vColor = vec3(aNormal0.w, aNormal1.w, aNormal2.w);
-    vSurface = aSurface.xyz;
+    vSurface = aSurface;
     gl_Position = uViewProjection * world;
 }
 )";
@@ -135,7 +135,7 @@ const char* const kObjectFragment = R"(
 in vec3 vWorldPosition;
 in vec3 vNormal;
 flat in vec3 vColor;
-flat in vec3 vSurface;  // smoothness, emission, reflection (0 none .. 1 full, from a probe)
+flat in vec4 vSurface;  // smoothness, emission, reflection (0 none .. 1 full, from a probe), alpha
 out vec4 fragColor;
 void main() {
     float smoothness = vSurface.x, emission = vSurface.y, reflection = vSurface.z;
@@ -154,7 +154,7 @@ void main() {
     }
 #endif
     color = mix(color, vColor * 1.4, clamp(emission, 0.0, 1.0));
-    fragColor = vec4(Fogged(color, vWorldPosition), 1.0);
+    fragColor = vec4(Fogged(color, vWorldPosition), vSurface.w);
 }
 )";
 

@@ -8,6 +8,7 @@
 #include "drift/register_drift_types.h"
 #include "game/demo/demo_types.h"
 #include "game/start_priorities.h"
+#include "ghost/register_ghost_types.h"
 #include "level/register_level_types.h"
 #include "menu/register_menu_types.h"
 #include "platform/audio/audio_source.h"
@@ -47,6 +48,7 @@ void RegisterAllTypes() {
     RegisterCoinTypes(r);
     RegisterProfileTypes(r);
     RegisterLevelTypes(r);
+    RegisterGhostTypes(r);
     RegisterMenuTypes(r);
     RegisterAiTypes(r);
     RegisterTrafficTypes(r);

@@ -16,6 +16,7 @@ void ApplyStartPriorities(TypeRegistry& r) {
         {"CarUserControl", StartPriority::PlayerInput},
         {"levelmanagerscript", StartPriority::LevelController},
         {"driftmap", StartPriority::LevelController},
+        {"GhostRace", StartPriority::AfterLevel},
     };
     for (const Entry& e : kOrder) r.SetStartPriority(e.type, e.priority);
 }

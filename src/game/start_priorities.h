@@ -13,6 +13,7 @@ constexpr int VehicleController = -200;
 constexpr int PlayerInput = -100;
 constexpr int Default = 0;
 constexpr int LevelController = 100;
+constexpr int AfterLevel = 110;  // reads what the level controller set up
 }  // namespace StartPriority
 
 // Gives the game's registered component types their start priorities (after registration).

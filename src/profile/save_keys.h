@@ -35,6 +35,9 @@ inline constexpr std::string_view kTerRef = "terref";
 inline constexpr std::string_view kFog = "fog";
 inline constexpr std::string_view kTreeDis = "treedis";
 inline constexpr std::string_view kObDen = "obden";
+// Ghost cars: shown unless hidden; a best run made with another car only when asked for.
+inline constexpr std::string_view kHideGhosts = "hideghosts";
+inline constexpr std::string_view kAnyCarGhost = "anycarghost";
 }  // namespace savekey
 
 enum class SaveType { Int, Float, Bool, String, DateTime, Cars };

@@ -19,4 +19,27 @@ void ObjectPass::Draw(RenderContext& c, FrameState& f) {
     }
 }
 
+bool SeeThroughPass::Wanted(const RenderContext&, const FrameState& f) const {
+    return !f.seeThroughBatches.empty();
+}
+
+void SeeThroughPass::Draw(RenderContext& c, FrameState& f) {
+    // Depth first, then colour where a face is the nearest of its own mesh: one layer of the
+    // ghost shows, not its insides stacked up.
+    if (!c.UseLit(LitProgram::Object, f)) return;
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    c.objects.Draw(f.seeThroughBatches.begin(), f.seeThroughBatches.end(), true,
+                   c.stats.objectTriangles, c.stats);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthFunc(GL_EQUAL);
+    glDepthMask(GL_FALSE);
+    c.objects.Draw(f.seeThroughBatches.begin(), f.seeThroughBatches.end(), true,
+                   c.stats.objectTriangles, c.stats);
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+}
+
 }  // namespace dustrun

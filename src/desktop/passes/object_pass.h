@@ -12,4 +12,13 @@ class ObjectPass : public ScenePass {
     bool FlushAfter() const override { return true; }
 };
 
+// Meshes with an alpha below 1 (ghost cars), blended over the finished scene. They write no
+// depth, so what lies behind them shows through, and their own hidden faces are culled.
+class SeeThroughPass : public ScenePass {
+  public:
+    RenderPass kind() const override { return RenderPass::SeeThrough; }
+    bool Wanted(const RenderContext&, const FrameState& f) const override;
+    void Draw(RenderContext& c, FrameState& f) override;
+};
+
 }  // namespace dustrun

@@ -90,8 +90,9 @@ struct FrameState {
     float detailDistance = 0.0f;
     std::vector<ObjectDraw> items;          // visible meshes
     std::vector<ObjectDraw> casters;        // meshes in the shadow's reach
-    std::vector<ObjectInstance> instances;  // the items' then the casters'
-    std::vector<ObjectBatch> itemBatches, casterBatches;
+    std::vector<ObjectDraw> seeThrough;     // visible meshes with an alpha below 1
+    std::vector<ObjectInstance> instances;  // the items', the casters', then the see-through
+    std::vector<ObjectBatch> itemBatches, casterBatches, seeThroughBatches;
     std::unordered_map<const SceneObject*, float> probeRoots;
 };
 

@@ -15,6 +15,7 @@ enum class RenderPass {
     Water,
     Trails,
     Particles,
+    SeeThrough,
     Post,
     Count
 };

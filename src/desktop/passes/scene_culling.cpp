@@ -111,6 +111,7 @@ ShadowReach PlaceShadow(RenderContext& c, FrameState& f) {
 void CullMeshes(RenderContext& c, FrameState& f, const ShadowReach& shadow) {
     f.items.clear();
     f.casters.clear();
+    f.seeThrough.clear();
     const float pixelsPerRadian =
         static_cast<float>(f.height) /
         (2.0f * std::tan(glm::radians(std::max(f.camera->fieldOfView, 1.0f)) * 0.5f));
@@ -130,9 +131,13 @@ void CullMeshes(RenderContext& c, FrameState& f, const ShadowReach& shadow) {
         float distance = glm::distance(centre, f.eye);
         // Under a pixel across on screen: not worth its triangles.
         bool speck = radius / std::max(distance, 0.01f) * pixelsPerRadian < 0.5f;
+        const bool seeThrough = r->alpha < 1.0f;
+        if (seeThrough && r->alpha <= 0.0f) continue;
         if (!speck && f.frustum.SphereVisible(centre, radius))
-            f.items.push_back({r, model, reflection, distance,
-                               PrimitiveDetail(r->mesh, radius, distance, detailPixels)});
+            (seeThrough ? f.seeThrough : f.items)
+                .push_back({r, model, reflection, distance,
+                            PrimitiveDetail(r->mesh, radius, distance, detailPixels)});
+        if (seeThrough) continue;
         // The shadow map's texels are coarser than the screen's pixels: casters a level coarser.
         if (f.drawShadows && r->castShadows &&
             glm::distance(centre, shadow.centre) < shadow.radius + radius)
@@ -143,8 +148,10 @@ void CullMeshes(RenderContext& c, FrameState& f, const ShadowReach& shadow) {
     f.instances.clear();
     f.itemBatches.clear();
     f.casterBatches.clear();
+    f.seeThroughBatches.clear();
     BuildObjectBatches(f.items, f.instances, f.itemBatches);
     BuildObjectBatches(f.casters, f.instances, f.casterBatches);
+    BuildObjectBatches(f.seeThrough, f.instances, f.seeThroughBatches);
 }
 
 // Chunks in view at the level their distance allows, nearest first.

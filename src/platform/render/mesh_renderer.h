@@ -21,6 +21,8 @@ class MeshRenderer : public Component {
     float smoothness = 0.0f;  // 0 matte .. 1 polished: highlight and, under a probe, reflection
     float emission = 0.0f;    // light of its own: 0 lit normally, 1 glows at its full colour
     bool castShadows = true;
+    // 1 opaque; below 1 drawn see-through over the finished scene, casting no shadow (a ghost).
+    float alpha = 1.0f;  // 0 .. 1
 
     void OnStartRunning() override;
     void OnStopRunning() override;

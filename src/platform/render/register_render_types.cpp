@@ -25,7 +25,7 @@ void RegisterRenderTypes(TypeRegistry& r) {
                               {"rim", static_cast<int>(PrimitiveMesh::Rim)},
                               {"cone", static_cast<int>(PrimitiveMesh::Cone)}});
     r.AddComponentType<MeshRenderer>("MeshRenderer")
-        .FIELDS_OF(MeshRenderer, mesh, color, visible, smoothness, emission, castShadows);
+        .FIELDS_OF(MeshRenderer, mesh, color, visible, smoothness, emission, castShadows, alpha);
     r.AddComponentType<Camera>("Camera").FIELDS_OF(Camera, fieldOfView, nearClip, farClip, depth);
     r.AddComponentType<Light>("Light").FIELD_OF(Light, color).FIELD_OF(Light, intensity);
     r.AddComponentType<RenderSettings>("RenderSettings")
