@@ -718,11 +718,14 @@ def race_course(route, line):
     START_COUNTS.append(count)
     objs.append(ui.mode_hud("RaceHud", [
         ui.label("Position", "Pos- -/2", "top", 0, 20, 300, 60, 44, id="position"),
-        ui.label("Result", "", "center", 0, -60, 900, 140, 96, ui.GOLD, id="raceresult")]))
+        ui.label("Result", "", "center", 0, -60, 900, 140, 96, ui.GOLD, id="raceresult"),
+        ui.minimap([CIRCUIT], GHOST_GATES["race"])]))
     return sj.obj("RaceProps", id="raceprops", children=objs,
                   comment="levelmanagerscript.raceprops: on in mode \"race\" only.")
 
 
+CIRCUIT = "#circuit/WaypointCircuit"
+RALLY_CIRCUIT = "#rallyroute/WaypointCircuit"
 LAP_GRID = 5  # opponents' slots of the lap race
 
 
@@ -748,7 +751,8 @@ def lap_course(route, line):
     objs += cams
     START_COUNTS.append(count)
     objs.append(ui.mode_hud("LapHud", [
-        ui.label("LapLabel", "Lap- 1/3", "top", 0, 20, 300, 60, 44, id="laplabel")]))
+        ui.label("LapLabel", "Lap- 1/3", "top", 0, 20, 300, 60, 44, id="laplabel"),
+        ui.minimap([CIRCUIT], GHOST_GATES["lap"])]))
     return sj.obj("LapProps", id="lapprops", children=objs,
                   comment="levelmanagerscript.lapprops: on in mode \"lap\" only.")
 
@@ -793,7 +797,8 @@ def rally_course(rroute, rline):
     objs.append(ui.mode_hud("RallyHud", [
         ui.panel("ClockIcon", "top", -130, 24, 48, 48, [0.95, 0.6, 0.05], 0.95, id="clockicon",
                  children=[ui.label("Hand", "T", "center", 0, 0, 48, 48, 30, [0, 0, 0])]),
-        ui.label("Clock", "2m", "top", 30, 20, 240, 60, 48, id="rallyclock")]))
+        ui.label("Clock", "2m", "top", 30, 20, 240, 60, 48, id="rallyclock"),
+        ui.minimap([RALLY_CIRCUIT], GHOST_GATES["rally"])]))
     objs[-1]["children"][0]["active"] = False  # the clock icon shows at "Go!"
     return sj.obj("RallyProps", id="rallyprops", children=objs,
                   comment="levelmanagerscript.rallyprops: on in mode \"rally\" only.")
@@ -1043,6 +1048,8 @@ def build():
     objs.append(canvas())
     objs += quality_panel.objects()
     objs.append(ui.level_canvas())
+    objs.append(ui.canvas("FreeRoamHud", 1, [ui.minimap([CIRCUIT, RALLY_CIRCUIT], mode="freeroam")],
+                          comment="The map of free roam, whose props the player may hide."))
     objs.append(ui.start_canvas(START_COUNTS))
     objs.append(ui.win_canvas())
     objs.append(ui.save_notice_canvas())

@@ -70,6 +70,15 @@ def mode_hud(name, children):
     return canvas(name, 1, children)
 
 
+def minimap(roads, checks=(), mode=""):
+    """The course map in the top-right corner, under the camera buttons: `roads` are
+    WaypointCircuit references, `checks` the course's triggers in order, the finish last."""
+    return sj.obj("MiniMap", components=[
+        sj.comp("UiRect", anchor="top-right", x=-36, y=180, width=220, height=220),
+        sj.comp("MiniMap"),
+        sj.comp("CourseMap", manager=LEVEL, roads=list(roads), checks=list(checks), mode=mode)])
+
+
 def start_canvas(triggers=()):
     """The intro panel; `triggers` (3-D objects) live and die with it."""
     return canvas("StartCanvas", 5, list(triggers) + [

@@ -13,6 +13,7 @@
 #include "platform/ui/dropdown.h"
 #include "platform/ui/image.h"
 #include "platform/ui/loading_panel.h"
+#include "platform/ui/minimap.h"
 #include "platform/ui/popup.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/steering_wheel.h"
@@ -113,6 +114,41 @@ void DrawSlider(ImDrawList& list, const UiElement& e, const Slider& s) {
                        Color(kAccent, alpha), 0.5f * trackH);
     list.AddCircleFilled(ImVec2(knob, y), 0.36f * h, Color(Vec3(0.96f), alpha), 32);
     list.AddCircle(ImVec2(knob, y), 0.36f * h, Color(kAccent, alpha), 32, 3.0f);
+}
+
+// The course north-up: a dark rounded panel, the roads with a dark casing, the ringed point,
+// then the dots (the player's last, on top).
+void DrawMiniMap(ImDrawList& list, const UiElement& e, const MiniMap& m) {
+    const ScreenRect& r = e.rect;
+    list.AddRectFilled(Min(r), Max(r), Color(m.background, m.alpha), 12.0f * e.scale);
+    auto at = [&](Vec2 world) {
+        Vec2 p = m.MapPoint(world);
+        return ImVec2(r.x + p.x * r.width, r.y + p.y * r.height);
+    };
+    std::vector<ImVec2> line;
+    float width = std::max(1.0f, m.roadWidth * e.scale);
+    for (const auto& road : m.roads) {
+        line.clear();
+        for (Vec2 p : road) line.push_back(at(p));
+        if (line.size() < 2) continue;
+        int n = static_cast<int>(line.size());
+        list.AddPolyline(line.data(), n, Color(Vec3(0.0f), 0.5f), 0, width + 2.0f * e.scale);
+        list.AddPolyline(line.data(), n, Color(m.roadColor, 0.95f), 0, width);
+    }
+    if (m.ringed) {
+        ImVec2 c = at(m.ring);
+        float pulse = 0.5f + 0.5f * std::sin(6.0f * static_cast<float>(ImGui::GetTime()));
+        list.AddCircleFilled(c, 5.0f * e.scale, Color(m.highlightColor, 0.9f), 16);
+        list.AddCircle(c, (9.0f + 2.0f * pulse) * e.scale, Color(m.highlightColor, 1.0f), 24,
+                       2.5f * e.scale);
+    }
+    for (const MapDot& d : m.dots) {
+        ImVec2 c = at(d.at);
+        float radius = d.radius * e.scale;
+        if (d.outlined)
+            list.AddCircleFilled(c, radius + 2.0f * e.scale, Color(Vec3(1.0f), 1.0f), 20);
+        list.AddCircleFilled(c, radius, Color(d.color, 1.0f), 20);
+    }
 }
 
 struct Line {
@@ -247,6 +283,7 @@ void UiRenderer::Draw(const std::vector<UiElement>& layout, const Button* hovere
             list.AddRectFilled(ImVec2(x0, a.y), ImVec2(x1, a.y + h), Color(kAccent, 1.0f),
                                0.5f * h);
         }
+        if (e.minimap) DrawMiniMap(list, e, *e.minimap);
         if (e.text) DrawText(list, e);
         if (focused && e.object == focused && e.ownControl) {
             float pad = 4.0f * e.scale;

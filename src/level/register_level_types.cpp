@@ -3,6 +3,7 @@
 #include "ai/aimanager.h"
 #include "ai/waypoint_circuit.h"
 #include "ai/waypoint_progress_tracker.h"
+#include "level/course_map.h"
 #include "level/level_desktop_keys.h"
 #include "level/levelmanagerscript.h"
 #include "level/menu_exit.h"
@@ -109,6 +110,11 @@ void RegisterLevelTypes(TypeRegistry& r) {
         .METHODS_OF(L, animate, disableanimate, pause, resume, exittomenue, showvideoad,
                     showinterstitial, RequestBanner, endracetext);
 
+    r.AddComponentType<CourseMap>("CourseMap")
+        .FIELD_OF(CourseMap, manager)
+        .Required("the level controller whose cars it shows")
+        .FIELDS_OF(CourseMap, roads, checks, mode)
+        .FIELD_OF(CourseMap, sampleSpacing, {0.5, 100.0});
     r.AddComponentType<LevelDesktopKeys>("LevelDesktopKeys").FIELD_OF(LevelDesktopKeys, level);
     r.AddComponentType<MenuExit>("MenuExit")
         .FIELD_OF(MenuExit, loadingcanvas)

@@ -6,6 +6,7 @@
 #include "platform/ui/dropdown.h"
 #include "platform/ui/image.h"
 #include "platform/ui/loading_panel.h"
+#include "platform/ui/minimap.h"
 #include "platform/ui/popup.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
@@ -34,6 +35,12 @@ void RegisterUiTypes(TypeRegistry& r) {
     r.AddComponentType<Text>("Text").FIELDS_OF(Text, text, fontSize, color, alignment);
     r.AddComponentType<Image>("Image").FIELDS_OF(Image, color, alpha, blocksPointer, sprite,
                                                  rounding);
+    r.AddComponentType<MiniMap>("MiniMap")
+        .FIELDS_OF(MiniMap, background, highlightColor, roadColor)
+        .FIELD_OF(MiniMap, alpha, {0.0, 1.0})
+        .FIELD_OF(MiniMap, roadWidth, {0.0, 40.0})
+        .FIELD_OF(MiniMap, margin, {0.0, 0.4})
+        .VALUE_OF(MiniMap, ringed);
     r.AddComponentType<Button>("Button")
         .FIELDS_OF(Button, interactable, onClick, onPress, onRelease)
         .VALUE_OF(Button, pressed)

@@ -8,6 +8,7 @@
 #include "platform/ui/dropdown.h"
 #include "platform/ui/image.h"
 #include "platform/ui/loading_panel.h"
+#include "platform/ui/minimap.h"
 #include "platform/ui/popup.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
@@ -109,6 +110,7 @@ void LayOut(LayoutPass& pass, SceneObject& o, const ScreenRect& parent, float sc
     e.image = Enabled<Image>(o);
     e.text = Enabled<Text>(o);
     e.loading = Enabled<LoadingPanel>(o);
+    e.minimap = Enabled<MiniMap>(o);
     e.navigable = pass.navigable;
     Button* b = o.Find<Button>();
     Toggle* t = Enabled<Toggle>(o);
@@ -128,7 +130,7 @@ void LayOut(LayoutPass& pass, SceneObject& o, const ScreenRect& parent, float sc
     e.slider = owners.slider;
     e.dropdown = owners.dropdown;
     bool control = e.ownControl && (e.button || t || sl || d);
-    if (e.image || e.text || control || e.loading) pass.out.push_back(e);
+    if (e.image || e.text || control || e.loading || e.minimap) pass.out.push_back(e);
     if (d && e.ownControl && d->expanded()) AddList(pass, e, *d);
 
     for (Transform* child : o.transform().children())

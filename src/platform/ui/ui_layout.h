@@ -16,6 +16,7 @@ class Canvas;
 class Dropdown;
 class Image;
 class LoadingPanel;
+class MiniMap;
 class Popup;
 class Slider;
 class Toggle;
@@ -60,6 +61,7 @@ struct UiElement {
     int option = -1;
     const Popup* backdrop = nullptr;  // a pop-up's full-window dimming, drawn under the pop-up
     const LoadingPanel* loading = nullptr;
+    const MiniMap* minimap = nullptr;
     bool navigable = false;  // on a canvas with keyboard navigation
 
     static constexpr int kOutsideList = -2;
