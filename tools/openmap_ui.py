@@ -96,13 +96,16 @@ def win_canvas():
         panel("Backdrop", "center", 0, 0, 1280, 720, [0, 0, 0], 0.45),
         panel("Panel", "center", 0, 0, 760, 470, children=[
             label("Message", "", "top", 0, 24, 720, 70, 52, GOLD, id="winmessage"),
-            label("PrizeCaption", "Rs", "top", -160, 110, 120, 60, 40, WHITE, "right"),
-            label("Prize", "", "top", 40, 110, 260, 60, 48, WHITE, "left", id="winamount"),
+            # "Rs" only before an amount: the pause panel empties the line.
+            sj.obj("Prize", id="winamount", components=[
+                sj.comp("UiRect", anchor="top", x=0, y=110, width=520, height=60),
+                sj.comp("Text", text="", prefix="Rs ", fontSize=48, color=WHITE,
+                        alignment="center")]),
             label("Third", "", "top", 0, 182, 720, 40, 28, id="rallytime"),
             label("Reward", "", "top", 0, 226, 720, 36, 24, [0.7, 0.9, 0.7], id="rewardtext"),
             sj.obj("RaceEnd", id="raceendobject", children=[
                 level_button("Double", "bottom", -190, -30, 300, 74, [0.15, 0.55, 0.2],
-                             "DOUBLE PRIZE", "showvideoad"),
+                             "DOUBLE PRIZE", "showvideoad", id="doublebutton"),
             ]),
             level_button("Resume", "bottom", -190, -30, 300, 74, [0.2, 0.35, 0.65], "RESUME",
                          "resume", id="resumebutton"),
@@ -147,7 +150,8 @@ def level_manager(refs, opponents, lap_slots, ghost_gates):
         "carcanvas": "#carcanvas", "levelcanvas": "#levelcanvas", "wincanvas": "#wincanvas",
         "winmessage": "#winmessage/Text", "winamount": "#winamount/Text",
         "rallytime": "#rallytime/Text", "rewardtext": "#rewardtext/Text",
-        "raceendobject": "#raceendobject", "lapcamera": "#lapintro",
+        "raceendobject": "#raceendobject", "doublebutton": "#doublebutton/Button",
+        "lapcamera": "#lapintro",
         "resumebutton": "#resumebutton", "ralyfinishline": "#rallyfinish/rallyscript",
         "rallycamera": "#rallyintro", "racecam": "#raceintro", "position": "#position/Text",
         "startcanvas": "#startcanvas", "startheading": "#startheading/Text",

@@ -300,8 +300,10 @@ void UiRenderer::DrawText(ImDrawList& list, const UiElement& e) const {
     if (t.text.empty() || t.fontSize <= 0.0f) return;
     float size = t.fontSize * e.scale;
     ImFont* font = fonts_.ForPixelSize(size);
-    const char* begin = t.text.data();
-    const char* end = begin + t.text.size();
+    const std::string shown = t.prefix.empty() ? std::string() : t.prefix + t.text;
+    const std::string& drawn = t.prefix.empty() ? t.text : shown;
+    const char* begin = drawn.data();
+    const char* end = begin + drawn.size();
     std::vector<Line> lines = WrapLines(*font, size, begin, end, e.rect.width);
     float y = e.rect.y + 0.5f * (e.rect.height - size * static_cast<float>(lines.size()));
     float alpha = 1.0f;

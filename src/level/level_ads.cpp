@@ -7,6 +7,7 @@
 #include "platform/core/scene.h"
 #include "platform/engine/engine.h"
 #include "platform/save/save_store.h"
+#include "platform/ui/button.h"
 #include "platform/ui/text.h"
 #include "profile/save_keys.h"
 
@@ -96,6 +97,8 @@ void LevelAds::ShowVideoAd() {
     PlacementAdNetwork& placements = level_.engine().ads().placements();
     level_.placementready = false;
     level_.addone = true;
+    // The one video of the level is asked for: the button would do nothing from now on.
+    if (level_.doublebutton) level_.doublebutton->interactable = false;
     level_.placementready = placements.IsReady(level_.myPlacementId);
     level_.givereward = true;
     if (rewardedAd_ && rewardedAd_->IsLoaded()) {

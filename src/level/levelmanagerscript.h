@@ -18,6 +18,7 @@
 namespace dustrun {
 
 class AudioSource;
+class Button;
 class SceneObject;
 class Terrain;
 class Text;
@@ -67,6 +68,7 @@ class levelmanagerscript : public RaceReport {
     Ref<Text> rallytime;
     Ref<Text> rewardtext;
     Ref<SceneObject> raceendobject;
+    Ref<Button> doublebutton;  // the end panel's rewarded-video button, off once used
     Ref<SceneObject> lapcamera;
     Ref<SceneObject> resumebutton;
     Ref<rallyscript> ralyfinishline;

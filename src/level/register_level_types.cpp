@@ -14,6 +14,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/core/type_registry.h"
 #include "platform/render/terrain.h"
+#include "platform/ui/button.h"
 #include "platform/ui/text.h"
 #include "track/rallyscript.h"
 #include "vehicle/spawnscript.h"
@@ -74,6 +75,7 @@ void RegisterLevelTypes(TypeRegistry& r) {
         .Required("the end panel's line about the rewarded video")
         .FIELD_OF(L, raceendobject)
         .Required("the end panel's part shown only after a race")
+        .FIELD_OF(L, doublebutton)  // a level may offer no video
         .FIELD_OF(L, lapcamera)
         .Required("the intro camera, also shown after a lap race")
         .FIELD_OF(L, resumebutton)

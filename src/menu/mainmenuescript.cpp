@@ -184,6 +184,7 @@ void mainmenuescript::raceselect() {
     SetAll(garageobjects, false);
     SetAll(raceselectobjects, true);
     raceset->SetActive(false);
+    unicam->SetActive(false);  // shown with the set-up panel, so it goes with it
     if (bgm) bgm->volume = 0.3f;
 }
 
@@ -191,6 +192,7 @@ void mainmenuescript::opengarage() {
     SetAll(raceselectobjects, false);
     SetAll(garageobjects, true);
     raceset->SetActive(false);
+    unicam->SetActive(false);
     if (bgm) bgm->volume = 1.0f;
 }
 

@@ -46,6 +46,8 @@ void racecopmpletescript::Update() {
         scene().time().realtimeSinceStartup <= static_cast<double>(waittime))
         return;
     engine().time().timeScale = 1.0f;
+    // The end panel carries the result from here; the big message would show through it.
+    Disptext->text.clear();
     manager->RaceEnded({.kind = RaceKind::SingleLap, .victory = victory});
     racecomplete = true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // A text label filling its rectangle: wrapped to the rectangle's width, centred vertically,
-// aligned horizontally. Labels do not block the pointer.
+// aligned horizontally. Labels do not block the pointer. A prefix (a currency, a unit) is drawn
+// before the text only while there is text, so an emptied amount leaves no stray "Rs".
 #include <string>
 
 #include "platform/core/component.h"
@@ -13,6 +14,7 @@ enum class TextAlignment { Left, Center, Right };
 class Text : public Component {
   public:
     std::string text;
+    std::string prefix;      // drawn before a non-empty text
     float fontSize = 24.0f;  // reference pixels, line height
     Vec3 color{1.0f};        // RGB, 0..1
     TextAlignment alignment = TextAlignment::Left;

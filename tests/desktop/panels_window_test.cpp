@@ -1,0 +1,174 @@
+// The level's end and pause panel and the menu, drawn in a real window: what a player sees of
+// them after pausing, after a race, after the one video and after a set-up panel.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+
+#include "desktop/desktop_runner.h"
+#include "level/levelmanagerscript.h"
+#include "menu/mainmenuescript.h"
+#include "platform/ads/ad_services.h"
+#include "platform/ads/house_ad_network.h"
+#include "platform/core/scene.h"
+#include "platform/core/scene_object.h"
+#include "platform/engine/engine.h"
+#include "platform/physics/collider.h"
+#include "platform/ui/button.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_layout.h"
+#include "support/temp_dir.h"
+#include "support/window_test.h"
+#include "track/racecopmpletescript.h"
+
+namespace dustrun {
+namespace {
+
+using test::Pixel;
+using test::Png;
+
+constexpr int kWidth = 1280, kHeight = 720;
+
+// A scene of the shipped game in a windowed engine, on a profile of the given save files.
+struct Game {
+    test::TempDir folder;
+    std::unique_ptr<Engine> engine;
+
+    Game(int scene, const std::map<std::string, std::string>& files) {
+        std::filesystem::create_directories(folder.path() / "save");
+        for (auto& [key, text] : files) std::ofstream(folder.path() / "save" / key) << text;
+        EngineConfig config;
+        config.assets = DUSTRUN_DEFAULT_ASSETS;
+        config.saveFolder = folder.path() / "save";
+        config.headless = false;
+        engine = std::make_unique<Engine>(config);
+        engine->scenes().LoadNow(scene);
+    }
+
+    Scene& scene() { return *engine->scenes().current(); }
+
+    Png Shoot(int frames) {
+        DesktopOptions options;
+        options.width = kWidth;
+        options.height = kHeight;
+        options.frames = frames;
+        options.screenshotPath = (folder.path() / "shot.png").string();
+        EXPECT_EQ(RunDesktop(*engine, options), 0);
+        return Png(options.screenshotPath);
+    }
+
+    // The texts the interface draws now.
+    std::vector<std::string> DrawnTexts() {
+        std::vector<std::string> out;
+        for (const UiElement& e : LayoutUi(scene(), kWidth, kHeight))
+            if (e.text && !e.text->text.empty()) out.push_back(e.text->prefix + e.text->text);
+        return out;
+    }
+};
+
+std::map<std::string, std::string> SingleLapRace() {
+    return {{"mode", "\"race\""},     {"currentcar", "0"}, {"currentlevel", "2"},
+            {"winamount", "1200"},    {"racewins", "0"},   {"money", "1000.0"},
+            {"conmode", "\"Touch\""}, {"gamecode", "3"}};
+}
+
+bool White(Pixel p) { return p.r > 200 && p.g > 200 && p.b > 200; }
+bool Orange(Pixel p) { return p.r > 170 && p.g > 80 && p.g < 200 && p.b < 90 && p.r - p.b > 110; }
+
+// The panel's prize line, between the heading and the third line (760 x 470 panel, centred).
+int WhiteInPrizeLine(const Png& shot) { return shot.Count(260, 235, 1020, 295, White); }
+
+TEST(PanelsWindow, PausePanelShowsNoCurrencyWithoutAnAmount) {
+    SKIP_WITHOUT_DISPLAY();
+    Game game(2, SingleLapRace());
+    game.Shoot(20);
+    auto* level = game.scene().FindFirst<levelmanagerscript>();
+    ASSERT_NE(level, nullptr);
+    level->pause();
+    Png paused = game.Shoot(2);
+    ASSERT_TRUE(paused.loaded());
+    EXPECT_EQ(WhiteInPrizeLine(paused), 0) << "the pause panel's prize line is empty";
+
+    level->endracetext("true race 0 0");
+    Png ended = game.Shoot(2);
+    EXPECT_GT(WhiteInPrizeLine(ended), 200) << "the end panel shows the prize";
+    EXPECT_EQ(level->winamount->text, "1200");
+}
+
+TEST(PanelsWindow, EndPanelHidesTheResultAndDoublePrizeGoesOffOnceUsed) {
+    SKIP_WITHOUT_DISPLAY();
+    Game game(2, SingleLapRace());
+    game.Shoot(20);
+    Scene& scene = game.scene();
+    SceneObject* finishObject = scene.Find("RaceProps/RaceFinish");
+    ASSERT_NE(finishObject, nullptr);
+    auto* finish = finishObject->Find<racecopmpletescript>();
+    SceneObject* car = scene.Find("PlayerCar");
+    ASSERT_NE(car, nullptr);
+    auto* body = car->FindInChildren<Collider>();
+    ASSERT_NE(body, nullptr);
+    for (auto& check : finish->checks) check->playerdone = true;
+    finish->OnOverlapBegin(*body);
+    ASSERT_TRUE(finish->endgame);
+    game.Shoot(2);
+    auto texts = game.DrawnTexts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "You Win !"), texts.end())
+        << "the result shows during the slow motion";
+
+    finish->waittime = 0.0f;  // hand the result over now rather than in three real seconds
+    Png ended = game.Shoot(3);
+    auto* level = scene.FindFirst<levelmanagerscript>();
+    ASSERT_TRUE(level->raceended);
+    texts = game.DrawnTexts();
+    EXPECT_EQ(std::find(texts.begin(), texts.end(), "You Win !"), texts.end())
+        << "the result does not show through the end panel";
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "YOu Finished 1st !"), texts.end());
+
+    // The double button: lit before its one video, greyed and inert after.
+    ASSERT_NE(level->doublebutton, nullptr);
+    const auto caption = [](const Png& shot) { return shot.Count(300, 495, 600, 560, White); };
+    EXPECT_GT(caption(ended), 100);
+    EXPECT_TRUE(level->doublebutton->CanInteract());
+    level->doublebutton->Click();
+    EXPECT_TRUE(level->addone);
+    HouseAdNetwork& ads = game.engine->ads().house();
+    for (int i = 0; i < 4 && ads.overlay(); ++i) {
+        if (ads.overlay()->canClose)
+            ads.PressClose();
+        else if (ads.overlay()->canSkip)
+            ads.PressSkip();
+        else
+            ads.Tick(10.0);
+    }
+    Png used = game.Shoot(2);
+    EXPECT_FALSE(level->doublebutton->CanInteract());
+    EXPECT_EQ(caption(used), 0) << "the caption fades with its button";
+}
+
+TEST(PanelsWindow, MenuHaloGoesWithTheSetUpPanel) {
+    SKIP_WITHOUT_DISPLAY();
+    std::ifstream file(std::filesystem::path(DUSTRUN_TEST_DATA) /
+                       "../scenarios/profiles/first-car-owned.json");
+    const nlohmann::json profile = nlohmann::json::parse(file);
+    std::map<std::string, std::string> files;
+    for (auto& [key, value] : profile["files"].items()) files[key] = value.get<std::string>();
+    files["lastreward"] = "\"2099-01-01T00:00:00.0000000+00:00\"";  // no daily reward pop-up
+    Game game(0, files);
+    // Around the platform, above the mode buttons.
+    const auto orange = [](const Png& shot) { return shot.Count(200, 380, 1080, 490, Orange); };
+    const int before = orange(game.Shoot(10));
+    auto* menu = game.scene().FindFirst<mainmenuescript>();
+    ASSERT_NE(menu, nullptr);
+    menu->raceseter("race");
+    EXPECT_TRUE(menu->unicam->active());
+    menu->raceselect();  // the set-up panel's Back
+    const int after = orange(game.Shoot(4));
+    EXPECT_FALSE(menu->unicam->active());
+    EXPECT_LT(after, before + 1500) << "no orange ring is left around the platform";
+}
+
+}  // namespace
+}  // namespace dustrun
