@@ -261,6 +261,7 @@ int RunCommandLine(int argc, char** argv) {
             options.screenshotPath = screenshot;
             options.frames = frames;
             options.quality = quality;
+            options.rememberWindow = frames == 0 && screenshot.empty();
             if (stats) options.stats = &measured;
             rc = RunDesktop(engine, options);
         } else {

@@ -17,11 +17,13 @@
 #include "desktop/scene_renderer.h"
 #include "desktop/screenshot.h"
 #include "desktop/ui_renderer.h"
+#include "desktop/window_settings.h"
 #include "platform/ads/ad_services.h"
 #include "platform/audio/audio_engine.h"
 #include "platform/core/data_error.h"
 #include "platform/core/scene.h"
 #include "platform/engine/engine.h"
+#include "platform/save/save_store.h"
 #include "platform/system/url_opener.h"
 #include "platform/ui/ui_focus.h"
 #include "platform/ui/ui_layout.h"
@@ -46,7 +48,14 @@ class DesktopLoop {
     int Run() {
         std::string error;
         bool fixedFrames = options_.frames > 0;
-        if (!window_.Open(options_.width, options_.height, !fixedFrames, error)) return Fail(error);
+        settings_ = options_.rememberWindow
+                        ? WindowSettings::Load(engine_.save(), options_.width, options_.height)
+                        : WindowSettings{options_.width, options_.height};
+        if (!window_.Open(settings_.width, settings_.height, !fixedFrames && settings_.vsync,
+                          error))
+            return Fail(error);
+        if (settings_.fullscreen && !window_.SetFullscreen(true, error))
+            std::fprintf(stderr, "dustrun: cannot go fullscreen: %s\n", error.c_str());
         if (!imgui_.Init(window_.window(), window_.context())) return Fail("cannot start ImGui");
         ui_.LoadFonts();
         if (!scene_.Init(GlslDialect::Core330, error)) return Fail(error);
@@ -82,9 +91,15 @@ class DesktopLoop {
                 if (options_.afterFrame && !options_.afterFrame()) quit = true;
             }
             Part(0, "engine");
-            Render();
             bool done = quit || (fixedFrames && frame >= options_.frames);
+            if (minimised_ && !done) {
+                // Nothing to show: no drawing, no swap, and a rest instead of a busy loop.
+                SDL_Delay(kMinimisedRestMs);
+                continue;
+            }
+            Render();
             if (done) {
+                RememberWindow();
                 // A last frame that is not shown still counts: --frames 1 measures the first.
                 glFinish();
                 Measure(frameStart, frame, frequency);
@@ -153,6 +168,7 @@ class DesktopLoop {
             imgui_.ProcessEvent(e);
             if (AdTakes(e, w, h)) continue;
             if (e.type == SDL_QUIT) quit = true;
+            if (WindowTakes(e)) continue;
             if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F3 && !e.key.repeat)
                 overlay_ = !overlay_;
             if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE &&
@@ -163,6 +179,7 @@ class DesktopLoop {
                 ++engine_.input().pointerEvents;
             NoticeSceneChange();
         }
+        engine_.input().windowAway = !focused_ || minimised_;
         // Mouse look asks for the pointer locked and hidden; motion then arrives as axes.
         const bool lock = engine_.input().pointerLocked;
         if (lock != pointerLocked_) {
@@ -170,6 +187,64 @@ class DesktopLoop {
             pointerLocked_ = lock;
         }
         return quit;
+    }
+
+    // The window's own keys and state: true when the event was the fullscreen key, which
+    // nothing else may see (Alt+Enter must not press a button too).
+    bool WindowTakes(const SDL_Event& e) {
+        if (e.type == SDL_KEYDOWN && !e.key.repeat &&
+            (e.key.keysym.sym == SDLK_F11 ||
+             (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)))) {
+            ToggleFullscreen();
+            return true;
+        }
+        if (e.type != SDL_WINDOWEVENT) return false;
+        switch (e.window.event) {
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                focused_ = false;
+                break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+                focused_ = true;
+                break;
+            case SDL_WINDOWEVENT_MINIMIZED:
+                minimised_ = true;
+                break;
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_MAXIMIZED:
+                minimised_ = false;
+                break;
+            case SDL_WINDOWEVENT_SIZE_CHANGED: {
+                // The windowed size is what comes back next time, not the fullscreen one.
+                Uint32 flags = SDL_GetWindowFlags(window_.window());
+                if (!(flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)) &&
+                    e.window.data1 >= WindowSettings::kMinSize &&
+                    e.window.data2 >= WindowSettings::kMinSize) {
+                    settings_.width = e.window.data1;
+                    settings_.height = e.window.data2;
+                }
+                break;
+            }
+            default:
+                break;
+        }
+        return false;
+    }
+
+    void ToggleFullscreen() {
+        std::string error;
+        const bool on = !window_.fullscreen();
+        if (!window_.SetFullscreen(on, error)) {
+            std::fprintf(stderr, "dustrun: cannot switch fullscreen: %s\n", error.c_str());
+            return;
+        }
+        settings_.fullscreen = on;
+        if (options_.rememberWindow) settings_.SaveFullscreen(engine_.save());
+    }
+
+    void RememberWindow() {
+        if (!options_.rememberWindow) return;
+        settings_.SaveSize(engine_.save());
+        settings_.SaveFullscreen(engine_.save());
     }
 
     void NoticeSceneChange() {
@@ -264,7 +339,11 @@ class DesktopLoop {
     AudioOutput audio_;
     bool pointerLocked_ = false;  // what the window was last told
     bool overlay_ = false;        // the frame-time readout (F3)
-    FrameTimes times_;            // the last second's, for the readout
+    bool focused_ = true;         // window events since the start say it has the keyboard
+    bool minimised_ = false;
+    WindowSettings settings_;
+    static constexpr Uint32 kMinimisedRestMs = 20;
+    FrameTimes times_;  // the last second's, for the readout
     Uint64 partStart_ = 0;
     UiFocus focus_;
     Scene* shown_ = nullptr;

@@ -32,10 +32,14 @@ struct DesktopOptions {
     std::function<bool()> afterFrame;  // called after every engine frame; false stops the loop
     int quality = -1;                  // >= 0: always draw at this quality level (benchmarks)
     DesktopStats* stats = nullptr;     // when set, every frame's time goes in
+    // The player's game: open at the size and fullscreen state saved in the profile and keep
+    // them there. Off for screenshots and tests, which want the size they ask for.
+    bool rememberWindow = false;
 };
 
 // Runs the frame loop on the engine's current scene (already loaded) until the window closes,
-// Escape is pressed or `frames` have run. Returns 0, or non-zero with a message on stderr when
+// Escape is pressed or `frames` have run. F11 and Alt+Enter toggle fullscreen; a minimised
+// window draws nothing. Returns 0, or non-zero with a message on stderr when
 // the window or GL context can't be made or the game fails.
 int RunDesktop(Engine& engine, const DesktopOptions& options);
 

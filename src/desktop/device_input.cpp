@@ -119,16 +119,22 @@ bool DeviceInput::Handle(const SDL_Event& e, InputState& input) {
             Hold(KeyName(e.key.keysym.sym), e.type == SDL_KEYDOWN, kKeyboard, input);
             return true;
         case SDL_CONTROLLERDEVICEADDED:
-            if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which))
-                pads_->open[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))] = pad;
+            // SDL also announces the pads that OpenPads found; a second open only adds a
+            // reference, given back at once.
+            if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) {
+                auto id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+                if (!pads_->open.emplace(id, pad).second) SDL_GameControllerClose(pad);
+            }
             return true;
         case SDL_CONTROLLERDEVICEREMOVED:
             if (auto it = pads_->open.find(e.cdevice.which); it != pads_->open.end()) {
                 SDL_GameControllerClose(it->second);
                 pads_->open.erase(it);
+                if (pads_->open.empty()) {
+                    ReleaseSource(kPad, input);  // an unplugged pad must not keep the throttle
+                    input.padUnplugged = true;   // and a race pauses
+                }
             }
-            if (pads_->open.empty())
-                ReleaseSource(kPad, input);  // an unplugged pad must not keep the throttle
             return true;
         case SDL_CONTROLLERAXISMOTION:
             switch (e.caxis.axis) {

@@ -20,6 +20,17 @@ void GlWindow::DrawableSize(int& width, int& height) const {
     SDL_GL_GetDrawableSize(window_, &width, &height);
 }
 void GlWindow::Swap() const { SDL_GL_SwapWindow(window_); }
+void GlWindow::SetSwapInterval(int interval) const { SDL_GL_SetSwapInterval(interval); }
+
+bool GlWindow::SetFullscreen(bool on, std::string& error) {
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) return true;
+    error = SDL_GetError();
+    return false;
+}
+
+bool GlWindow::fullscreen() const {
+    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
 
 bool GlWindow::Open(int width, int height, bool vsync, std::string& error) {
     if (SDL_InitSubSystem(kSubsystems) != 0) {

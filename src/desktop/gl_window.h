@@ -23,6 +23,11 @@ class GlWindow {
     void Size(int& width, int& height) const;
     void DrawableSize(int& width, int& height) const;
     void Swap() const;
+    // Desktop fullscreen (a borderless window at the display's size) or back to the window.
+    bool SetFullscreen(bool on, std::string& error);
+    bool fullscreen() const;
+    // 1 waits for the display's refresh at each swap, 0 does not.
+    void SetSwapInterval(int interval) const;
 
   private:
     bool sdlStarted_ = false;

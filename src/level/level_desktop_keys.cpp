@@ -11,6 +11,7 @@ void LevelDesktopKeys::Update() {
     in.escapeClaimed = true;
     if (!level) level = Find<levelmanagerscript>();
     if (!level) return;
+    if (PausesForAbsence(in)) return;
     const bool key = in.GetKeyDown("escape") || in.GetKeyDown("p") || in.GetKeyDown("padstart");
     // Start during the intro is a shake; after the race the end panel stays.
     if (!key || level->intro || level->raceended) return;
@@ -19,6 +20,20 @@ void LevelDesktopKeys::Update() {
         level->resume();
     else
         level->pause();
+}
+
+bool LevelDesktopKeys::PausesForAbsence(const InputState& in) {
+    // Away during the intro: the pause waits for the race unless the player is back by then.
+    if (in.windowAway && !wasAway_) awayPending_ = true;
+    if (!in.windowAway) awayPending_ = false;
+    wasAway_ = in.windowAway;
+    if (in.padUnplugged) padPending_ = true;
+    if (level->raceended) awayPending_ = padPending_ = false;
+    if (!(awayPending_ || padPending_) || level->intro) return false;
+    awayPending_ = padPending_ = false;
+    if (level->wincanvas->activeInScene()) return false;  // already paused
+    level->pause();
+    return true;
 }
 
 }  // namespace dustrun

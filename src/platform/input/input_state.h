@@ -26,6 +26,7 @@ class InputState {
     // Called once per frame after the frame ran: "down" lasts one frame, pointer motion too.
     void EndFrame() {
         down_.clear();
+        padUnplugged = false;
         mouseDeltaX = mouseDeltaY = 0.0f;
     }
 
@@ -72,6 +73,12 @@ class InputState {
     // The game asks for the pointer to be locked to the window and hidden (mouse look); the
     // desktop applies it and reports motion through the mouse axes.
     bool pointerLocked = false;
+
+    // The window lost the player: it has no focus or is minimised. A level pauses when this
+    // goes true, as its pause button does, and does not resume by itself when it clears.
+    bool windowAway = false;
+    // For one frame when the last gamepad went away; a level pauses on it too.
+    bool padUnplugged = false;
 
   private:
     std::unordered_set<std::string> held_;
