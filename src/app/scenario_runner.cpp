@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <optional>
 #include <ostream>
 #include <sstream>
 
@@ -84,12 +85,14 @@ static int RunScenarioFile(const ScenarioOptions& options, std::ostream& out, st
         return 2;
     }
 
-    TempFolder temp;
     // The profile sits one level down, so that anything the game writes beside it (a backup of
-    // a replaced profile) goes with the temporary folder too.
+    // a replaced profile) goes with the temporary folder too. A given folder is the only one
+    // written to.
+    std::optional<TempFolder> temp;
+    if (!options.saveFolder) temp.emplace();
     std::filesystem::path saves =
         options.saveFolder ? *options.saveFolder
-                           : (temp.path().empty() ? temp.path() : temp.path() / "profile");
+                           : (temp->path().empty() ? temp->path() : temp->path() / "profile");
     if (saves.empty()) {
         err << "cannot create a temporary save folder\n";
         return 2;
