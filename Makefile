@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS  ?= $(shell nproc)
 ARGS  ?=
 
-.PHONY: deps configure build run test bench clean sanitize fuzz
+.PHONY: deps configure build run test bench clean sanitize fuzz install package
 
 deps:
 	@bash scripts/install-deps.sh
@@ -19,6 +19,16 @@ run: build
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The game, its assets, desktop entry, icons, metainfo and manual page under PREFIX (as the
+# package lays them out under /usr); DESTDIR is honoured.
+PREFIX ?= /usr/local
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# build/dustrun_VERSION_ARCH.deb
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 bench: build
 	./$(BUILD)/dustrun_bench

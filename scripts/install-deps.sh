@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages the build, the tests and the desktop window need, or the
+# Installs the Debian 12 packages the build, the tests, the desktop window and the package (make
+# package: CPack's DEB generator, its icon renderer and Debian's checkers) need, or the
 # packages named as arguments instead (scripts/install-fuzz-deps.sh uses that).
 # Idempotent: quiet and quick when everything is already there.
 set -euo pipefail
@@ -11,6 +12,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core python3
   xvfb xauth libgl1-mesa-dri mesa-utils
+  dpkg-dev file librsvg2-bin lintian desktop-file-utils appstream
 )
 [ $# -gt 0 ] && packages=("$@")
 
