@@ -90,8 +90,9 @@ set_tests_properties(package.installed_runs PROPERTIES FIXTURES_REQUIRED deb)
 add_test(NAME package.install_prefix COMMAND bash
   ${CMAKE_SOURCE_DIR}/tests/package/install_layout_test.sh ${CMAKE_BINARY_DIR} ${TEST_PACKAGES})
 set_tests_properties(package.install_prefix PROPERTIES FIXTURES_REQUIRED deb)
-if(LINTIAN)
-  # No error and no warning; the info tags are listed in the README.
+if(LINTIAN AND NOT DUSTRUN_SANITIZE)
+  # No error and no warning; the info tags are listed in the README. (A sanitizer build is not
+  # what ships.)
   add_test(NAME package.lintian COMMAND sh -c "\"$0\" --fail-on error,warning \"$1\"/dustrun_*.deb"
     ${LINTIAN} ${TEST_PACKAGES})
   set_tests_properties(package.lintian PROPERTIES FIXTURES_REQUIRED deb)
