@@ -333,13 +333,19 @@ def flag_posts(colour):
     return posts
 
 
+CIRCUIT_CHECKS = []  # the circuit's checkpoint ids in driving order, filled by checkpoints()
+
+
 def checkpoints(route):
     objs = []
+    CIRCUIT_CHECKS.clear()
     dist, k = START_LINE + 40.0, 0
     while dist < route.length - 60.0:
         x, z, yaw = route.pose(dist)
         objs.append(trigger("Checkpoint%d" % k, "checkpoint", x, z, yaw,
                             [ROAD_WIDTH + 6, 5, 2], 2.5, children=flag_posts([0.1, 0.5, 0.95])))
+        objs[-1]["id"] = "checkpoint%d" % k
+        CIRCUIT_CHECKS.append("#checkpoint%d" % k)
         dist += CHECKPOINT_EVERY
         k += 1
     return objs
@@ -750,8 +756,14 @@ def lap_course(route, line):
                                40, active=False)
     objs += cams
     START_COUNTS.append(count)
+    position = ui.label("Position", "Pos- %d/%d" % (LAP_GRID + 1, LAP_GRID + 1), "top", 0, 20, 300,
+                        60, 44, id="lapposition")
+    position["components"].append(sj.comp(
+        "LapPosition", manager="#level/levelmanagerscript", finish="#lapfinish/lapscript",
+        checkpoints=list(CIRCUIT_CHECKS), label="#lapposition/Text"))
     objs.append(ui.mode_hud("LapHud", [
-        ui.label("LapLabel", "Lap- 1/3", "top", 0, 20, 300, 60, 44, id="laplabel"),
+        position,
+        ui.label("LapLabel", "Lap- 1/3", "top", 0, 74, 300, 44, 34, id="laplabel"),
         ui.minimap([CIRCUIT], GHOST_GATES["lap"])]))
     return sj.obj("LapProps", id="lapprops", children=objs,
                   comment="levelmanagerscript.lapprops: on in mode \"lap\" only.")
@@ -794,10 +806,16 @@ def rally_course(rroute, rline):
     cams, count = intro_camera("RallyIntroCamera", "rallyintro", rline, 10, 14, 7, 110, 30)
     objs += cams
     START_COUNTS.append(count)
+    clock = ui.label("Minutes", "2:00", "top", 10, 18, 150, 64, 54, id="rallyminutes")
+    clock["components"].append(sj.comp("RallyClock", finish="#rallyfinish/rallyscript",
+                                       label="#rallyminutes/Text"))
     objs.append(ui.mode_hud("RallyHud", [
-        ui.panel("ClockIcon", "top", -130, 24, 48, 48, [0.95, 0.6, 0.05], 0.95, id="clockicon",
-                 children=[ui.label("Hand", "T", "center", 0, 0, 48, 48, 30, [0, 0, 0])]),
-        ui.label("Clock", "2m", "top", 30, 20, 240, 60, 48, id="rallyclock"),
+        ui.panel("ClockIcon", "top", -190, 26, 130, 44, [0.95, 0.6, 0.05], 0.95, id="clockicon",
+                 children=[ui.label("Hand", "TIME LEFT", "center", 0, 0, 130, 44, 22,
+                                    [0, 0, 0])]),
+        clock,
+        ui.label("Clock", "2m", "top", 150, 28, 180, 44, 30, [0.85, 0.85, 0.85],
+                 id="rallyclock"),
         ui.minimap([RALLY_CIRCUIT], GHOST_GATES["rally"])]))
     objs[-1]["children"][0]["active"] = False  # the clock icon shows at "Go!"
     return sj.obj("RallyProps", id="rallyprops", children=objs,

@@ -4,6 +4,7 @@
 #include "ai/waypoint_circuit.h"
 #include "ai/waypoint_progress_tracker.h"
 #include "level/course_map.h"
+#include "level/lap_position.h"
 #include "level/level_desktop_keys.h"
 #include "level/levelmanagerscript.h"
 #include "level/menu_exit.h"
@@ -16,6 +17,7 @@
 #include "platform/render/terrain.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
+#include "track/lapscript.h"
 #include "track/rallyscript.h"
 #include "vehicle/spawnscript.h"
 
@@ -117,6 +119,16 @@ void RegisterLevelTypes(TypeRegistry& r) {
         .Required("the level controller whose cars it shows")
         .FIELDS_OF(CourseMap, roads, checks, mode)
         .FIELD_OF(CourseMap, sampleSpacing, {0.5, 100.0});
+    r.AddComponentType<LapPosition>("LapPosition")
+        .FIELD_OF(LapPosition, manager)
+        .Required("the level controller whose cars it places")
+        .FIELD_OF(LapPosition, finish)
+        .Required("the finish line whose place it shows once the race is over")
+        .FIELD_OF(LapPosition, checkpoints)
+        .Required("the circuit's checkpoints the cars are counted through")
+        .FIELD_OF(LapPosition, label)
+        .Required("the label of the place")
+        .FIELD_OF(LapPosition, catchRadius, {1.0, 50.0});
     r.AddComponentType<LevelDesktopKeys>("LevelDesktopKeys").FIELD_OF(LevelDesktopKeys, level);
     r.AddComponentType<MenuExit>("MenuExit")
         .FIELD_OF(MenuExit, loadingcanvas)

@@ -6,6 +6,7 @@
 #include "race/race_report.h"
 #include "track/lapscript.h"
 #include "track/racecopmpletescript.h"
+#include "track/rally_clock.h"
 #include "track/rallyscript.h"
 
 namespace dustrun {
@@ -50,6 +51,12 @@ void RegisterTrackTypes(TypeRegistry& r) {
         .VALUES_OF(Y, victory, starttime)
         .FIELD_OF(Y, timeicon)
         .METHOD_OF(Y, timerstart);
+
+    r.AddComponentType<RallyClock>("RallyClock")
+        .FIELD_OF(RallyClock, finish)
+        .Required("the rally finish whose clock it shows")
+        .FIELD_OF(RallyClock, label)
+        .Required("the label it writes the minutes and seconds to");
 }
 
 }  // namespace dustrun
