@@ -36,7 +36,7 @@ constexpr double kDaySeconds = 24 * 60 * 60;  // the longest run a race or a roa
 int RunHeadless(Engine& engine, int frames, DesktopStats* stats) {
     std::signal(SIGINT, [](int) { gStop = 1; });
     std::signal(SIGTERM, [](int) { gStop = 1; });
-    for (long i = 0; !gStop && (frames <= 0 || i < frames); ++i) {
+    for (long i = 0; !gStop && !engine.quitAsked() && (frames <= 0 || i < frames); ++i) {
         double start = SecondsSinceStart();
         engine.Tick(FrameClock::kFrameSeconds);
         if (!stats) continue;

@@ -89,6 +89,7 @@ class DesktopLoop {
                 HoldQuality();
                 NoticeSceneChange();
                 if (options_.afterFrame && !options_.afterFrame()) quit = true;
+                if (engine_.quitAsked()) quit = true;
             }
             Part(0, "engine");
             bool done = quit || (fixedFrames && frame >= options_.frames);

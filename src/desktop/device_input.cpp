@@ -158,6 +158,10 @@ bool DeviceInput::Handle(const SDL_Event& e, InputState& input) {
         case SDL_CONTROLLERBUTTONUP:
             if (const char* key = PadButtonKey(e.cbutton.button))
                 Hold(key, e.type == SDL_CONTROLLERBUTTONDOWN, kPad, input);
+            // B and Back are also the menus' "back", apart from the reset they are in a car.
+            if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B ||
+                e.cbutton.button == SDL_CONTROLLER_BUTTON_BACK)
+                Hold("padback", e.type == SDL_CONTROLLERBUTTONDOWN, kPad, input);
             return true;
         case SDL_MOUSEMOTION:
             // Locked pointer: motion feeds the mouse axes (the UI still sees the event).

@@ -2,6 +2,7 @@
 
 #include "menu/levelopen.h"
 #include "menu/mainmenuescript.h"
+#include "menu/menu_back.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/scene.h"
 #include "platform/core/type_registry.h"
@@ -100,6 +101,11 @@ void RegisterMenuTypes(TypeRegistry& r) {
                     openstorepage, LowSettings, MidSettings, Highsetting, Veryhigh, dispdate,
                     nextcar, prev, buycar, lowmoney, carupdate, raceseter, openrace, drift,
                     showvideoad, showad);
+
+    r.AddComponentType<MenuBack>("MenuBack")
+        .FIELD_OF(MenuBack, quitquestion)
+        .Required("the question Escape asks at the menu's top view")
+        .METHODS_OF(MenuBack, back, quit);
 
     r.AddComponentType<levelopen>("levelopen")
         .FIELD_OF(levelopen, enbaleopen)

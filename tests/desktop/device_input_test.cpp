@@ -65,6 +65,8 @@ TEST(DeviceInput, PadButtonsStandForTheirKeys) {
         DeviceInput devices;
         devices.Handle(PadButton(button, true), input);
         EXPECT_TRUE(input.GetKey(key)) << key;
+        const bool back = button == SDL_CONTROLLER_BUTTON_B || button == SDL_CONTROLLER_BUTTON_BACK;
+        EXPECT_EQ(input.GetKeyDown("padback"), back) << "the menus' back, for " << key;
     }
 }
 

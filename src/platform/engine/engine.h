@@ -51,6 +51,11 @@ class Engine : public EngineCore {
     // Frames per second the window holds to; 0 or below leaves it to vsync.
     int targetFrameRate = FrameClock::kFrameRate;
 
+    // The game asks the program to end (the menu's quit question); the window closes after the
+    // frame in which it was asked.
+    void Quit() { quitAsked_ = true; }
+    bool quitAsked() const { return quitAsked_; }
+
     // One frame of `realDt` real seconds on the current scene, then any scene switch.
     void Tick(float realDt);
 
@@ -64,6 +69,7 @@ class Engine : public EngineCore {
     std::uint64_t seed_;
     std::unique_ptr<AdServices> ads_;
     std::unique_ptr<UrlOpener> urls_;
+    bool quitAsked_ = false;
 };
 
 }  // namespace dustrun

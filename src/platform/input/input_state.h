@@ -23,6 +23,9 @@ class InputState {
             held_.erase(k);
         }
     }
+    // A press the interface has used up (Escape closing a drop-down), so that the scene does not
+    // act on it as well.
+    void UseKeyDown(std::string_view key) { down_.erase(std::string(key)); }
     // Called once per frame after the frame ran: "down" lasts one frame, pointer motion too.
     void EndFrame() {
         down_.clear();

@@ -4,6 +4,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/dropdown.h"
+#include "platform/ui/focus_marks.h"
 #include "platform/ui/image.h"
 #include "platform/ui/loading_panel.h"
 #include "platform/ui/minimap.h"
@@ -55,6 +56,8 @@ void RegisterUiTypes(TypeRegistry& r) {
         .FIELDS_OF(Dropdown, options, value, interactable, fontSize, itemHeight, onValueChanged)
         .VALUES_OF(Dropdown, expanded, caption)
         .METHODS_OF(Dropdown, SetValue, Show, Hide, Click);
+    r.AddComponentType<FirstFocus>("FirstFocus");
+    r.AddComponentType<BackButton>("BackButton");
     r.AddComponentType<Popup>("Popup").FIELD_OF(Popup, dim).METHODS_OF(Popup, Open, Close);
     r.AddComponentType<LoadingPanel>("LoadingPanel")
         .FIELD_OF(LoadingPanel, caption)

@@ -3,9 +3,11 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/core/scene_object.h"
 #include "platform/input/input_state.h"
 #include "platform/ui/button.h"
 #include "platform/ui/dropdown.h"
+#include "platform/ui/focus_marks.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/toggle.h"
 
@@ -45,6 +47,12 @@ const UiElement* Nearest(const std::vector<const UiElement*>& list, const UiElem
 
 }  // namespace
 
+const UiElement* StartOf(const std::vector<const UiElement*>& list) {
+    for (const UiElement* e : list)
+        if (e->object->Find<FirstFocus>()) return e;
+    return list.empty() ? nullptr : list.front();
+}
+
 std::vector<const UiElement*> FocusCandidates(const std::vector<UiElement>& layout) {
     // Only what lies over the topmost pop-up's backdrop.
     std::size_t from = 0;
@@ -56,12 +64,14 @@ std::vector<const UiElement*> FocusCandidates(const std::vector<UiElement>& layo
     return out;
 }
 
-void UiFocus::Update(const std::vector<UiElement>& layout, const InputState& in) {
+void UiFocus::Update(const std::vector<UiElement>& layout, InputState& in) {
     bool up = in.GetKeyDown("up"), down = in.GetKeyDown("down"), left = in.GetKeyDown("left"),
          right = in.GetKeyDown("right"), tab = in.GetKeyDown("tab");
     bool press = in.GetKeyDown("return") || in.GetKeyDown("space");
-    bool back = in.GetKeyDown("escape") || in.GetKeyDown("backspace");
-    if (!(up || down || left || right || tab || press || back)) return;
+    bool back = in.GetKeyDown("escape") || in.GetKeyDown("backspace") || in.GetKeyDown("padback");
+    bool move = up || down || left || right || tab;
+    // A player on keys keeps the ring in sight, so a view that opens shows where it starts.
+    if (!(move || press || back || visible_)) return;
 
     std::vector<const UiElement*> list = FocusCandidates(layout);
     const UiElement* current = nullptr;
@@ -69,14 +79,23 @@ void UiFocus::Update(const std::vector<UiElement>& layout, const InputState& in)
         if (e->object == focused_) current = e;
     if (!current) {
         option_ = -1;
-        if (list.empty() || !(up || down || left || right || tab)) {
-            if (list.empty()) focused_ = nullptr;
+        if (list.empty()) {
+            focused_ = nullptr;
+            visible_ = visible_ || move || press || back;
             return;
         }
-        focused_ = list.front()->object;  // the first key only shows where the focus is
+        // A new view (or the first key) starts on its first control, and that key only shows it.
+        // Escape and Return keep their own meaning (back, the quit question), and the view they
+        // open shows the ring.
+        if (!visible_ && !move) {
+            visible_ = true;
+            return;
+        }
+        focused_ = StartOf(list)->object;
         visible_ = true;
         return;
     }
+    if (!(move || press || back)) return;
     visible_ = true;
 
     // An open list takes the keys until it closes.
@@ -92,6 +111,8 @@ void UiFocus::Update(const std::vector<UiElement>& layout, const InputState& in)
         } else if (back) {
             d->Hide();
             option_ = -1;
+            // Used up here: the panel behind the list stays open.
+            for (const char* key : {"escape", "backspace", "padback"}) in.UseKeyDown(key);
         }
         return;
     }

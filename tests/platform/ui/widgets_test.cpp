@@ -212,5 +212,57 @@ TEST(Widgets, ArrowKeysMoveTheFocusAndWorkTheFocusedControl) {
     EXPECT_EQ(none.focused(), nullptr) << "a HUD's keys steer the car";
 }
 
+// While keys are in use, a view that opens puts the ring on its control marked FirstFocus (else
+// its first) without a key; a pointer press hides it until the next key. Escape that closes a
+// focused list is used up, so the panel behind it does not close too.
+TEST(Widgets, AViewThatOpensStartsTheFocusOnItsFirstControl) {
+    RegisterRecorder();
+    Json scene = Controls();
+    scene[1]["children"].push_back(UiNode(
+        "Popup", {RectOf("center", 0, 0, 600, 300), {{"type", "Popup"}}},
+        Json::array({UiNode("Yes", {RectOf("center", -150, 0, 200, 60), {{"type", "Button"}}}),
+                     UiNode("No", {RectOf("center", 150, 0, 200, 60),
+                                   {{"type", "Button"}},
+                                   {{"type", "FirstFocus"}}})})));
+    scene[1]["children"].back()["active"] = false;
+    JsonScene s(scene);
+    UiFocus focus;
+    InputState in;
+    auto frame = [&](const char* k) {
+        if (k) in.SetKey(k, true);
+        focus.Update(LayoutUi(s.scene(), 1280, 720), in);
+        if (k) in.SetKey(k, false);
+        in.EndFrame();
+    };
+    frame("tab");
+    ASSERT_EQ(focus.focused()->name, "Toggle");
+    s.scene().Find("Canvas/Popup")->SetActive(true);
+    frame(nullptr);
+    ASSERT_TRUE(focus.visible());
+    EXPECT_EQ(focus.focused()->name, "No") << "the pop-up's first control, shown at once";
+    s.scene().Find("Canvas/Popup")->SetActive(false);
+    frame(nullptr);
+    EXPECT_EQ(focus.focused()->name, "Toggle") << "back on the view's first control";
+
+    focus.PointerUsed();
+    s.scene().Find("Canvas/Popup")->SetActive(true);
+    frame(nullptr);
+    EXPECT_FALSE(focus.visible()) << "a pointer player sees no ring";
+    frame("escape");  // keys again: the next view shows it
+    s.scene().Find("Canvas/Popup")->SetActive(false);
+    frame(nullptr);
+    EXPECT_TRUE(focus.visible());
+
+    frame("tab");
+    frame("tab");
+    ASSERT_EQ(focus.focused()->name, "Drop");
+    frame("return");
+    ASSERT_TRUE(s.Get<Dropdown>("Canvas/Drop").expanded());
+    in.SetKey("padback", true);
+    focus.Update(LayoutUi(s.scene(), 1280, 720), in);
+    EXPECT_FALSE(s.Get<Dropdown>("Canvas/Drop").expanded());
+    EXPECT_FALSE(in.GetKeyDown("padback")) << "used up by the list";
+}
+
 }  // namespace
 }  // namespace dustrun
