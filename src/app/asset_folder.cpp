@@ -25,8 +25,10 @@ std::optional<std::string> AssetFolderProblem(const fs::path& folder) {
 
 std::vector<fs::path> AssetFolderCandidates(const fs::path& binaryFolder) {
     if (binaryFolder.empty()) return {};
+    // Installed; a build folder anywhere (CMake links its assets/ to the checkout's); a build
+    // folder inside the checkout.
     const fs::path up = binaryFolder.parent_path();
-    return {up / "share/games/dustrun", up / "assets"};
+    return {up / "share/games/dustrun", binaryFolder / "assets", up / "assets"};
 }
 
 fs::path RunningBinaryFolder() {

@@ -1,7 +1,8 @@
 #pragma once
 // Where the scenes, templates and configuration are. No path is compiled in: an installed game
 // finds them beside its binary (PREFIX/games/dustrun -> PREFIX/share/games/dustrun), a build
-// folder inside the checkout finds the checkout's assets/, and --assets names any other folder.
+// folder finds the checkout's assets/ (through the link CMake leaves in it, or as its parent's),
+// and --assets names any other folder.
 #include <filesystem>
 #include <optional>
 #include <ostream>

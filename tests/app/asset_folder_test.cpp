@@ -62,8 +62,11 @@ TEST(AssetFolder, InstalledLayoutComesBeforeTheCheckoutsAssets) {
     dir.Write("share/games/dustrun/build.json", kBuildList);
     dir.Write("assets/build.json", kBuildList);
     EXPECT_EQ(FindAssetFolder("", root / "games", err), root / "share/games/dustrun");
-    // A build folder of the checkout: checkout/build/dustrun reads checkout/assets.
+    // A build folder anywhere: its own assets (the link CMake makes) before its parent's.
     fs::remove_all(root / "share");
+    dir.Write("out/assets/build.json", kBuildList);
+    EXPECT_EQ(FindAssetFolder("", root / "out", err), root / "out/assets");
+    // A build folder of the checkout: checkout/build/dustrun reads checkout/assets.
     EXPECT_EQ(FindAssetFolder("", root / "build", err), root / "assets");
     EXPECT_EQ(err.str(), "");
 }
@@ -77,6 +80,8 @@ TEST(AssetFolder, NoneFoundListsEveryFolderTried) {
     const std::string said = err.str();
     EXPECT_NE(said.find((root / "share/games/dustrun").string() + ": does not exist"),
               std::string::npos)
+        << said;
+    EXPECT_NE(said.find((root / "games/assets").string() + ": does not exist"), std::string::npos)
         << said;
     EXPECT_NE(said.find((root / "assets").string() + ": holds no build.json"), std::string::npos)
         << said;
