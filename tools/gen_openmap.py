@@ -973,10 +973,10 @@ def build():
                 "sink the pond, the lake and the river." % (half, half)))
 
     objs.append(road(route, line))
-    objs.append(road(rroute, rline, "RallyRoad", DIRT, RALLY_ROAD_WIDTH, edges=False,
-                     start_line=rroute.length - RALLY_FINISH))
+    objs.append(sj.loosen(road(rroute, rline, "RallyRoad", DIRT, RALLY_ROAD_WIDTH, edges=False,
+                               start_line=rroute.length - RALLY_FINISH), DIRT))
     gravel, gravel_pts = gravel_road(route)
-    objs.append(gravel)
+    objs.append(sj.loosen(gravel, GRAVEL))
 
     # The routes: the opponents' circuit, and the rally road's for the autopilot.
     objs.append(circuit_object("Circuit", "circuit", route, "wp",

@@ -126,6 +126,18 @@ def road_bed(x, z, yaw, width, length, top, thickness=0.06, name="Bed"):
         comp("RoadPiece", sizeX=width, sizeZ=length)], tag="road")
 
 
+def loosen(tree, colour):
+    """Marks every road bed in `tree` as a loose surface of `colour`: skidding on it throws dust
+    of that colour instead of tyre smoke. Returns the tree."""
+    for c in tree.get("components", []):
+        if c["type"] == "RoadPiece":
+            c["fields"]["loose"] = True
+            c["fields"]["color"] = colour
+    for child in tree.get("children", []) or []:
+        loosen(child, colour)
+    return tree
+
+
 def yaw_of(dx, dz):
     """Yaw in degrees that turns +z toward the direction (dx, dz)."""
     return math.degrees(math.atan2(dx, dz))

@@ -3,8 +3,11 @@
 #include "platform/audio/audio_source.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigid_body.h"
 #include "platform/physics/wheel.h"
 #include "platform/render/particle_emitter.h"
+#include "platform/render/road_piece.h"
 
 namespace dustrun {
 
@@ -13,7 +16,29 @@ Ref<SceneObject> WheelEffects::skidTrailsDetachedParent;
 namespace {
 constexpr const char* kDetachedParentName = "Skid Trails - Detached";
 constexpr float kDetachedTrailLifetime = 10.0f;  // game-seconds a finished trail stays
+// Hard acceleration keeps the slip ratio below this; only a tyre spinning beyond it smokes.
+constexpr float kGripSlip = 0.5f;         // forward slip ratio
+constexpr float kFullSpin = 4.0f;         // m/s of rim over ground for the heaviest spin smoke
+constexpr float kSlideStart = 1.5f;       // m/s sideways before a slide smokes
+constexpr float kFullSlide = 8.5f;        // m/s sideways for the heaviest slide smoke
+constexpr float kLowGroundSpeed = 1.0f;   // m/s, as the wheel model's slip reference
+constexpr float kSpinWeight = 0.8f;       // share of the heaviest smoke a spinning tyre makes
+constexpr float kStandstillShare = 0.5f;  // of that, at a standstill
+constexpr float kFullSpeed = 15.0f;       // m/s from which spin smokes fully
+constexpr float kDustPaler = 0.3f;        // share of white mixed into a loose road's colour
 }  // namespace
+
+float WheelEffects::SmokeShare(const WheelHit& hit, Vec3 velocity) {
+    const float along = std::max(std::fabs(glm::dot(velocity, hit.forwardDir)), kLowGroundSpeed);
+    const float spin = std::fabs(hit.forwardSlip);
+    // A spinning or locked tyre smokes less than one sliding sideways, and more with speed.
+    const float spinning =
+        kSpinWeight * Clamp01(spin - kGripSlip) * Clamp01(spin * along / kFullSpin) *
+        (kStandstillShare + (1.0f - kStandstillShare) * Clamp01(along / kFullSpeed));
+    const float sideways = std::fabs(glm::dot(velocity, hit.sidewaysDir));
+    const float sliding = Clamp01((sideways - kSlideStart) / (kFullSlide - kSlideStart));
+    return std::max(spinning, sliding);
+}
 
 void WheelEffects::Start() {
     if (!skidParticles)
@@ -21,6 +46,7 @@ void WheelEffects::Start() {
     else
         skidParticles->Stop();
     m_Wheel = Find<Wheel>();
+    body_ = object().FindInParents<RigidBody>();
     m_AudioSource = Find<AudioSource>();
     playingAudio_ = false;
     DetachedParent();
@@ -40,7 +66,19 @@ void WheelEffects::EmitTyreSmoke() {
         // The tyre's contact point.
         skidParticles->transform().SetPosition(transform().position() -
                                                transform().up() * WheelRadius());
-        skidParticles->Emit(1);
+        WheelHit hit;
+        float share = 1.0f;
+        Vec3 tint(1.0f);
+        if (m_Wheel && m_Wheel->GetGroundHit(hit)) {
+            share = SmokeShare(hit, body_ ? body_->velocity() : Vec3(0.0f));
+            const RoadPiece* ground =
+                hit.collider ? hit.collider->object().Find<RoadPiece>() : nullptr;
+            // Dust hangs lit in the air: a little paler than the road it rose from.
+            if (ground && ground->loose)
+                tint = glm::mix(ground->color, Vec3(1.0f), kDustPaler) /
+                       glm::max(skidParticles->startColor, Vec3(0.05f));
+        }
+        skidParticles->EmitScaled(1, share, tint);
     }
     if (!skidding_) scene().StartRoutine(*this, StartSkidTrail());
 }

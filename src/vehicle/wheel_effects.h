@@ -1,7 +1,10 @@
 #pragma once
 // Skid effects of one wheel: tyre smoke, the skid sound and a skid-mark trail. The car's
-// controller decides when a wheel skids and calls in here.
+// controller decides when a wheel skids and calls in here. The smoke is as heavy as the tyre
+// slides (a launch at full grip makes none, a burnout or a slide at speed a cloud), and a loose
+// road throws dust in its colour instead.
 #include "platform/core/component.h"
+#include "platform/core/math.h"
 #include "platform/core/routine.h"
 #include "platform/core/type_registry.h"
 
@@ -9,8 +12,10 @@ namespace dustrun {
 
 class AudioSource;
 class ParticleEmitter;
+class RigidBody;
 class SceneObject;
 class Wheel;
+struct WheelHit;
 
 class WheelEffects : public Component {
   public:
@@ -34,6 +39,10 @@ class WheelEffects : public Component {
 
     void Start() override;
 
+    // 0 (no smoke) .. 1 (the heaviest) for a tyre sliding as `hit` says on a car moving at
+    // `velocity` (m/s, world).
+    static float SmokeShare(const WheelHit& hit, Vec3 velocity);
+
   private:
     Routine StartSkidTrail();
     // The collector of this scene, made when missing (first wheel, or a new scene).
@@ -45,6 +54,7 @@ class WheelEffects : public Component {
     Ref<AudioSource> m_AudioSource;
     Ref<SceneObject> skidTrail_;
     Ref<Wheel> m_Wheel;
+    Ref<RigidBody> body_;  // the car's, for the ground speed
 };
 
 }  // namespace dustrun

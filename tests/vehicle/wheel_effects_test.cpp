@@ -4,7 +4,11 @@
 
 #include "platform/audio/audio_source.h"
 #include "platform/core/log.h"
+#include "platform/core/scene.h"
+#include "platform/core/scene_object.h"
+#include "platform/physics/wheel.h"
 #include "platform/render/particle_emitter.h"
+#include "platform/render/road_piece.h"
 #include "vehicle/car_rig.h"
 
 namespace dustrun {
@@ -151,6 +155,61 @@ TEST(WheelEffectsStartup, OneCollectorPerSceneSharedByAllWheels) {
     SceneObject* trail = b.effects(0).skidTrail();
     b.effects(0).EndSkidTrail();
     EXPECT_EQ(&trail->transform().parent()->object(), WheelEffects::skidTrailsDetachedParent);
+}
+
+}  // namespace
+}  // namespace dustrun
+
+namespace dustrun {
+namespace {
+
+TEST(WheelEffectsSmoke, HeavierWithSlideAndSpeedNoneAtFullGrip) {
+    const auto share = [](float forwardSlip, float along, float sideways) {
+        WheelHit hit;
+        hit.forwardDir = Vec3(0, 0, 1);
+        hit.sidewaysDir = Vec3(1, 0, 0);
+        hit.forwardSlip = forwardSlip;
+        return WheelEffects::SmokeShare(hit, Vec3(sideways, 0, along));
+    };
+    // A launch held at the traction control's slip makes no smoke at any speed.
+    EXPECT_EQ(share(0.3f, 2.0f, 0.0f), 0.0f);
+    EXPECT_EQ(share(0.3f, 25.0f, 0.0f), 0.0f);
+    // Sideways: nothing for a small drift angle, the most for a full slide.
+    EXPECT_EQ(share(0.0f, 10.0f, 1.0f), 0.0f);
+    EXPECT_FLOAT_EQ(share(0.0f, 10.0f, 9.0f), 1.0f);
+    // A spinning or locked tyre smokes, more at speed, and less than a full slide.
+    const float burnout = share(5.0f, 0.0f, 0.0f);
+    const float locked = share(-1.0f, 15.0f, 0.0f);
+    EXPECT_GT(burnout, 0.2f);
+    EXPECT_GT(locked, 0.2f);
+    EXPECT_LT(share(2.0f, 2.0f, 0.0f), share(2.0f, 15.0f, 0.0f));
+    EXPECT_LT(std::max(burnout, locked), share(0.0f, 15.0f, 9.0f));
+}
+
+TEST(WheelEffectsSmoke, ALooseRoadThrowsDustOfItsColour) {
+    for (bool loose : {false, true}) {
+        SCOPED_TRACE(loose ? "dirt" : "asphalt");
+        test::CarRig rig([](CarController& c) {
+            c.isplayer = true;
+            c.roadeffect = true;
+            c.m_SlipLimit = 0.0f;
+        });
+        auto* road = rig.scene().Find("Ground")->Add<RoadPiece>();
+        road->loose = loose;
+        road->color = Vec3(0.5f, 0.4f, 0.25f);
+        rig.Settle(0.5f);
+        ParticleEmitter& smoke = *rig.effects(0).skidParticles;
+        rig.effects(0).EmitTyreSmoke();
+        ASSERT_GT(smoke.liveCount(), 0);
+        const Particle& p = smoke.particles()[smoke.liveCount() - 1];
+        const Vec3 colour = smoke.startColor * p.tint;
+        if (loose) {
+            EXPECT_GT(colour.x, colour.z + 0.15f) << "brown, like the road";
+            EXPECT_GT(colour.x, 0.5f) << "a little paler than the road";
+        } else {
+            EXPECT_EQ(p.tint, Vec3(1.0f)) << "white smoke";
+        }
+    }
 }
 
 }  // namespace

@@ -43,10 +43,12 @@ void ParticlePass::Draw(RenderContext& c, FrameState& f) {
             for (int i = 0; i < e->liveCount(); ++i) {
                 const Particle& p = e->particles()[i];
                 float t = ParticleEmitter::LifeFraction(p);
-                float size = e->startSize + (e->endSize - e->startSize) * t;
+                float size =
+                    (e->startSize + (e->endSize - e->startSize) * t) * (0.4f + 0.6f * p.scale);
+                if (p.scale <= 0.0f) continue;
                 if (!f.frustum.SphereVisible(p.position, size)) continue;
-                Vec3 col = glm::mix(e->startColor, e->endColor, t);
-                float a = e->startAlpha + (e->endAlpha - e->startAlpha) * t;
+                Vec3 col = glm::mix(e->startColor, e->endColor, t) * p.tint;
+                float a = (e->startAlpha + (e->endAlpha - e->startAlpha) * t) * p.scale;
                 v.insert(v.end(),
                          {p.position.x, p.position.y, p.position.z, size, col.x, col.y, col.z, a,
                           p.velocity.x, p.velocity.y, p.velocity.z, p.spin * 0.999f + stretch});

@@ -20,10 +20,10 @@ void ParticleEmitter::ApplyPreset(ParticlePreset p) {
         case ParticlePreset::Custom:
             return;
         case ParticlePreset::TyreSmoke:  // grey-white billows that rise, spread and thin out
-            lifetime = 2.2f, lifetimeRandom = 0.35f, startSpeed = 1.2f, speedRandom = 0.5f;
-            spread = 60.0f, gravity = -0.35f, drag = 0.8f, startSize = 0.5f, endSize = 3.2f;
+            lifetime = 1.3f, lifetimeRandom = 0.35f, startSpeed = 1.2f, speedRandom = 0.5f;
+            spread = 60.0f, gravity = -0.35f, drag = 0.8f, startSize = 0.45f, endSize = 2.4f;
             startColor = Vec3(0.86f, 0.86f, 0.85f), endColor = Vec3(0.74f, 0.74f, 0.76f);
-            startAlpha = 0.55f, endAlpha = 0.0f, additive = false, stretch = false;
+            startAlpha = 0.42f, endAlpha = 0.0f, additive = false, stretch = false;
             return;
         case ParticlePreset::Dirt:  // brown clods and dust thrown up and back, falling again
             lifetime = 1.3f, lifetimeRandom = 0.4f, startSpeed = 3.5f, speedRandom = 0.5f;
@@ -77,7 +77,7 @@ void ParticleEmitter::EnsurePool() {
     rng_ = nextSeed | 1u;
 }
 
-void ParticleEmitter::Spawn() {
+void ParticleEmitter::Spawn(float scale, Vec3 tint) {
     EnsurePool();
     Particle* p;
     if (live_ < static_cast<int>(pool_.size())) {
@@ -98,15 +98,21 @@ void ParticleEmitter::Spawn() {
     p->position = t.position();
     p->velocity = dir * speed;
     p->age = 0.0f;
-    p->lifetime = std::max(0.01f, lifetime * (1.0f - lifetimeRandom * NextRandom()));
+    // A faint puff also thins out sooner.
+    p->lifetime =
+        std::max(0.01f, lifetime * (1.0f - lifetimeRandom * NextRandom()) * (0.5f + 0.5f * scale));
     p->spin = NextRandom();
+    p->scale = scale;
+    p->tint = tint;
 }
 
-void ParticleEmitter::Emit(int count) {
+void ParticleEmitter::Emit(int count) { EmitScaled(count, 1.0f, Vec3(1.0f)); }
+
+void ParticleEmitter::EmitScaled(int count, float scale, Vec3 tint) {
     if (count <= 0) return;
     emitted_ += count;
     lastEmitPosition_ = transform().position();
-    for (int i = 0; i < count; ++i) Spawn();
+    for (int i = 0; i < count; ++i) Spawn(Clamp01(scale), tint);
 }
 
 void ParticleEmitter::Simulate(float dt) {

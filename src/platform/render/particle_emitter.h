@@ -25,6 +25,8 @@ struct Particle {
     float age = 0.0f;       // s since emission
     float lifetime = 1.0f;  // s
     float spin = 0.0f;      // 0..1, a per-particle random used for rotation and variation
+    float scale = 1.0f;     // share of the emitter's size and opacity, 0..1
+    Vec3 tint{1.0f};        // multiplies the emitter's colour, RGB
 };
 
 class ParticleEmitter : public Component {
@@ -52,6 +54,9 @@ class ParticleEmitter : public Component {
 
     // Emits now, playing or not (a stopped emitter still takes explicit bursts).
     void Emit(int count);
+    // Emits particles smaller, fainter and shorter-lived by `scale` (0..1), tinted by `tint`:
+    // one emitter shows light and heavy smoke, or dust in the colour of the ground.
+    void EmitScaled(int count, float scale, Vec3 tint);
     void Play();
     void Stop();
 
@@ -78,7 +83,7 @@ class ParticleEmitter : public Component {
     void Update() override;
 
   private:
-    void Spawn();
+    void Spawn(float scale, Vec3 tint);
     void EnsurePool();  // sizes the pool once, on waking or the first emission
 
     bool playing_ = false;

@@ -54,8 +54,9 @@ void RegisterRoadTypes(TypeRegistry& r) {
         .Required("the line the road is drawn along")
         .FIELDS_OF(RoadRibbon, closed, width, vergeWidth, surface, lift, spacing);
     r.AddComponentType<RoadPiece>("RoadPiece")
-        .FIELD_OF(RoadPiece, sizeX, {0, 1e4})   // object units
-        .FIELD_OF(RoadPiece, sizeZ, {0, 1e4});  // object units
+        .FIELD_OF(RoadPiece, sizeX, {0, 1e4})  // object units
+        .FIELD_OF(RoadPiece, sizeZ, {0, 1e4})  // object units
+        .FIELDS_OF(RoadPiece, loose, color);
 }
 
 }  // namespace dustrun
