@@ -76,6 +76,7 @@ class Chassis:
         s = STYLES[row["style"]]
         self.row = row
         self.style = row["style"]
+        self.body = row.get("body", self.style)  # the generated body drawn on the chassis
         self.length, self.width, self.height = row["length"], row["width"], row["height"]
         self.radius = row["wheel"]
         self.clearance = s["clearance"]
@@ -194,15 +195,12 @@ def effects(ch):
                                             playOnAwake=False, maxParticles=120)],
                         id="sparks")],
         comment="Sparks while the body scrapes scenery; above the ground it stands on."))
-    light_y = ch.body_top - min(0.12, ch.height * 0.25)
-    light_w = 0.28 if ch.style not in ("sport", "gt", "hyper") else 0.42
-    light_x = W * 0.5 - light_w * 0.5 - 0.08
-    for sx in (-1, 1):
-        out.append(sj.obj("BrakeLamp", [sx * light_x, light_y, -L * 0.5 - 0.03], None,
-                          [light_w, 0.1, 0.02], [
-                              sj.comp("MeshRenderer", mesh="box", color=[1, 0.1, 0.06],
-                                      emission=1, visible=False, castShadows=False),
-                              sj.comp("BrakeLightSwitch", car="#car/CarController")]))
+    # The brake lamps light the tail lamps: the same lenses a touch larger, so they cover them.
+    position, scale = body_frame(ch)
+    out.append(sj.obj("BrakeLamp", position, None, [round(v * 1.004, 4) for v in scale], [
+        sj.comp("MeshRenderer", mesh="taillamps", body=ch.body, color=list(BRAKELIGHT),
+                emission=1, visible=False, castShadows=False),
+        sj.comp("BrakeLightSwitch", car="#car/CarController")]))
     return out
 
 
@@ -215,134 +213,144 @@ def car_root_effects():
     ]
 
 
+# The height of each body's tail deck near its end, as a share of the body's height (the top
+# line of its profile in src/platform/geometry/car_body_profiles.cpp at z = -0.44): where the
+# wing stands.
+DECK = {"hatch": 0.75, "sedan": 0.59, "coupe": 0.635, "buggy": 0.8, "pickup": 0.8, "suv": 1.0,
+        "truck": 0.78, "rally": 0.67, "sport": 0.633, "gt": 0.657, "hyper": 0.608}
+STRIPED = {"hatch", "coupe", "rally", "sport", "gt", "hyper"}
+CHROME = [0.75, 0.76, 0.78]
+
+
+def rbox(name, position, size, colour, **fields):
+    """A box with rounded edges."""
+    return sj.obj(name, position, None, size, [sj.comp("MeshRenderer", mesh="roundbox",
+                                                        color=list(colour), **fields)])
+
+
+def body_frame(ch):
+    """Where the generated body sits: its unit box stretched over the car's length, width and
+    height from the underside to the roof."""
+    total = ch.height + ch.cabin[1]
+    return [0, round(ch.body_bottom + total * 0.5, 4), 0], [ch.width, round(total, 4), ch.length]
+
+
+def body_part(name, ch, kind, colour, **fields):
+    position, scale = body_frame(ch)
+    return sj.obj(name, position, None, scale, [
+        sj.comp("MeshRenderer", mesh=kind, body=ch.body, color=list(colour), **fields)])
+
+
 def body_shapes(ch, paint, accent):
-    """The visible car above the wheels: body, cabin, bumpers, lights and the kit's extras."""
+    """The visible car above the wheels: the generated body, glass, lamps and stripe, bumpers,
+    grille and the kit's own details (wing, roll cage, roof rack, bull bar, light bar)."""
     L, W, H = ch.length, ch.width, ch.height
     bottom, top = ch.body_bottom, ch.body_top
-    mid = (bottom + top) * 0.5
-    style = ch.style
-    parts = []
-    dark = sj.shade(paint, 0.55)
-
+    total = H + ch.cabin[1]
+    style = ch.body
+    parts = [body_part("Body", ch, "carbody", paint, smoothness=0.65)]
+    if style != "buggy":
+        parts.append(body_part("Glass", ch, "carglass", GLASS, smoothness=0.9))
+    parts.append(body_part("Headlight", ch, "headlamps", HEADLIGHT, emission=0.8))
+    parts.append(body_part("Taillight", ch, "taillamps", TAILLIGHT, emission=0.25))
+    if style in STRIPED:
+        parts.append(body_part("Stripe", ch, "carstripe", accent, smoothness=0.65))
+    # Bumpers across the nose and the tail faces, a grille between the headlamps.
+    heavy = style in ("truck", "suv", "pickup")
+    bumper_h = 0.22 if heavy else 0.15
+    bumper_y = bottom + bumper_h * 0.5 + 0.03
+    bumper_w = W * (0.7 if style == "buggy" else 0.94)
+    for name, z in (("BumperFront", L * 0.5 + 0.04), ("BumperRear", -L * 0.5 - 0.04)):
+        parts.append(rbox(name, [0, bumper_y, z], [bumper_w, bumper_h, 0.14],
+                          CHROME if style == "sedan" else TRIM))
+    grille_y = bottom + total * 0.27 if style not in ("sport", "gt", "hyper") else bottom + 0.12
+    parts.append(rbox("Grille", [0, grille_y, L * 0.5 + 0.005],
+                      [W * 0.36, min(0.2, total * 0.14), 0.03], TRIM))
     if style == "buggy":
-        # An open tub with a roll cage and the engine out at the back.
-        parts.append(sj.box("Body", [0, mid, 0], [W * 0.8, H, L * 0.78], paint))
-        parts.append(sj.box("Nose", [0, bottom + H * 0.35, L * 0.43], [W * 0.6, H * 0.6, L * 0.16],
-                            paint))
-        parts.append(sj.box("Engine", [0, top + 0.12, -L * 0.36], [W * 0.5, 0.35, L * 0.2],
-                            TRIM))
-        parts.append(sj.box("Seat", [0, top + 0.2, -L * 0.05], [W * 0.4, 0.4, 0.25], accent))
+        # An open tub with a roll cage over the seat and the engine out at the back.
+        parts.append(rbox("Engine", [0, top + 0.1, -L * 0.36], [W * 0.5, 0.3, L * 0.2], TRIM))
+        parts.append(rbox("Seat", [0, top + 0.18, -L * 0.05], [W * 0.4, 0.38, 0.25], accent))
         cage_h = 0.95
         for sx in (-1, 1):
             for z in (L * 0.12, -L * 0.22):
-                parts.append(sj.box("CagePost", [sx * W * 0.36, top + cage_h * 0.5, z],
-                                    [0.07, cage_h, 0.07], accent))
-            parts.append(sj.box("CageRail", [sx * W * 0.36, top + cage_h, -L * 0.05],
-                                [0.07, 0.07, L * 0.34 + 0.07], accent))
-        parts.append(sj.box("CageBar", [0, top + cage_h, L * 0.12], [W * 0.72 + 0.07, 0.07, 0.07],
-                            accent))
-        parts.append(sj.box("CageBarRear", [0, top + cage_h, -L * 0.22],
-                            [W * 0.72 + 0.07, 0.07, 0.07], accent))
+                parts.append(sj.cylinder("CagePost", [sx * W * 0.36, top + cage_h * 0.5, z],
+                                         0.07, cage_h, accent))
+            parts.append(sj.cylinder("CageRail", [sx * W * 0.36, top + cage_h, -L * 0.05],
+                                     0.07, L * 0.34 + 0.07, accent, axis="z"))
+        for name, z in (("CageBar", L * 0.12), ("CageBarRear", -L * 0.22)):
+            parts.append(sj.cylinder(name, [0, top + cage_h, z], 0.07, W * 0.72 + 0.07, accent,
+                                     axis="x"))
         for sx in (-1, 1):  # wheel arms
             for z in (ch.wheelbase * 0.5, -ch.wheelbase * 0.5):
                 parts.append(sj.box("Arm", [sx * (W * 0.4 + (ch.track * 0.5 - W * 0.4) * 0.5),
                                             ch.axle, z],
                                     [ch.track * 0.5 - W * 0.4, 0.06, 0.08], TRIM))
-    else:
-        parts.append(sj.box("Body", [0, mid, 0], [W, H, L], paint))
-
-    share, cabin_h, shift = ch.cabin
-    if cabin_h > 0:
-        cab_len = L * share
-        cab_z = -L * shift
-        cab_w = W * (0.86 if style not in ("truck", "pickup", "suv") else 0.92)
-        parts.append(sj.box("Cabin", [0, top + cabin_h * 0.5, cab_z], [cab_w, cabin_h, cab_len],
-                            GLASS))
-        parts.append(sj.box("Roof", [0, top + cabin_h + 0.03, cab_z],
-                            [cab_w + 0.02, 0.06, cab_len * 0.92], paint))
-        for sx in (-1, 1):  # door pillars break the glass into windows
-            parts.append(sj.box("Pillar", [sx * (cab_w * 0.5 + 0.005), top + cabin_h * 0.5, cab_z],
-                                [0.02, cabin_h, 0.08], paint))
-        if style in ("suv", "truck"):
-            for z in (cab_z + cab_len * 0.3, cab_z - cab_len * 0.3):
-                parts.append(sj.box("RoofBar", [0, top + cabin_h + 0.1, z],
-                                    [cab_w * 0.95, 0.05, 0.06], TRIM))
-        if style in ("rally", "truck"):
-            parts.append(sj.box("LightBar", [0, top + cabin_h + 0.12, cab_z + cab_len * 0.4],
-                                [cab_w * 0.7, 0.1, 0.1], TRIM))
-            for k in range(4):
-                x = (k - 1.5) * cab_w * 0.17
-                parts.append(sj.cylinder("Spot", [x, top + cabin_h + 0.12,
-                                                  cab_z + cab_len * 0.4 + 0.06],
-                                         0.13, 0.04, HEADLIGHT, axis="z"))
-        if style == "pickup":
-            # The open bed behind the cab.
-            bed_front = cab_z - cab_len * 0.5
-            bed_len = bed_front + L * 0.5 - 0.05
-            bed_mid = bed_front - bed_len * 0.5
-            for sx in (-1, 1):
-                parts.append(sj.box("BedSide", [sx * (W * 0.5 - 0.04), top + 0.15, bed_mid],
-                                    [0.08, 0.3, bed_len], paint))
-            parts.append(sj.box("Tailgate", [0, top + 0.15, -L * 0.5 + 0.09],
-                                [W - 0.1, 0.3, 0.08], paint))
-            parts.append(sj.box("BedFloor", [0, top + 0.01, bed_mid], [W - 0.16, 0.02, bed_len],
-                                TRIM))
-
-    # Bumpers, lights, trim.
-    bumper_h = 0.16 if style not in ("truck", "suv", "pickup") else 0.22
-    bumper_y = bottom + bumper_h * 0.5 + 0.02
-    parts.append(sj.box("BumperFront", [0, bumper_y, L * 0.5 + 0.05],
-                        [W * (0.82 if style == "buggy" else 0.98), bumper_h, 0.12], TRIM))
-    parts.append(sj.box("BumperRear", [0, bumper_y, -L * 0.5 - 0.05],
-                        [W * (0.82 if style == "buggy" else 0.98), bumper_h, 0.12], TRIM))
-    light_y = top - min(0.12, H * 0.25)
-    light_w = 0.28 if style not in ("sport", "gt", "hyper") else 0.42
-    light_x = W * 0.5 - light_w * 0.5 - 0.08
-    front_z = L * 0.5 + (0.52 - L * 0.43 if style == "buggy" else 0) + 0.01
-    for sx in (-1, 1):
-        parts.append(sj.box("Headlight", [sx * light_x, light_y, front_z],
-                            [light_w, 0.1, 0.03], HEADLIGHT))
-        parts.append(sj.box("Taillight", [sx * light_x, light_y, -L * 0.5 - 0.01],
-                            [light_w, 0.1, 0.03], TAILLIGHT))
-    parts.append(sj.box("Grille", [0, bottom + H * 0.45, front_z], [W * 0.36, H * 0.3, 0.03],
-                        TRIM))
-    if style != "buggy":
+    roof_y = bottom + total
+    if style == "pickup":
+        # The bed's floor shows between its rails.
+        bed_top = bottom + total * 0.8
+        bed_len = L * 0.43
+        parts.append(sj.box("BedFloor", [0, bed_top + 0.005, -L * 0.5 + bed_len * 0.5 + 0.05],
+                            [W * 0.78, 0.012, bed_len], TRIM))
+    if style in ("suv", "truck"):
+        # A roof rack: two rails and three cross bars.
+        rack_len = L * (0.42 if style == "suv" else 0.26)
+        rack_z = -L * (0.16 if style == "suv" else 0.06)
         for sx in (-1, 1):
-            parts.append(sj.box("Skirt", [sx * (W * 0.5 + 0.01), bottom + 0.05, 0],
-                                [0.03, 0.1, ch.wheelbase - ch.radius * 2.2], dark))
-
-    # Livery and the sporty extras.
-    if style in ("rally", "sport", "gt", "hyper", "coupe", "hatch"):
-        parts.append(sj.box("Stripe", [0, top + 0.006, L * 0.25], [W * 0.22, 0.012, L * 0.5 - 0.02],
-                            accent))
+            parts.append(rbox("RoofRail", [sx * W * 0.38, roof_y + 0.05, rack_z],
+                              [0.05, 0.06, rack_len], TRIM))
+        for k in (-1, 0, 1):
+            parts.append(rbox("RoofBar", [0, roof_y + 0.09, rack_z + k * rack_len * 0.4],
+                              [W * 0.8, 0.04, 0.05], TRIM))
+    if style in ("pickup", "truck", "suv"):
+        # A bull bar over the nose.
+        bar_z = L * 0.5 + 0.14
+        bar_top = bottom + total * (0.42 if style != "truck" else 0.4)
+        for sx in (-1, 1):
+            parts.append(sj.cylinder("BullBarPost", [sx * W * 0.3, (bottom + bar_top) * 0.5, bar_z],
+                                     0.06, bar_top - bottom, TRIM))
+        parts.append(sj.cylinder("BullBar", [0, bar_top, bar_z], 0.06, W * 0.6 + 0.06, TRIM,
+                                 axis="x"))
+    if style in ("rally", "truck"):
+        # Spot lamps on a bar: over the roof's front edge of the truck, on the rally car's nose.
+        if style == "truck":
+            bar = [0, roof_y + 0.08, L * 0.1]
+        else:
+            bar = [0, bottom + total * 0.36, L * 0.5 + 0.08]
+        parts.append(rbox("LightBar", bar, [W * 0.6, 0.08, 0.08], TRIM))
+        for k in range(4):
+            parts.append(sj.cylinder("Spot", [(k - 1.5) * W * 0.15, bar[1], bar[2] + 0.05], 0.14,
+                                     0.04, HEADLIGHT, axis="z"))
     if style == "rally":
-        parts.append(sj.box("Scoop", [0, top + 0.06, L * 0.28], [W * 0.3, 0.12, 0.4], TRIM))
+        parts.append(rbox("Scoop", [0, roof_y + 0.04, -L * 0.02], [W * 0.22, 0.08, 0.35], TRIM))
         for sx in (-1, 1):
             parts.append(sj.box("MudFlap", [sx * ch.track * 0.5, bottom + 0.06,
                                             -ch.wheelbase * 0.5 - ch.radius - 0.06],
                                 [ch.tyre, 0.28, 0.02], accent))
     if style in SPORTY:
-        wing_z = -L * 0.5 + 0.25
-        wing_y = top + (0.3 if style != "coupe" else 0.14)
+        deck = bottom + total * DECK[style]
+        wing_z = -L * 0.5 + 0.22
+        wing_y = deck + (0.26 if style != "coupe" else 0.12)
         wing_w = W * (0.95 if style in ("gt", "hyper") else 0.85)
-        parts.append(sj.box("Wing", [0, wing_y, wing_z], [wing_w, 0.04, 0.32], accent))
+        parts.append(rbox("Wing", [0, wing_y, wing_z], [wing_w, 0.045, 0.34], accent))
         for sx in (-1, 1):
-            parts.append(sj.box("WingPost", [sx * wing_w * 0.35, (top + wing_y) * 0.5, wing_z],
-                                [0.05, wing_y - top, 0.1], TRIM))
+            parts.append(rbox("WingPost", [sx * wing_w * 0.35, (deck + wing_y) * 0.5, wing_z],
+                              [0.04, wing_y - deck + 0.04, 0.12], TRIM))
+            parts.append(rbox("WingEnd", [sx * wing_w * 0.5, wing_y - 0.04, wing_z],
+                              [0.02, 0.14, 0.36], accent))
+    if style == "hatch":
+        # A small spoiler over the hatch's window.
+        parts.append(rbox("RoofSpoiler", [0, roof_y - 0.02, -L * 0.355], [W * 0.78, 0.04, 0.2],
+                          accent))
     if style in ("gt", "hyper"):
         for sx in (-1, 1):
-            parts.append(sj.box("Intake", [sx * (W * 0.5 + 0.005), mid, -L * 0.12],
-                                [0.02, H * 0.5, 0.6], TRIM))
-        parts.append(sj.box("Splitter", [0, bottom + 0.02, L * 0.5 + 0.12], [W * 0.9, 0.03, 0.2],
-                            accent))
+            parts.append(rbox("Intake", [sx * (W * 0.5 - 0.005), bottom + H * 0.55, -L * 0.12],
+                              [0.03, H * 0.4, 0.6], TRIM))
+        parts.append(rbox("Splitter", [0, bottom + 0.02, L * 0.5 + 0.1], [W * 0.9, 0.03, 0.2],
+                          accent))
     if style == "suv":
-        parts.append(sj.cylinder("SpareWheel", [0, mid + 0.05, -L * 0.5 - 0.12], ch.radius * 1.8,
-                                 0.2, TYRE, axis="z"))
-    if style == "truck":
-        for sx in (-1, 1):
-            for z in (ch.wheelbase * 0.5, -ch.wheelbase * 0.5):
-                parts.append(sj.box("Fender", [sx * ch.track * 0.5, ch.axle + ch.radius + 0.06, z],
-                                    [ch.tyre + 0.08, 0.05, ch.radius * 2.1], TRIM))
+        parts.append(sj.cylinder("SpareWheel", [0, bottom + total * 0.45, -L * 0.5 - 0.12],
+                                 ch.radius * 1.8, 0.2, TYRE, axis="z"))
     return parts
 
 
@@ -442,10 +450,10 @@ def player_car(index, row):
                     canvs="#panel", car="#car/Rigidbody", probe="#car/ReflectionProbe"),
         ], id="helper", tag="Player",
             comment="Catches checkpoints and water with its trigger; resets the car."),
-        sj.obj("BrakeLight", [0, ch.body_top - 0.05, -L * 0.5 - 0.025], None,
-               [ch.width * 0.5, 0.06, 0.03],
-               [sj.comp("MeshRenderer", mesh="box", color=list(BRAKELIGHT), emission=1)],
-               id="brakelight"),
+        sj.obj("BrakeLight", body_frame(ch)[0], None, [round(v * 1.006, 4) for v in body_frame(ch)[1]],
+               [sj.comp("MeshRenderer", mesh="taillamps", body=ch.body, color=list(BRAKELIGHT),
+                        emission=1, castShadows=False)],
+               id="brakelight", comment="The tail lamps lit while the brake is held."),
         # A patch under the middle of the car: wide enough to span seams, small enough that a
         # slide's roll and pitch keep it off the grass beside a road 4 cm up.
         sj.obj("Ground", components=[

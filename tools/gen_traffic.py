@@ -42,23 +42,29 @@ def truck_collider(ch):
 
 
 def truck(name, tag, paint, accent, mass, torque, topspeed, length, width, height):
-    row = {"name": name, "style": "truck", "drive": "RWD", "torque": torque,
+    # The off-road truck's chassis under the traffic truck's cab-and-deck body.
+    row = {"name": name, "style": "truck", "body": "boxtruck", "drive": "RWD", "torque": torque,
            "topspeed": topspeed, "brakes": 4000, "mass": mass, "grip": 1.1, "length": length,
            "width": width, "height": height, "wheel": 0.5, "colour": paint, "accent": accent}
     ch, children = cars.car_objects(row, sj.hex_colour(paint), sj.hex_colour(accent))
     children.append(sj.obj("Target", id="target",
                            comment="Moved along the truck's road by the tracker."))
-    # The load: a box body or a tank behind the cab.
-    load_len = length * 0.58
-    load_z = -length * 0.5 + load_len * 0.5 + 0.2
+    # The load on the deck behind the cab: a box body or a tank.
+    deck = ch.body_bottom + (ch.height + ch.cabin[1]) * 0.42  # the boxtruck profile's deck
+    load_front = length * 0.13
+    load_len = load_front + length * 0.5 - 0.1
+    load_z = load_front - load_len * 0.5
     if tag == "truck":
-        children.append(sj.box("Load", [0, ch.body_top + 0.9, load_z],
-                               [width + 0.1, 1.9, load_len], sj.hex_colour(paint)))
-        children.append(sj.box("Stripe", [0, ch.body_top + 0.9, load_z],
-                               [width + 0.12, 0.3, load_len * 0.96], sj.hex_colour(accent)))
+        children.append(cars.rbox("Load", [0, deck + 1.15, load_z], [width + 0.06, 2.3, load_len],
+                                  sj.hex_colour(paint), smoothness=0.3))
+        children.append(sj.box("Stripe", [0, deck + 0.9, load_z],
+                               [width + 0.08, 0.3, load_len * 0.96], sj.hex_colour(accent)))
     else:
-        children.append(sj.cylinder("Tank", [0, ch.body_top + 0.85, load_z], 1.9, load_len,
+        children.append(sj.cylinder("Tank", [0, deck + 1.0, load_z], 1.9, load_len,
                                     sj.hex_colour(paint), axis="z"))
+        for z in (load_z + load_len * 0.5, load_z - load_len * 0.5):
+            children.append(sj.cylinder("TankEnd", [0, deck + 1.0, z], 1.7, 0.12,
+                                        sj.hex_colour(accent), axis="z"))
     controller = cars.controller(ch, row, torque, topspeed, "RWD", index=None, player=False)
     controller["fields"]["drivable"] = True
     root = sj.obj(name, id="car", tag=tag, components=[

@@ -14,7 +14,10 @@ bool Mirrored(const Mat4& m) { return glm::determinant(glm::mat3(m)) < 0.0f; }
 }  // namespace
 
 int PrimitiveDetail(PrimitiveMesh mesh, float radius, float distance, float pixelsPerRadian) {
-    if (mesh == PrimitiveMesh::Box || mesh == PrimitiveMesh::Plane) return 0;
+    if (mesh == PrimitiveMesh::Box || mesh == PrimitiveMesh::Plane ||
+        mesh == PrimitiveMesh::RoundBox || mesh == PrimitiveMesh::CarHeadlamps ||
+        mesh == PrimitiveMesh::CarTaillamps)
+        return 0;
     // Pixels across the shape's radius on screen: the finest level for large ones, fewer
     // segments once the facets would be a few pixels long.
     float pixels = radius / std::max(distance, 0.01f) * pixelsPerRadian;
@@ -26,19 +29,22 @@ int PrimitiveDetail(PrimitiveMesh mesh, float radius, float distance, float pixe
 void BuildObjectBatches(std::vector<ObjectDraw>& draws, std::vector<ObjectInstance>& instances,
                         std::vector<ObjectBatch>& batches) {
     auto key = [](const ObjectDraw& d) {
-        return std::make_tuple(d.renderer->smoothness > 0.0f, static_cast<int>(d.renderer->mesh),
-                               d.detail, Mirrored(d.model), d.distance);
+        return std::make_tuple(d.renderer->smoothness > 0.0f,
+                               MeshSlot(d.renderer->mesh, d.renderer->body), d.detail,
+                               Mirrored(d.model), d.distance);
     };
     std::sort(draws.begin(), draws.end(),
               [&](const ObjectDraw& a, const ObjectDraw& b) { return key(a) < key(b); });
     for (const ObjectDraw& d : draws) {
         const MeshRenderer& r = *d.renderer;
         bool mirrored = Mirrored(d.model), shiny = r.smoothness > 0.0f;
-        if (batches.empty() || batches.back().mesh != r.mesh || batches.back().detail != d.detail ||
-            batches.back().mirrored != mirrored || batches.back().shiny != shiny ||
+        if (batches.empty() || batches.back().mesh != r.mesh ||
+            MeshSlot(batches.back().mesh, batches.back().body) != MeshSlot(r.mesh, r.body) ||
+            batches.back().detail != d.detail || batches.back().mirrored != mirrored ||
+            batches.back().shiny != shiny ||
             batches.back().first + batches.back().count != static_cast<int>(instances.size()))
             batches.push_back(
-                {r.mesh, d.detail, mirrored, shiny, static_cast<int>(instances.size()), 0});
+                {r.mesh, r.body, d.detail, mirrored, shiny, static_cast<int>(instances.size()), 0});
         ++batches.back().count;
         glm::mat3 n = glm::inverseTranspose(glm::mat3(d.model));
         ObjectInstance& o = instances.emplace_back();

@@ -27,6 +27,7 @@ struct ObjectDraw {
 
 struct ObjectBatch {
     PrimitiveMesh mesh = PrimitiveMesh::Box;
+    CarBodyStyle body = CarBodyStyle::Hatch;  // for the car meshes
     int detail = 0;
     bool mirrored = false;     // a mirroring scale: front faces wind the other way
     bool shiny = false;        // smoothness above 0: highlight and reflection
@@ -34,7 +35,7 @@ struct ObjectBatch {
 };
 
 // The level of detail for a shape of `radius` m at `distance` m, where one metre at one metre
-// covers `pixelsPerRadian` pixels. Flat-sided shapes always get 0: they have only one.
+// covers `pixelsPerRadian` pixels. Shapes with a single level (flat-sided boxes, lamps) get 0.
 int PrimitiveDetail(PrimitiveMesh mesh, float radius, float distance, float pixelsPerRadian);
 
 // Sorts `draws` into batches and appends their instances to `instances` and the batches to

@@ -11,6 +11,15 @@ namespace dustrun {
 inline constexpr int kPrimitiveDetailLevels = 3;
 inline constexpr int kPrimitiveSlices[kPrimitiveDetailLevels] = {32, 12, 8};
 
-MeshData BuildPrimitive(PrimitiveMesh mesh, int detail = 0);
+// `body` picks the body the car meshes are parts of; the other meshes ignore it.
+MeshData BuildPrimitive(PrimitiveMesh mesh, int detail = 0,
+                        CarBodyStyle body = CarBodyStyle::Hatch);
+
+// Where a mesh is kept among the meshes the renderer builds: one slot per primitive, and one per
+// car part of each body.
+inline constexpr int kCarPartMeshes = 5;  // CarBody .. CarStripe
+inline constexpr int kMeshSlots =
+    kPrimitiveMeshes - kCarPartMeshes + kCarPartMeshes * kCarBodyStyles;
+int MeshSlot(PrimitiveMesh mesh, CarBodyStyle body);
 
 }  // namespace dustrun

@@ -28,7 +28,7 @@ class ObjectMeshes {
               RenderStats& stats) const;
 
   private:
-    std::vector<std::array<GpuMesh, kPrimitiveDetailLevels>> primitives_;  // by PrimitiveMesh
+    std::vector<std::array<GpuMesh, kPrimitiveDetailLevels>> primitives_;  // by MeshSlot
     GLuint instanceBuffer_ = 0;
 };
 

@@ -23,9 +23,29 @@ void RegisterRenderTypes(TypeRegistry& r) {
                               {"capsule", static_cast<int>(PrimitiveMesh::Capsule)},
                               {"tyre", static_cast<int>(PrimitiveMesh::Tyre)},
                               {"rim", static_cast<int>(PrimitiveMesh::Rim)},
-                              {"cone", static_cast<int>(PrimitiveMesh::Cone)}});
+                              {"cone", static_cast<int>(PrimitiveMesh::Cone)},
+                              {"roundbox", static_cast<int>(PrimitiveMesh::RoundBox)},
+                              {"carbody", static_cast<int>(PrimitiveMesh::CarBody)},
+                              {"carglass", static_cast<int>(PrimitiveMesh::CarGlass)},
+                              {"headlamps", static_cast<int>(PrimitiveMesh::CarHeadlamps)},
+                              {"taillamps", static_cast<int>(PrimitiveMesh::CarTaillamps)},
+                              {"carstripe", static_cast<int>(PrimitiveMesh::CarStripe)}});
+    r.AddEnum<CarBodyStyle>("CarBodyStyle",
+                            {{"hatch", static_cast<int>(CarBodyStyle::Hatch)},
+                             {"sedan", static_cast<int>(CarBodyStyle::Sedan)},
+                             {"coupe", static_cast<int>(CarBodyStyle::Coupe)},
+                             {"buggy", static_cast<int>(CarBodyStyle::Buggy)},
+                             {"pickup", static_cast<int>(CarBodyStyle::Pickup)},
+                             {"suv", static_cast<int>(CarBodyStyle::Suv)},
+                             {"truck", static_cast<int>(CarBodyStyle::Truck)},
+                             {"rally", static_cast<int>(CarBodyStyle::Rally)},
+                             {"sport", static_cast<int>(CarBodyStyle::Sport)},
+                             {"gt", static_cast<int>(CarBodyStyle::Gt)},
+                             {"hyper", static_cast<int>(CarBodyStyle::Hyper)},
+                             {"boxtruck", static_cast<int>(CarBodyStyle::BoxTruck)}});
     r.AddComponentType<MeshRenderer>("MeshRenderer")
-        .FIELDS_OF(MeshRenderer, mesh, color, visible, smoothness, emission, castShadows, alpha);
+        .FIELDS_OF(MeshRenderer, mesh, body, color, visible, smoothness, emission, castShadows,
+                   alpha);
     r.AddComponentType<Camera>("Camera").FIELDS_OF(Camera, fieldOfView, nearClip, farClip, depth);
     r.AddComponentType<Light>("Light").FIELD_OF(Light, color).FIELD_OF(Light, intensity);
     r.AddComponentType<RenderSettings>("RenderSettings")
