@@ -26,6 +26,7 @@ SceneObject* MakeGhostLook(Scene& scene, const SceneObject& car) {
         part->transform().localScale = t.lossyScale();
         auto* copy = part->Add<MeshRenderer>();
         copy->mesh = m->mesh;
+        copy->body = m->body;
         copy->color = glm::mix(m->color, kGhostTint, kGhostTintShare);
         copy->smoothness = 0.0f;
         copy->emission = 0.15f;

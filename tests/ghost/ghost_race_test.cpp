@@ -114,10 +114,14 @@ TEST(GhostRace, DrivesTheRecordedRunFromItsOwnGoAndSplitsAtCheckpoints) {
         std::vector<MeshRenderer*> meshes;
         look->FindAllInChildren(meshes);
         EXPECT_GT(meshes.size(), 4u);
+        int bodies = 0;
         for (const MeshRenderer* m : meshes) {
             EXPECT_LT(m->alpha, 1.0f);
             EXPECT_FALSE(m->castShadows);
+            // The car's own generated body, not the default one.
+            if (m->mesh == PrimitiveMesh::CarBody && m->body == CarBodyStyle::Truck) ++bodies;
         }
+        EXPECT_EQ(bodies, 1);
         std::vector<Collider*> colliders;
         look->FindAllInChildren(colliders, true);
         EXPECT_TRUE(colliders.empty());
