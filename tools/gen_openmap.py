@@ -10,7 +10,9 @@ together where it bends tightly, and the road is drawn along the same uniform Ca
 through those waypoints that WaypointCircuit follows, so the opponents drive where the road is.
 
 Nothing solid may stand on a road: every run checks that no static collider (a building, a prop,
-the town's whole grid) comes within a few metres of a course's road, and fails naming it.
+the town's whole grid) comes within a few metres of a course's road, nor within the run-off on
+the outside of a bend that needs braking, and fails naming it. The bends' chevrons, the junction
+arrows and the dirt road's edge posts come from the same curves (tools/course_signs.py).
 
 The driving area is flat at y = 0 (one terrain patch) but for a low knoll in the infield; hills
 rise around it from the terrain's noise and a ring of mounds. Everything else (checkpoints, spawn points, water, props) is placed by distance along the
@@ -28,6 +30,7 @@ import openmap_traffic as traffic  # noqa: E402
 import scenejson as sj  # noqa: E402
 import openmap_ui as ui  # noqa: E402
 import quality_panel  # noqa: E402
+import course_signs  # noqa: E402
 import road_corridors  # noqa: E402
 from gen_cars import CATALOGUE  # noqa: E402
 
@@ -283,7 +286,8 @@ def road(route, line, name="Road", surface=ASPHALT, width=ROAD_WIDTH, edges=True
         rx, rz = heading_vector(yaw + 90)
         for side in ((-1, 1) if edges else ()):
             off = side * (ROAD_WIDTH * 0.5 - LINE_WIDTH * 0.5 - 0.1)
-            hard = bend > 1.0
+            # Kerbs through the bends that need braking, painted lines elsewhere.
+            hard = bend > math.degrees(1.0 / course_signs.BRAKING_RADIUS)
             colour = (KERB_RED if k % 2 else PAINT) if hard else PAINT
             width = 1.0 if hard else LINE_WIDTH
             off = side * (ROAD_WIDTH * 0.5 - width * 0.5) if hard else off
@@ -480,21 +484,15 @@ def scenery(route, water_at, area, other_roads=(), trees=70, rocks=40):
             ("Mill", route.length - 60, 32, [10, 12, 10], [0.75, 0.72, 0.66], [0.35, 0.2, 0.15]),
             ("QuarryShed", QUARRY_AT + 120, 30, [16, 6, 10], [0.5, 0.5, 0.52], [0.7, 0.45, 0.2])):
         objs.append(building(name, route, dist, across, size, wall, roof))
-    # Arrow boards on the outside of the two tight corners, and distance boards before the
-    # Elbow.
-    for name, dist, across in (("ArrowElbow", ELBOW_AT + 10, -15),
-                               ("ArrowElbow2", ELBOW_AT + 22, -15),
-                               ("ArrowQuarry", QUARRY_AT + 20, -16),
-                               ("ArrowCedar", CEDAR_AT + 30, -17)):
-        x, z, yaw = route.offset(dist, across)
-        objs.append(sign(name, x, z, yaw, [0.1, 0.1, 0.1], [1, 0.8, 0.1]))
+    # Distance boards before the Elbow (its chevrons come from the course, course_signs).
     for k, before in enumerate((150, 100, 50)):
         x, z, yaw = route.offset(ELBOW_AT - before, 10.5)
         objs.append(sign("Board%d" % before, x, z, yaw, [0.95, 0.95, 0.95], [0.1, 0.1, 0.1],
                          height=1.6, width=1.4 - 0.2 * k))
-    # Tyre stacks on the outside of the Elbow.
+    # Tyre stacks on the outside of the Elbow, behind its run-off.
     for k in range(9):
-        x, z, yaw = route.offset(ELBOW_AT - 6 + k * 3.5, -(ROAD_WIDTH * 0.5 + 7 + k * 0.4))
+        x, z, yaw = route.offset(ELBOW_AT - 6 + k * 3.5,
+                                 -(ROAD_WIDTH * 0.5 + road_corridors.RUNOFF + 1.5 + k * 0.4))
         objs.append(sj.obj("Tyres%d" % k, [x, 0, z], components=[
             sj.comp("CapsuleCollider", radius=0.6, height=1.2, center=[0, 0.6, 0])], children=[
             sj.cylinder("Tyre%d" % t, [0, 0.2 + t * 0.4, 0], 1.2, 0.38,
@@ -542,9 +540,10 @@ def free_roam_props():
                   comment="The level controller's disablesprops: shown in free roam.")
 
 
-def gantry(x, z, yaw, width=ROAD_WIDTH, name="StartGantry"):
-    # The towers stand outside the road's corridor, where a car that runs wide meets nothing.
-    half = width * 0.5 + road_corridors.CORRIDOR_MARGIN + 0.4
+def gantry(x, z, yaw, width=ROAD_WIDTH, name="StartGantry", clear=road_corridors.CORRIDOR_MARGIN):
+    # The towers stand `clear` m beyond the road's edges, where a car that runs wide meets
+    # nothing: outside its corridor, or its run-off in a bend.
+    half = width * 0.5 + clear + 0.4
     parts = [sj.box("Banner", [0, 6.0, 0], [2 * half + 0.6, 1.4, 0.3], [0.8, 0.1, 0.08]),
              sj.box("BannerStripe", [0, 6.0, -0.16], [width, 0.4, 0.02], [1, 1, 1])]
     for side in (-1, 1):
@@ -801,7 +800,8 @@ def rally_course(rroute, rline):
     finish["id"] = "rallyfinish"
     objs.append(finish)
     GHOST_GATES["rally"] = [c.split("/")[0] for c in checks] + ["#rallyfinish"]
-    objs.append(gantry(x, z, yaw, RALLY_ROAD_WIDTH, "RallyGantry"))
+    # The finish is in the last bend: the towers stand back beyond its run-off.
+    objs.append(gantry(x, z, yaw, RALLY_ROAD_WIDTH, "RallyGantry", road_corridors.RUNOFF))
     objs.append(sign("RallyBoard", *rroute.offset(25, 10), [0.95, 0.6, 0.05], [0, 0, 0]))
     cams, count = intro_camera("RallyIntroCamera", "rallyintro", rline, 10, 14, 7, 110, 30)
     objs += cams
@@ -1057,6 +1057,22 @@ def build():
                 "set the collider's center to [0, 1.5, 0], then flip the body's isKinematic "
                 "off for a frame and on again (which rebuilds it), and show the visual."))
 
+    # Chevrons on the outside of the bends, arrows where the rally passes the gravel track, and
+    # posts along the dirt road's edges.
+    circuit_samples = road_corridors.along(route, 4.0)
+    rally_samples = road_corridors.along(rroute, 4.0)
+    gravel_samples = road_corridors.densify(gravel_pts, 4.0)
+    objs.append(sj.obj("CourseSigns", children=(
+        course_signs.chevrons("Circuit", route, ROAD_WIDTH,
+                              [(rally_samples, RALLY_ROAD_WIDTH / 2 + 1),
+                               (gravel_samples, GRAVEL_WIDTH / 2 + 1)]) +
+        course_signs.chevrons("Rally", rroute, RALLY_ROAD_WIDTH,
+                              [(circuit_samples, ROAD_WIDTH / 2 + 1),
+                               (gravel_samples, GRAVEL_WIDTH / 2 + 1)]) +
+        course_signs.junction_arrows("Rally", rroute, RALLY_ROAD_WIDTH, [gravel_pts]) +
+        course_signs.edge_posts("Rally", rroute, RALLY_ROAD_WIDTH)),
+        comment="Generated from the courses by tools/course_signs.py; none of it is solid."))
+
     # Props stay on the levelled ground (the hills' heights are the engine's noise).
     other_roads = [rroute.position(d) for d in range(0, int(rroute.length), 4)] + gravel_pts
     objs.append(scenery(route, (wx, wz), (min(xs) - 30, max(xs) + 30, min(zs) - 30, max(zs) + 30),
@@ -1080,6 +1096,9 @@ def build():
     roads = [("the circuit", road_corridors.along(route), ROAD_WIDTH),
              ("the rally road", road_corridors.along(rroute), RALLY_ROAD_WIDTH),
              ("the gravel track", road_corridors.densify(gravel_pts), GRAVEL_WIDTH)]
+    roads += road_corridors.runoffs("the circuit", route, ROAD_WIDTH, course_signs.bends(route))
+    roads += road_corridors.runoffs("the rally road", rroute, RALLY_ROAD_WIDTH,
+                                    course_signs.bends(rroute))
     figures = {
         "length": route.length, "waypoints": len(route.p) - 1, "lengths": lengths,
         "elbow_at": ELBOW_AT, "route": route, "pts": pts, "rally": rroute.length, "roads": roads,

@@ -1,5 +1,6 @@
 """Keeps the courses' roads clear: no solid static collider of a scene may reach into a road's
-corridor (half its width plus CORRIDOR_MARGIN on each side). Used by tools/gen_openmap.py on
+corridor (half its width plus CORRIDOR_MARGIN on each side), nor into the run-off beyond the
+outside edge of a bend that needs braking (RUNOFF m, see runoffs). Used by tools/gen_openmap.py on
 every run, so `--check` in CTest fails when a prop, a building or the town is moved onto a road.
 
 Every collider the scene holds is checked, whatever its group's active flag, since some mode or
@@ -14,6 +15,7 @@ import math
 import os
 
 CORRIDOR_MARGIN = 3.0  # m kept free beyond each edge of a road
+RUNOFF = 8.0           # m kept free beyond the outside edge of a bend that needs braking
 HEADROOM = 4.0         # m over the ground: a collider wholly above it (a camera) blocks no car
 GROUND_CLEAR = 0.1     # m: a collider wholly below this (buried test furniture) blocks no car
 BUCKET = 25.0          # m, side of the cells road samples are sorted into
@@ -211,14 +213,31 @@ def densify(points, step=1.0):
     return out
 
 
+def runoffs(name, route, width, bends, before=10.0, after=15.0):
+    """Zones in the form `intrusions` takes: the band RUNOFF m wide beyond the outside edge of
+    each bend (start m, end m, +1 right / -1 left, ...), from `before` m ahead of it to `after`
+    m past it, where a car that runs wide goes."""
+    zones = []
+    for k, (a, b, side, *_) in enumerate(bends):
+        d, samples = a - before, []
+        while d <= b + after:
+            x, z, _ = route.offset(d, -side * (width / 2 + RUNOFF / 2))
+            samples.append((x, z))
+            d += 1.0
+        zones.append(("the run-off of %s's bend at %.0f m" % (name, a % route.length), samples,
+                      width, RUNOFF / 2))
+    return zones
+
+
 def intrusions(roads, found):
     """(road, blocker, closest distance to the centre line in m, corridor's half width in m) for
     each blocker reaching into a corridor. `roads`: (name, centre-line samples at most a metre
-    apart, width in m)."""
+    apart, width in m), or (name, samples, width, reach m round each sample) for a zone that is
+    not a road's corridor (see runoffs)."""
     buckets = {}
     widest = 0.0
-    for name, samples, width in roads:
-        reach = width / 2 + CORRIDOR_MARGIN
+    for name, samples, width, *given in roads:
+        reach = given[0] if given else width / 2 + CORRIDOR_MARGIN
         widest = max(widest, reach)
         for x, z in samples:
             buckets.setdefault((math.floor(x / BUCKET), math.floor(z / BUCKET)), []).append(
