@@ -359,6 +359,7 @@ def settings_panel():
         ("Car reflection", "reflectionsw", "reflectionfun"),
         ("Terrain reflection", "reflectionterrain", "terreflectionfun"),
         ("Fog", "fogswitch", "fognfun"),
+        ("Hide ghosts", "ghostswitch", "ghostfun"),
     ]
     sliders = [  # caption, field, handler, min, max, whole
         ("Steering sensitivity", "steeringsens", "steeringsensi", 0.5, 8, False),
@@ -370,9 +371,9 @@ def settings_panel():
     kids = [label("Heading", "top", 0, 16, 900, 50, "SETTINGS", 40, ORANGE)]
     fields = {}
     for i, (caption, field, handler) in enumerate(toggles):
-        kids.append(node(field, [rect("top-left", 40, 84 + i * 62, 420, 54),
+        kids.append(node(field, [rect("top-left", 40, 84 + i * 56, 420, 50),
                                  {"type": "Toggle", "fields": {"onValueChanged": [call(SETTINGS, handler)]}}],
-                         [node("Caption", [rect("left", 0, 0, 300, 54), text(caption, 26, WHITE, "left")])],
+                         [node("Caption", [rect("left", 0, 0, 300, 50), text(caption, 26, WHITE, "left")])],
                          id=field))
         fields[field] = "#%s/Toggle" % field
     for i, (caption, field, handler, lo, hi, whole) in enumerate(sliders):

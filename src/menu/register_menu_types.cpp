@@ -130,6 +130,8 @@ void RegisterMenuTypes(TypeRegistry& r) {
         .Required("the terrain reflection switch, which shows the saved value")
         .FIELD_OF(S, fogswitch)
         .Required("the fog switch, which shows the saved value")
+        .FIELD_OF(S, ghostswitch)
+        .Required("the ghost switch, which shows the saved value")
         .FIELD_OF(S, steeringsens)
         .Required("the steering sensitivity slider, which shows the saved value")
         .FIELD_OF(S, terdetail)
@@ -146,8 +148,8 @@ void RegisterMenuTypes(TypeRegistry& r) {
         .FIELD_OF(S, conimage)
         .Required("the icon of the chosen control method")
         .METHODS_OF(S, conupdate, bgmfun, showbuilding, showprops, steeringassist, reflectionfun,
-                    terreflectionfun, fognfun, steeringsensi, sobdetail, treedisval, setfps, setdpi,
-                    inputmeth, LowSettings, MidSettings, Highsetting, Veryhigh);
+                    terreflectionfun, fognfun, ghostfun, steeringsensi, sobdetail, treedisval,
+                    setfps, setdpi, inputmeth, LowSettings, MidSettings, Highsetting, Veryhigh);
 }
 
 }  // namespace dustrun

@@ -37,6 +37,7 @@ void settingscript::conupdate() {
     Set(reflectionsw, s.LoadBool(savekey::kReflection));
     Set(reflectionterrain, s.LoadBool(savekey::kTerRef));
     Set(fogswitch, s.LoadBool(savekey::kFog));
+    Set(ghostswitch, s.LoadBool(savekey::kHideGhosts));
     Set(dpiset, s.LoadFloat(savekey::kDpi));
     Set(bgm, s.LoadBool(savekey::kBgm));
     Set(fpsset, static_cast<float>(s.LoadInt(savekey::kFps) / 30));
@@ -63,6 +64,7 @@ void settingscript::terreflectionfun(bool tick) {
     engine().save().SaveBool(savekey::kTerRef, tick);
 }
 void settingscript::fognfun(bool tick) { engine().save().SaveBool(savekey::kFog, tick); }
+void settingscript::ghostfun(bool tick) { engine().save().SaveBool(savekey::kHideGhosts, tick); }
 void settingscript::steeringsensi(float val) {
     engine().save().SaveFloat(savekey::kSteeringSens, val);
 }

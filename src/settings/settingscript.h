@@ -23,6 +23,7 @@ class settingscript : public Component {
     Ref<Toggle> reflectionsw;
     Ref<Toggle> reflectionterrain;
     Ref<Toggle> fogswitch;
+    Ref<Toggle> ghostswitch;
     Ref<Slider> steeringsens;
     Ref<Slider> terdetail;
     Ref<Slider> treedist;
@@ -42,6 +43,7 @@ class settingscript : public Component {
     void reflectionfun(bool tick);
     void terreflectionfun(bool tick);
     void fognfun(bool tick);
+    void ghostfun(bool tick);  // on: no ghost car drives in the races
     void steeringsensi(float val);
     void sobdetail(float val);
     void treedisval(float val);
