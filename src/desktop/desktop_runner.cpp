@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <memory>
 
 #include "desktop/audio_output.h"
 #include "desktop/device_input.h"
@@ -14,6 +15,7 @@
 #include "desktop/gl_window.h"
 #include "desktop/imgui_layer.h"
 #include "desktop/pointer_input.h"
+#include "desktop/replay_view.h"
 #include "desktop/scene_renderer.h"
 #include "desktop/screenshot.h"
 #include "desktop/ui_renderer.h"
@@ -39,7 +41,9 @@ int Fail(const std::string& message) {
 class DesktopLoop {
   public:
     DesktopLoop(Engine& engine, const DesktopOptions& options)
-        : engine_(engine), options_(options), audio_(engine.audio().mixer()) {}
+        : engine_(engine), options_(options), audio_(engine.audio().mixer()) {
+        if (options.replay) replay_ = std::make_unique<ReplayView>(*options.replay);
+    }
     ~DesktopLoop() {
         audio_.Stop();
         engine_.audio().SetDrive(AudioEngine::Drive::FrameClock);
@@ -85,7 +89,11 @@ class DesktopLoop {
                 last = now;
                 // The engine caps a stall (breakpoint, window drag) so that it is not a leap.
                 Navigate();
-                engine_.Tick(fixedFrames ? FrameClock::kFrameSeconds : dt);
+                const float frameSeconds = fixedFrames ? FrameClock::kFrameSeconds : dt;
+                if (replay_)
+                    replay_->Advance(engine_, frameSeconds);
+                else
+                    engine_.Tick(frameSeconds);
                 HoldQuality();
                 NoticeSceneChange();
                 if (options_.afterFrame && !options_.afterFrame()) quit = true;
@@ -167,6 +175,16 @@ class DesktopLoop {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             imgui_.ProcessEvent(e);
+            if (replay_) {
+                // The run plays what was recorded: no live input reaches it.
+                if (replay_->Handle(e, engine_)) continue;
+                if (e.type == SDL_QUIT ||
+                    (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE))
+                    quit = true;
+                if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F3 && !e.key.repeat)
+                    overlay_ = !overlay_;
+                continue;
+            }
             if (AdTakes(e, w, h)) continue;
             if (e.type == SDL_QUIT) quit = true;
             if (WindowTakes(e)) continue;
@@ -324,6 +342,7 @@ class DesktopLoop {
             ui_.Draw(layout, pointers_.Hovered(layout), &focus_);
         }
         ui_.DrawAds(engine_.ads().house(), w, h, pointers_.mouse());
+        if (replay_) ui_.DrawReplayStrip(replay_->Strip(), w, h);
         if (overlay_) DrawFrameOverlay(times_, scene_.stats());
         imgui_.EndFrame();
         Part(2 + kPasses, "interface");
@@ -348,6 +367,7 @@ class DesktopLoop {
     Uint64 partStart_ = 0;
     UiFocus focus_;
     Scene* shown_ = nullptr;
+    std::unique_ptr<ReplayView> replay_;
 };
 
 }  // namespace

@@ -11,6 +11,7 @@
 namespace dustrun {
 
 class Engine;
+class ReplaySession;
 
 // What a run measured, for --stats.
 struct DesktopStats {
@@ -35,6 +36,9 @@ struct DesktopOptions {
     // The player's game: open at the size and fullscreen state saved in the profile and keep
     // them there. Off for screenshots and tests, which want the size they ask for.
     bool rememberWindow = false;
+    // When set, the window plays this recorded run (see replay_view.h) instead of running the
+    // game on the player's input: the replay's keys, its cameras and its strip.
+    ReplaySession* replay = nullptr;
 };
 
 // Runs the frame loop on the engine's current scene (already loaded) until the window closes,

@@ -15,6 +15,7 @@ namespace dustrun {
 class HouseAdNetwork;
 struct HouseAdOverlay;
 class UiFocus;
+struct ReplayStrip;
 
 // Where the open ad's buttons are, in window pixels.
 struct AdOverlayButtons {
@@ -32,6 +33,8 @@ class UiRenderer {
               const UiFocus* focus = nullptr) const;
     // Banner strips and the open ad, over everything else.
     void DrawAds(const HouseAdNetwork& ads, int width, int height, Vec2 mouse) const;
+    // The replay's strip along the bottom: time, progress, speed and the keys.
+    void DrawReplayStrip(const ReplayStrip& strip, int width, int height) const;
 
   private:
     void DrawText(ImDrawList& list, const UiElement& e) const;
