@@ -29,7 +29,7 @@ SceneObject* MakeGhostLook(Scene& scene, const SceneObject& car) {
         copy->body = m->body;
         copy->color = glm::mix(m->color, kGhostTint, kGhostTintShare);
         copy->smoothness = 0.0f;
-        copy->emission = 0.15f;
+        copy->emission = 0.3f;
         copy->castShadows = false;
         copy->alpha = kGhostAlpha;
     }

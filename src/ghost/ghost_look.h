@@ -8,9 +8,9 @@ namespace dustrun {
 class Scene;
 class SceneObject;
 
-inline constexpr float kGhostAlpha = 0.4f;            // how much of the ghost covers, 0..1
+inline constexpr float kGhostAlpha = 0.5f;            // how much of the ghost covers, 0..1
 inline constexpr Vec3 kGhostTint{0.55f, 0.8f, 1.0f};  // RGB it leans toward
-inline constexpr float kGhostTintShare = 0.45f;       // 0 the car's colours .. 1 the tint
+inline constexpr float kGhostTintShare = 0.55f;       // 0 the car's colours .. 1 the tint
 
 // A new root object "Ghost" at the car's pose holding a copy of every active mesh of `car`'s
 // tree at the same place relative to the car.

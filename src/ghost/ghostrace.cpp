@@ -41,11 +41,22 @@ std::vector<Ref<SceneObject>>* GhostRace::GatesOfMode() {
 void GhostRace::UseGhost(LoadedGhost ghost) {
     ghost_ = std::move(ghost);
     hasghost = !ghost_.track.empty();
+    skipped.clear();
+    if (started_ && !going_) Begin();
 }
 
 void GhostRace::Start() {
     playerPasses_.reserve(kPassesKept);
     lastPass_.reserve(1);
+    if (!hasghost) {
+        std::optional<LoadedGhost> best = LoadModeGhost(engine(), level->racemode, skipped);
+        if (best) UseGhost(std::move(*best));
+    }
+    started_ = true;
+    Begin();
+}
+
+void GhostRace::Begin() {
     std::vector<Ref<SceneObject>>* gates = GatesOfMode();
     if (!gates) {
         skipped = "no ghost in this mode";
@@ -57,10 +68,6 @@ void GhostRace::Start() {
         skipped = "ghosts are hidden in the settings";
         hasghost = false;
         return;
-    }
-    if (!hasghost) {
-        std::optional<LoadedGhost> best = LoadModeGhost(engine(), level->racemode, skipped);
-        if (best) UseGhost(std::move(*best));
     }
     if (!hasghost) {
         if (skipped.empty()) skipped = "no best run yet";
@@ -85,6 +92,7 @@ void GhostRace::Start() {
                         " checkpoints have no box to time; they are left out");
     finishGate_ = gates_.size() - 1;
     splits_.SetGhost(GhostPasses(ghost_.track, gates_, kGhostSampleStep));
+    if (ghostObject_) scene().Destroy(ghostObject_);
     if (SceneObject* player = PlayerCar()) ghostObject_ = MakeGhostLook(scene(), *player);
     ShowGhostAt(ghost_.track.start());
     DebugLog::Write("ghost: racing the best run from " + ghost_.file);

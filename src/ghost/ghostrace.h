@@ -52,7 +52,8 @@ class GhostRace : public Component {
     bool beaten = false;       // ... ahead of the ghost
     int ghostcar = -1;         // car index of the ghost's run
 
-    // Puts this ghost in the race in place of whatever the profile holds; before "Go!".
+    // Puts this ghost in the race in place of whatever the profile holds; before "Go!" (it is
+    // ignored after).
     void UseGhost(LoadedGhost ghost);
     SceneObject* ghostObject() const { return ghostObject_; }
     const GhostTrack& track() const { return ghost_.track; }
@@ -63,6 +64,7 @@ class GhostRace : public Component {
 
   private:
     std::vector<Ref<SceneObject>>* GatesOfMode();
+    void Begin();  // sets the loaded ghost up, or says why there is none
     void ShowGhostAt(float t);
     void Split(const GatePass& pass);
     SceneObject* PlayerCar() const;
@@ -74,6 +76,7 @@ class GhostRace : public Component {
     std::vector<GatePass> lastPass_;
     Ref<SceneObject> ghostObject_;
     int finishGate_ = -1;
+    bool started_ = false;
     bool going_ = false;
     double goTime_ = 0.0;      // game clock at "Go!", s
     double labelUntil_ = 0.0;  // game clock, s
