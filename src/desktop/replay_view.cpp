@@ -1,5 +1,7 @@
 #include "desktop/replay_view.h"
 
+#include <SDL2/SDL.h>
+
 #include <algorithm>
 #include <cmath>
 #include <glm/gtc/quaternion.hpp>

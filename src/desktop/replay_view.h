@@ -6,12 +6,12 @@
 // The run itself is played by a ReplaySession (the app's, over the replay player). The view only
 // decides how many of the run's fixed frames each shown frame advances, so the run plays exactly
 // as it does headless, whatever the window's frame rate.
-#include <SDL.h>
-
 #include <string>
 
 #include "platform/core/math.h"
 #include "platform/core/ref.h"
+
+typedef union SDL_Event SDL_Event;
 
 namespace dustrun {
 
