@@ -8,7 +8,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build pkg-config g++ make
   libsdl2-dev libepoxy-dev libimgui-dev libbullet-dev libopenal-dev libkissfft-dev
-  nlohmann-json3-dev libglm-dev libstb-dev libcli11-dev
+  nlohmann-json3-dev libglm-dev libstb-dev libcli11-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core python3
   xvfb xauth libgl1-mesa-dri mesa-utils

@@ -28,6 +28,7 @@ GAME_ORDER = [
     "ads",       # the drift map's advertising
     "coins",     # coins that pay money or a bonus
     "level",     # the open map's level controller
+    "replay",    # recorded runs: the file, the recorder, re-simulation
     "ghost",     # the ghost car of the best run and its splits
     "menu",      # the main menu and the garage
     "citygen",   # the generated city's viewer

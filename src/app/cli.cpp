@@ -23,6 +23,7 @@
 #include "profile/build_index.h"
 #include "profile/car_record.h"
 #include "profile/save_keys.h"
+#include "replay/replay_recorder.h"
 
 namespace dustrun {
 namespace {
@@ -134,6 +135,10 @@ int RunCommandLine(int argc, char** argv) {
     app.add_option("--scene", sceneIndex,
                    "build index of the scene to start in (0 menu, 2 open map, 4 drift map)")
         ->check(WholeNumber(0, INT32_MAX));
+    std::string recordFile;
+    app.add_option("--record", recordFile,
+                   "also write the run of each level played to this replay file (the latest "
+                   "level's run stays)");
     app.footer(
         "Also: dustrun save list | get KEY --type T | set KEY T VALUE   (int, float, bool, string, "
         "datetime, cars)");
@@ -163,6 +168,7 @@ int RunCommandLine(int argc, char** argv) {
     race->add_option("--set", raceOptions.sets,
                      "Path:Component.field=JSON written when the level has started (repeatable)");
     race->add_flag("--headless", headless, "frames back to back, without a window");
+    race->add_option("--record", raceOptions.record, "also write the run to this replay file");
     race->add_option("--max-seconds", raceOptions.maxSeconds,
                      "game-seconds before a race that has not ended gives up (default 600)")
         ->check(Number(0.0, kDaySeconds));
@@ -241,6 +247,9 @@ int RunCommandLine(int argc, char** argv) {
     std::jthread clipMaker;
     if (window) clipMaker = std::jthread([] { ClipLibrary::SynthesizeAll(); });
     Engine engine(config);
+    ReplayRecorderOptions recording;
+    if (!recordFile.empty()) recording.recordFile = recordFile;
+    ReplayRecorder recorder(engine, recording);
     try {
         // A level entered directly behaves as if the menu had opened it.
         if (sceneIndex != buildindex::kMenu)

@@ -26,6 +26,7 @@
 #include "profile/car_record.h"
 #include "profile/prizes.h"
 #include "profile/save_keys.h"
+#include "replay/replay_recorder.h"
 #include "vehicle/spawnscript.h"
 
 namespace dustrun {
@@ -162,6 +163,9 @@ int RunRace(const RaceOptions& o, std::ostream& out, std::ostream& err) {
     const std::uint64_t failuresBefore = save.FailureCount();
     const float moneyBefore = save.LoadFloat(savekey::kMoney);
     const int scene = save.LoadInt(savekey::kCurrentLevel);
+    ReplayRecorderOptions recording;
+    recording.recordFile = o.record;
+    ReplayRecorder recorder(engine, recording);
 
     try {
         engine.scenes().LoadNow(scene);
@@ -185,6 +189,7 @@ int RunRace(const RaceOptions& o, std::ostream& out, std::ostream& err) {
             err << "dustrun race: --set " << set << ": " << e.message << "\n";
             return 2;
         }
+        recorder.NoteSet(set);
     }
     RaceWatch watch(level, o.mode, out, o.json);
     watch.Report("start", {{"mode", o.mode},
@@ -248,6 +253,8 @@ int RunRace(const RaceOptions& o, std::ostream& out, std::ostream& err) {
     }
     const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    // The run is what was driven: what follows on the end panel is not part of it.
+    if (!o.window) recorder.Stop();
     if (!o.window && watch.ended()) AfterTheRace(engine, level, watch, o);
 
     if (!Ends(o.mode)) watch.Summary();
@@ -278,6 +285,11 @@ int RunRace(const RaceOptions& o, std::ostream& out, std::ostream& err) {
             fields["parts_ms"] = split;
         }
         watch.Report("frames", fields);
+    }
+    recorder.Stop();
+    if (o.record && !recorder.lastError().empty()) {
+        err << "dustrun race: --record: " << recorder.lastError() << "\n";
+        return kSaveFailed;
     }
     if (save.FailureCount() != failuresBefore) {
         err << "dustrun race: the game could not save the profile: " << SaveFailureText(save)

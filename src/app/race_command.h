@@ -32,6 +32,7 @@ struct RaceOptions {
     bool stats = false;      // report the frame times at the end
     bool parts = false;      // window only, with stats: time each part of a frame
     int quality = -1;        // window only, >= 0: always draw at this quality level
+    std::optional<std::filesystem::path> record;  // the run is also written to this replay file
 };
 
 // 0 when the level ran to its end (or the roam time), 1 when a race did not end in time,

@@ -14,6 +14,7 @@
 #include "platform/core/log.h"
 #include "platform/engine/engine.h"
 #include "platform/save/save_store.h"
+#include "replay/replay_recorder.h"
 
 namespace dustrun {
 namespace {
@@ -132,6 +133,7 @@ static int RunScenarioFile(const ScenarioOptions& options, std::ostream& out, st
     config.seed = options.seed ? *options.seed : script.value("seed", std::uint64_t{1});
     config.headless = true;
     Engine engine(config);
+    ReplayRecorder recorder(engine);  // a scenario's levels are kept in its profile as any are
     if (script.contains("clock"))
         engine.localClock().Set(*DateTime::ParseIso(script["clock"].get<std::string>()));
 

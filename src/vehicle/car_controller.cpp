@@ -56,6 +56,7 @@ float CarController::CurrentSpeed() const {
 bool CarController::Drive(const Component& driver, const DriveInput& input) {
     if (!IsDriver(driver)) return false;
     m_DriveInput = input;
+    ++m_DriveCount;
     Move(input);
     return true;
 }

@@ -2,6 +2,7 @@
 // The drivetrain and handling of every car: turns the driver's steering, throttle and brakes
 // into wheel torques and steer angles once per physics step, then runs the driving aids.
 #include <array>
+#include <cstdint>
 #include <iterator>
 
 #include "platform/core/component.h"
@@ -98,6 +99,8 @@ class CarController : public Component, public CarControllerSettings {
         return !m_TakenOverBy || m_TakenOverBy == &driver;
     }
     const DriveInput& driveInput() const { return m_DriveInput; }  // last input that reached Move
+    // Inputs that reached Move so far: a recorder tells a step without a driver by it.
+    std::uint32_t driveCount() const { return m_DriveCount; }
     void nosmod();
     void notnos();
 
@@ -145,6 +148,7 @@ class CarController : public Component, public CarControllerSettings {
 
     const Component* m_TakenOverBy = nullptr;
     DriveInput m_DriveInput;
+    std::uint32_t m_DriveCount = 0;
 };
 
 }  // namespace dustrun

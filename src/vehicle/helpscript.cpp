@@ -67,7 +67,7 @@ void helpscript::PhysicsStep() {
         DebugLog::Write(
             "helpscript: the car fell below the world floor; back to the last "
             "checkpoint");
-        carReset();
+        PutBack();
         car->SetAngularVelocity(Vec3(0.0f));  // a tumbling fall does not go on at the checkpoint
     }
 }
@@ -77,7 +77,7 @@ void helpscript::OnOverlapBegin(Collider& other) {
     if (o.HasTag(tag::kCheckpoint))
         PassCheckpoint(o);
     else if (o.HasTag(tag::kWater))
-        carReset();
+        PutBack();
 }
 
 void helpscript::PassCheckpoint(SceneObject& checkpoint) {
@@ -93,6 +93,11 @@ void helpscript::PassCheckpoint(SceneObject& checkpoint) {
 }
 
 void helpscript::carReset() {
+    ++resetPresses_;
+    PutBack();
+}
+
+void helpscript::PutBack() {
     car->Teleport(checkposition, checkrotation);
     car->SetVelocity(Vec3(0.0f));
 }

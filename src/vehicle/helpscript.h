@@ -37,8 +37,11 @@ class helpscript : public Component {
     // Distinct checkpoints passed, in order of first passing; read by the race position label.
     std::vector<Ref<SceneObject>> checkpositions;
 
-    // Back to the respawn point, standing still; the spin is left alone.
+    // The reset button (or whoever presses it for the player): back to the respawn point,
+    // standing still; the spin is left alone. Water and the world floor put the car back the
+    // same way without counting as a press.
     void carReset();
+    int resetPresses() const { return resetPresses_; }  // presses of reset so far
 
     float worldfloor() const { return worldfloor_; }  // world height, m; below it the car resets
 
@@ -52,8 +55,10 @@ class helpscript : public Component {
   private:
     void LoadUpgrades(int carindex);
     void PassCheckpoint(SceneObject& checkpoint);
+    void PutBack();
 
     float worldfloor_ = 0.0f;
+    int resetPresses_ = 0;
 };
 
 }  // namespace dustrun

@@ -1,5 +1,7 @@
 #pragma once
 // Small maths helpers shared by the game's components.
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -57,6 +59,12 @@ class Random {
     float Range(float min, float max);
     // Uniform float over [0, 1].
     float Value();
+    // The whole state, so a recorded run can start a level from the very same sequence.
+    using State = std::array<std::uint64_t, 4>;
+    State state() const { return {state_[0], state_[1], state_[2], state_[3]}; }
+    void SetState(const State& s) {
+        for (int i = 0; i < 4; ++i) state_[i] = s[static_cast<std::size_t>(i)];
+    }
 
   private:
     std::uint64_t Next();

@@ -1,6 +1,7 @@
 #include "platform/core/scene_manager.h"
 
 #include "platform/core/engine_core.h"
+#include "platform/core/scene.h"
 #include "platform/core/scene_loader.h"
 
 namespace dustrun {
@@ -17,7 +18,9 @@ void SceneManager::Load(int buildIndex) {
 void SceneManager::LoadNow(int buildIndex) {
     // Build the new scene before the old one goes, so bad data leaves the game where it was.
     GameTime& t = engine_.time();
+    if (observer_) observer_->SceneLoading(buildIndex);
     auto next = SceneLoader::Load(engine_, buildIndex);
+    if (current_ && observer_) observer_->SceneEnding(*current_);
     current_.reset();
     t.time = 0.0;
     t.fixedTime = 0.0;
@@ -25,9 +28,11 @@ void SceneManager::LoadNow(int buildIndex) {
     t.timeScale = 1.0f;
     current_ = std::move(next);
     current_->Activate();
+    if (observer_) observer_->SceneStarted(*current_);
 }
 
 void SceneManager::Unload() {
+    if (current_ && observer_) observer_->SceneEnding(*current_);
     current_.reset();
     pending_.reset();
 }
@@ -36,6 +41,7 @@ int SceneManager::activeIndex() const { return current_ ? current_->buildIndex()
 
 void SceneManager::Tick(float realDt) {
     if (current_) {
+        if (observer_) observer_->FrameStarting(*current_, realDt);
         current_->RunFrame(realDt);
     }
     if (pending_) {

@@ -40,6 +40,7 @@ class Engine : public EngineCore {
     GraphicsSettings& graphics() { return graphics_; }
     AudioEngine& audio() { return *audio_; }
     bool headless() const { return headless_; }
+    std::uint64_t seed() const { return seed_; }  // the seed the game's random sequence began with
     // The two ad-network clients, with the settings of config/ads.json (read on first use).
     AdServices& ads();
     // Opens web addresses (the store page) in the system browser.
