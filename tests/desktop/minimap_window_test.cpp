@@ -8,6 +8,7 @@
 
 #include "app/object_path.h"
 #include "desktop/desktop_runner.h"
+#include "level/levelmanagerscript.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/engine/engine.h"
@@ -107,6 +108,44 @@ TEST(MiniMapWindow, ThePlayersDotIsWhereTheCarIsAt1280x720) {
 TEST(MiniMapWindow, ThePlayersDotIsWhereTheCarIsAt800x600) {
     SKIP_WITHOUT_DISPLAY();
     ExpectPlayersDotOnTheCar({800, 600});
+}
+
+// With DUSTRUN_LOOK_DIR set, a screenshot of each race's HUD (its map, place, lap or clock) just
+// after "Go!" at both window sizes, for looking at by eye.
+TEST(MiniMapWindow, Gallery) {
+    SKIP_WITHOUT_DISPLAY();
+    const char* dir = std::getenv("DUSTRUN_LOOK_DIR");
+    if (!dir || !*dir) GTEST_SKIP() << "DUSTRUN_LOOK_DIR not set";
+    for (const char* mode : {"race", "lap", "rally"})
+        for (Size size : {Size{1280, 720}, Size{800, 600}}) {
+            test::TempDir folder;
+            std::filesystem::create_directories(folder.path() / "save");
+            std::ofstream(folder.path() / "save" / "mode") << '"' << mode << '"';
+            std::ofstream(folder.path() / "save" / "currentlevel") << 2;
+            EngineConfig config;
+            config.assets = DUSTRUN_DEFAULT_ASSETS;
+            config.saveFolder = folder.path() / "save";
+            config.headless = false;
+            Engine engine(config);
+            engine.scenes().LoadNow(2);
+            DesktopOptions options;
+            options.width = size.width;
+            options.height = size.height;
+            options.frames = 3;
+            ASSERT_EQ(RunDesktop(engine, options), 0);
+            // The intro and the countdown cut short: "Go!" on the next frame.
+            Scene& scene = *engine.scenes().current();
+            auto* level = scene.Find("LevelManager")->Find<levelmanagerscript>();
+            level->disableanimate();
+            level->starttimer = static_cast<float>(scene.time().Now()) + 0.2f;
+            options.frames = 150;
+            options.screenshotPath =
+                (std::filesystem::path(dir) /
+                 (std::string("hud_") + mode + "_" + std::to_string(size.width) + "x" +
+                  std::to_string(size.height) + ".png"))
+                    .string();
+            ASSERT_EQ(RunDesktop(engine, options), 0);
+        }
 }
 
 }  // namespace
