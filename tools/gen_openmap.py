@@ -871,6 +871,14 @@ def coins(route, rroute, gravel):
     return sj.obj("Coins", children=objs, comment="Each pays its value once per level.")
 
 
+def water_surface(size_x, size_z):
+    """The shaded top of a lake or river reach: ripples, the sky mirrored, a pale fading shore
+    where the terrain rises through it."""
+    return sj.obj("Surface", components=[
+        sj.comp("WaterSurface", sizeX=size_x, sizeZ=size_z, color=[0.16, 0.38, 0.46],
+                deepColor=[0.04, 0.16, 0.24])])
+
+
 def lake_and_river(half):
     """The lake in the north-west corner, outside the dirt loop, and the river from it east
     through the hills: terrain dips for both, and water volumes in them."""
@@ -880,8 +888,7 @@ def lake_and_river(half):
                     "angle": 0, "height": -2.5, "endHeight": -2.5, "blend": 30})
     objs.append(sj.obj("Lake", [lake[0], -0.9, lake[1]], tag="water", components=[
         sj.comp("BoxCollider", isTrigger=True, size=[lake[2] - 6, 3, lake[3] - 6],
-                center=[0, -0.6, 0])], children=[
-        sj.box("Surface", [0, 0, 0], [lake[2] + 8, 0.1, lake[3] + 8], [0.16, 0.38, 0.62])]))
+                center=[0, -0.6, 0])], children=[water_surface(lake[2] + 8, lake[3] + 8)]))
     # The river: straight reaches from the lake's east shore north-east to the terrain's edge.
     course = [(lake[0] + 40, lake[1] + 20), (-300, 470), (-120, 520), (80, 505), (260, 540),
               (420, 520), (590, 560)]
@@ -894,7 +901,7 @@ def lake_and_river(half):
                         "angle": yaw, "height": -2.0, "endHeight": -2.0, "blend": 14})
         objs.append(sj.obj("River%d" % k, [mx, -0.8, mz], [0, yaw, 0], tag="water", components=[
             sj.comp("BoxCollider", isTrigger=True, size=[12, 3, length], center=[0, -0.6, 0])],
-            children=[sj.box("Surface", [0, 0, 0], [20, 0.1, length], [0.18, 0.42, 0.64])]))
+            children=[water_surface(20, length)]))
     return patches, sj.obj("LakeAndRiver", children=objs,
                            comment="Water volumes: a car driven in goes back to its last "
                                    "checkpoint.")

@@ -154,7 +154,9 @@ uniform mat4 uViewProjection;
 uniform float uTime;
 uniform float uWave;
 out vec3 vWorldPosition;
+out vec2 vSurface;  // 0..1 across the surface
 void main() {
+    vSurface = aPosition.xz + 0.5;
     vec4 world = uModel * vec4(aPosition, 1.0);
     world.y += uWave * 0.03 * (sin(world.x * 0.9 + uTime * 1.7) + sin(world.z * 1.3 - uTime * 1.3));
     vWorldPosition = world.xyz;
@@ -164,11 +166,15 @@ void main() {
 
 const char* const kWaterFragment = R"(
 in vec3 vWorldPosition;
+in vec2 vSurface;
 uniform float uTime;
 uniform float uWave;
 uniform vec3 uShallow;
 uniform vec3 uDeep;
 uniform float uReflection;
+uniform sampler2D uDepths;  // water depth over the ground below, 0..1 of uDepthRange
+uniform float uDepthRange;
+uniform float uShoreDepth;
 out vec4 fragColor;
 void main() {
     vec2 p = vWorldPosition.xz;
@@ -183,12 +189,21 @@ void main() {
     vec3 v = normalize(uCameraPosition - vWorldPosition);
     float fresnel = 0.04 + 0.96 * pow(Grazing(n, v), 5.0);
     float d = distance(vWorldPosition, uCameraPosition);
-    vec3 body = mix(uShallow, uDeep, clamp(0.35 + d / 120.0, 0.0, 1.0));
+    float depth = texture(uDepths, vSurface).r * uDepthRange;
+    // Deep water is dark; the shallows show a paler, sandier bottom.
+    vec3 body = mix(uShallow, uDeep, clamp(0.35 + d / 120.0, 0.0, 1.0) * clamp(depth / 2.0, 0.3, 1.0));
+    float shore = uShoreDepth > 0.0 ? smoothstep(0.0, uShoreDepth, depth) : 1.0;
+    body = mix(vec3(0.55, 0.55, 0.45), body, 0.35 + 0.65 * shore);
     float shadow = SunShadow(vWorldPosition, vec3(0.0, 1.0, 0.0));
     vec3 color = body * (AmbientAt(n) + uSunColor * 0.5 * shadow);
     color = mix(color, SkyReflection(n, v), fresnel * (0.35 + 0.6 * uReflection));
     color += uSunColor * SunHighlight(n, v, 220.0) * 2.5 * shadow;
-    float alpha = mix(0.78, 0.95, fresnel);
+    // A thin broken line of foam where the water laps the shore.
+    float lap = 0.5 + 0.5 * sin(p.x * 1.7 + p.y * 1.3 + t * 1.5);
+    float foam = (1.0 - smoothstep(0.0, 0.12 + 0.1 * lap, depth)) * step(0.001, uShoreDepth);
+    color = mix(color, vec3(0.92) * (AmbientAt(n) + uSunColor * 0.5 * shadow), foam * 0.6);
+    float alpha = mix(0.78, 0.95, fresnel) * mix(0.25, 1.0, shore);
+    alpha = max(alpha, foam * 0.5) * smoothstep(0.0, 0.04, depth);
     fragColor = vec4(Fogged(color, vWorldPosition), alpha);
 }
 )";

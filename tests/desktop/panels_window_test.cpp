@@ -7,6 +7,7 @@
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "desktop/desktop_runner.h"
 #include "level/levelmanagerscript.h"
@@ -17,6 +18,8 @@
 #include "platform/core/scene_object.h"
 #include "platform/engine/engine.h"
 #include "platform/physics/collider.h"
+#include "platform/render/chase_camera.h"
+#include "platform/render/water_surface.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_layout.h"
@@ -168,6 +171,38 @@ TEST(PanelsWindow, MenuHaloGoesWithTheSetUpPanel) {
     const int after = orange(game.Shoot(4));
     EXPECT_FALSE(menu->unicam->active());
     EXPECT_LT(after, before + 1500) << "no orange ring is left around the platform";
+}
+
+TEST(PanelsWindow, TheLakeIsShadedWaterAndTheViewStaysAboveIt) {
+    SKIP_WITHOUT_DISPLAY();
+    Game game(2, {{"mode", "\"freeroam\""},
+                  {"currentcar", "0"},
+                  {"currentlevel", "2"},
+                  {"conmode", "\"Touch\""},
+                  {"gamecode", "3"}});
+    game.Shoot(2);
+    Scene& scene = game.scene();
+    SceneObject* lake = scene.Find("LakeAndRiver/Lake/Surface");
+    ASSERT_NE(lake, nullptr);
+    ASSERT_NE(lake->Find<WaterSurface>(), nullptr) << "the lake's top is a water surface";
+    const float level = lake->transform().position().y;
+    // The chase view of something sunk to the lake's bed would sit under the water.
+    SceneObject* sunk = scene.CreateObject("Sunk");
+    sunk->transform().SetPosition(Vec3(-430.0f, level - 2.6f, 350.0f));
+    ChaseCamera* chase = scene.FindFirst<ChaseCamera>();
+    ASSERT_NE(chase, nullptr);
+    chase->target = sunk;
+    chase->Snap();
+    Png shot = game.Shoot(3);
+    EXPECT_GT(chase->transform().position().y, level + 0.3f);
+    // Ripples, sky and shade: many colours over the lower half, not one flat blue.
+    std::set<int> colours;
+    for (int y = kHeight / 2; y < kHeight - 150; y += 2)
+        for (int x = 360; x < 920; x += 2) {
+            Pixel p = shot.At(x, y);
+            colours.insert((p.r << 16) | (p.g << 8) | p.b);
+        }
+    EXPECT_GT(colours.size(), 60u);
 }
 
 }  // namespace

@@ -4,11 +4,15 @@
 
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
+#include "platform/render/render_world.h"
+#include "platform/render/water_surface.h"
 
 namespace dustrun {
 namespace {
 
 const Vec3 kUp(0.0f, 1.0f, 0.0f);
+
+constexpr float kWaterClearance = 0.6f;  // m the eye stays above a water surface
 
 // Share of the remaining gap closed in dt at `rate` per second, frame-rate independent.
 float Ease(float rate, float dt) { return rate <= 0.0f ? 1.0f : 1.0f - std::exp(-rate * dt); }
@@ -78,6 +82,12 @@ void ChaseCamera::AfterUpdate() {
         offset_.z = level.y;
     }
     Vec3 eye = base + offset_;
+    // A car sinking into a lake pulls the view down with it: the eye stays above the water.
+    for (const WaterSurface* w : scene().System<RenderWorld>().waters()) {
+        const Vec3 local = w->transform().InverseTransformPoint(eye);
+        if (std::fabs(local.x) > 0.5f * w->sizeX || std::fabs(local.z) > 0.5f * w->sizeZ) continue;
+        eye.y = std::max(eye.y, w->transform().position().y + kWaterClearance);
+    }
     Vec3 view = base + kUp * lookHeight - eye;
     if (glm::dot(view, view) > 1e-8f) rotation = glm::quatLookAtLH(glm::normalize(view), kUp);
     rotation_ = glm::normalize(glm::slerp(rotation_, rotation, Ease(rotationDamping, dt)));

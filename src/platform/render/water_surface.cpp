@@ -11,7 +11,8 @@ void WaterSurface::OnStopRunning() { scene().System<RenderWorld>().Remove(this);
 
 void RegisterWaterTypes(TypeRegistry& r) {
     r.AddComponentType<WaterSurface>("WaterSurface")
-        .FIELDS_OF(WaterSurface, sizeX, sizeZ, color, deepColor, waveScale, waveSpeed);
+        .FIELDS_OF(WaterSurface, sizeX, sizeZ, color, deepColor, waveScale, waveSpeed)
+        .FIELD_OF(WaterSurface, shoreDepth, {0, 100});  // m
 }
 
 }  // namespace dustrun
