@@ -278,10 +278,13 @@ class DesktopLoop {
     bool AdTakes(const SDL_Event& e, int w, int h) {
         HouseAdNetwork& ads = engine_.ads().house();
         if (!ads.overlay()) return false;
+        // Escape and the pad's B leave it too, as they leave every view.
         bool press =
             (e.type == SDL_KEYDOWN &&
-             (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_SPACE)) ||
-            (e.type == SDL_CONTROLLERBUTTONDOWN && e.cbutton.button == SDL_CONTROLLER_BUTTON_A);
+             (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_SPACE ||
+              e.key.keysym.sym == SDLK_ESCAPE)) ||
+            (e.type == SDL_CONTROLLERBUTTONDOWN && (e.cbutton.button == SDL_CONTROLLER_BUTTON_A ||
+                                                    e.cbutton.button == SDL_CONTROLLER_BUTTON_B));
         if (press) {
             if (ads.overlay()->canClose)
                 ads.PressClose();

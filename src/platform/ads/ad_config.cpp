@@ -69,12 +69,13 @@ AdConfig ReadAdConfig(const Json& json) {
         const Json& h = json["house"];
         try {
             Object(h);
-            OnlyKnown(h,
-                      {"loadDelaySeconds", "fillRate", "interstitialSeconds", "rewardedSeconds"});
+            OnlyKnown(h, {"loadDelaySeconds", "fillRate", "interstitialSeconds", "rewardedSeconds",
+                          "interstitialGapSeconds"});
             Number(h, "loadDelaySeconds", 0.0, 3600.0, c.house.loadDelaySeconds);
             Number(h, "fillRate", 0.0, 1.0, c.house.fillRate);
             Number(h, "interstitialSeconds", 0.0, 600.0, c.house.interstitialSeconds);
             Number(h, "rewardedSeconds", 0.0, 600.0, c.house.rewardedSeconds);
+            Number(h, "interstitialGapSeconds", 0.0, 86400.0, c.house.interstitialGapSeconds);
         } catch (DataError& e) {
             throw e.Within("house");
         }

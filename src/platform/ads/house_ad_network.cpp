@@ -109,6 +109,13 @@ struct HouseAdNetwork::Impl {
     std::optional<Open> open;
     std::vector<std::function<void()>> queue;
     int shownCount = 0;
+    double sinceInterstitial = -1.0;  // real seconds since the last one opened; < 0 none yet
+
+    // Whether an interstitial shown now would come too soon after the last one.
+    bool Paced() const {
+        return !net.scripted_ && sinceInterstitial >= 0.0 &&
+               sinceInterstitial < net.settings_.interstitialGapSeconds;
+    }
 
     double Delay() const { return std::max(0.0, net.settings_.loadDelaySeconds); }
     bool Fills() { return rng.Value() < net.settings_.fillRate; }
@@ -159,6 +166,7 @@ struct HouseAdNetwork::Impl {
         o.view.body = copy.body;
         o.view.length =
             rewarded ? net.settings_.rewardedSeconds : net.settings_.interstitialSeconds;
+        if (!rewarded) sinceInterstitial = 0.0;
         open = std::move(o);
         UpdateButtons();
     }
@@ -167,6 +175,12 @@ struct HouseAdNetwork::Impl {
         bool over = v.elapsed >= v.length;
         v.canClose = over;
         v.canSkip = v.rewarded && !over;
+    }
+    // A paced full-screen placement ad: answered as one watched and closed, as Close does.
+    void ClosedAtOnce(const std::string& id) {
+        NotifyListeners(
+            [id](PlacementListener& l) { l.OnPlacementFinished(id, ShowResult::Finished); });
+        StartPlacementLoad(id);
     }
     void Close(bool watched);
     void FailOpen();
@@ -322,6 +336,12 @@ class HouseInterstitial final : public HouseUnitAd<InterstitialAd> {
         auto n = net_.lock();
         if (!n || n->open || slot_->state != LoadState::Loaded) return;
         slot_->state = LoadState::Idle;
+        if (n->Paced()) {
+            n->Notify<InterstitialAd>(slot_, [](InterstitialAd& ad) {
+                if (auto fn = ad.OnAdClosed) fn();
+            });
+            return;
+        }
         n->OpenOverlay(false, slot_->unit);
         n->open->unit = slot_;
     }
@@ -370,6 +390,7 @@ void HouseAdNetwork::Tick(double dt) {
                 m.ResolvePlacement(id, p, m.Fills());
         if (m.banner.state == LoadState::Loading && (m.banner.loadLeft -= dt) <= 0.0)
             m.ResolveBanner(m.Fills());
+        if (m.sinceInterstitial >= 0.0) m.sinceInterstitial += dt;
         if (m.open) {
             m.open->view.elapsed += dt;
             m.UpdateButtons();
@@ -509,6 +530,7 @@ void HouseAdNetwork::Show() {
         return;
     }
     impl_->placements[kDefaultPlacement].state = LoadState::Idle;
+    if (impl_->Paced()) return impl_->ClosedAtOnce(kDefaultPlacement);
     impl_->OpenOverlay(false, kDefaultPlacement);
     impl_->open->placement = kDefaultPlacement;
     std::string id = kDefaultPlacement;
@@ -523,6 +545,7 @@ void HouseAdNetwork::Show(const std::string& placementId) {
         return;
     }
     impl_->placements[placementId].state = LoadState::Idle;
+    if (placementId == kDefaultPlacement && impl_->Paced()) return impl_->ClosedAtOnce(placementId);
     impl_->OpenOverlay(placementId != kDefaultPlacement, placementId);
     impl_->open->placement = placementId;
     impl_->NotifyListeners(

@@ -3,8 +3,10 @@
 // interfaces. A load completes after a delay and fills with a configurable chance (0 never
 // fills); an interstitial is a full-screen overlay with a countdown and then a close button; a
 // rewarded video has a skip button and pays only when watched to the end; banners are strips at
-// their corner. Scripted mode (scenarios) keeps every load pending and every overlay open until
-// Answer() says how it ends, so a test decides each outcome.
+// their corner. Interstitials are paced: within interstitialGapSeconds of the last one shown, a
+// show is answered at once as a closed ad, with nothing on screen. Scripted mode (scenarios) keeps
+// every load pending and every overlay open until Answer() says how it ends, so a test decides each
+// outcome (and paces nothing).
 //
 // Notifications are queued and delivered by Deliver(), which the engine runs on the game thread
 // at the start of each frame (and Answer runs at once). An ad object destroyed by its owner
@@ -30,6 +32,10 @@ struct HouseAdSettings {
     double fillRate = 1.0;             // chance that a load fills, 0 (never) .. 1 (always)
     double interstitialSeconds = 5.0;  // countdown before an interstitial can be closed
     double rewardedSeconds = 15.0;     // length of a rewarded video
+    // Real seconds of play after an interstitial (or the placements' default full-screen ad)
+    // opens during which another is not shown: the request is answered as a closed ad. 0 shows
+    // every one asked for. Rewarded videos, which the player asks for, are never held back.
+    double interstitialGapSeconds = 0.0;
 };
 
 // What the overlay shows while an ad is open.

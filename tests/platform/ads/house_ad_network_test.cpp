@@ -197,5 +197,60 @@ TEST(HouseAdNetwork, ScriptedAnswersDecideEveryOutcome) {
     EXPECT_NE(n.Answer("maybe"), "");
 }
 
+// Within the gap after an interstitial opened, the next request (unit or the placements'
+// default ad) is answered at once as a closed ad, with nothing shown; rewarded videos are not
+// held back; after the gap they show again. Scripted mode paces nothing.
+TEST(HouseAdNetwork, InterstitialsArePacedByTheGap) {
+    for (bool scripted : {false, true}) {
+        HouseAdSettings settings = Quick();
+        settings.interstitialGapSeconds = 30.0;
+        HouseAdNetwork n(settings);
+        Log log;
+        auto listening = n.AddListener(log);
+        n.Initialize("game", false);
+        auto ad = n.CreateInterstitial("unit");
+        int closed = 0;
+        ad->OnAdClosed = [&] { ++closed; };
+        auto load = [&] {
+            ad->LoadAd({});
+            if (scripted) n.SetScripted(false);
+            Pass(n, 1.1);
+            if (scripted) n.SetScripted(true);
+            ASSERT_TRUE(ad->IsLoaded());
+        };
+        auto show = [&] {  // shows, and says whether it stayed on screen
+            ad->Show();
+            bool shown = n.overlay() != nullptr;
+            if (shown) scripted ? (void)n.Answer("closed") : (Pass(n, 2.1), n.PressClose());
+            n.Deliver();
+            return shown;
+        };
+        load();
+        EXPECT_TRUE(show());
+        EXPECT_EQ(closed, 1);
+        load();
+        Pass(n, 10.0);
+        EXPECT_EQ(show(), scripted) << "10 s after the first";
+        EXPECT_EQ(closed, 2) << "answered as closed either way";
+        EXPECT_FALSE(ad->IsLoaded()) << "the paced ad is used up, as a closed one";
+        if (scripted) continue;
+
+        n.Show();  // the placements' default full-screen ad, paced alike
+        EXPECT_EQ(n.overlay(), nullptr);
+        n.Deliver();
+        EXPECT_EQ(log.lines.back(), "finished video finished");
+        auto video = n.CreateRewarded("videos");
+        video->LoadAd({});
+        Pass(n, 1.1);
+        video->Show();
+        EXPECT_NE(n.overlay(), nullptr) << "a video the player asked for";
+        Pass(n, 3.1);
+        n.PressClose();
+        Pass(n, 20.0);  // past the gap: 30 s since the first opened
+        load();
+        EXPECT_TRUE(show());
+    }
+}
+
 }  // namespace
 }  // namespace dustrun
