@@ -407,6 +407,16 @@ def settings_panel():
     return p
 
 
+def store_notice():
+    """Said when the store button found no browser to open the page in."""
+    return popup("StoreNotice", 720, 340, [
+        label("Heading", "top", 0, 36, 660, 50, "Store page", 40, ORANGE),
+        label("Text", "top", 0, 100, 640, 110, "", 26, WHITE, id="storenoticetext"),
+        button("Ok", "bottom", 0, -28, 240, 76, "OK", [call("#storenotice/Popup", "Close")],
+               STEEL, 30),
+    ], "storenotice")
+
+
 def quit_question():
     # Escape at the top view asks first; the focus starts on No.
     return popup("QuitQuestion", 620, 280, [
@@ -431,6 +441,7 @@ KEY_MARKS = [
     ("Canvas/DailyReward/Ok", "BackButton"),
     ("Canvas/AdNotification/Close", "BackButton"),
     ("Canvas/Settings/Close", "BackButton"),
+    ("Canvas/StoreNotice/Ok", "BackButton"),
     ("Canvas/QuitQuestion/No", "FirstFocus"),
     ("Canvas/QuitQuestion/No", "BackButton"),
     ("NoticeCanvas/SaveNotice/Window/Ok", "BackButton"),
@@ -481,6 +492,8 @@ def scene():
         "adbuttontest": "#adbuttontest/Text",
         "adinfotext": "#adinfotext/Text",
         "notice": "#savenoticer/savenotice",
+        "storenotice": "#storenotice",
+        "storenoticetext": "#storenoticetext/Text",
     }
     for _, _, _, level_id, price_id in UPGRADES:
         menu_fields[level_id] = "#%s/Text" % level_id
@@ -494,7 +507,7 @@ def scene():
     ], id="menu")
     canvas = node("Canvas", [{"type": "Canvas", "fields": {"keyboardNavigation": True}}],
                   top_bar() + [race_select(), garage(), race_setup()] + popups() +
-                  [settings_panel(), first_run(), quit_question()])
+                  [settings_panel(), store_notice(), first_run(), quit_question()])
     notice = save_notice()
     loading = node("LoadingCanvas", [{"type": "Canvas", "fields": {"sortOrder": 50}}], [
         node("Loading", [{"type": "LoadingPanel", "fields": {"caption": "Loading..."}}],

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "desktop/audio_output.h"
+#include "desktop/browser_opener.h"
 #include "desktop/device_input.h"
 #include "desktop/frame_overlay.h"
 #include "desktop/gl_window.h"
@@ -74,8 +75,7 @@ class DesktopLoop {
             audio_.Start();
         }
         // The store page goes to the system's browser, never through a shell.
-        engine_.urls().SetOpener(
-            [](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
+        engine_.urls().SetOpener(OpenInBrowser);
 
         Uint64 last = SDL_GetPerformanceCounter();
         const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());

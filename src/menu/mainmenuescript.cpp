@@ -299,9 +299,13 @@ void mainmenuescript::openstorepage() {
             url = store["storePage"].get<std::string>();
     } catch (const DataError& e) {
         DebugLog::Write("no store page: " + e.Describe());
-        return;
     }
-    engine().urls().Open(url);
+    if (engine().urls().Open(url)) return;
+    // A press that does nothing would look broken: say so, and where the page is.
+    storenoticetext->text = UrlOpener::IsWebAddress(url)
+                                ? "No web browser could be opened. The store page is at " + url
+                                : std::string("The store page could not be opened.");
+    storenotice->SetActive(true);
 }
 
 void mainmenuescript::LowSettings() { SavePreset(engine().save(), kLowPreset); }

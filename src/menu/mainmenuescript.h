@@ -42,7 +42,9 @@ class mainmenuescript : public Component, public PlacementListener {
     Ref<SceneObject> dailyreward;
     Ref<Text> dailyrewardtext;
     std::vector<Ref<SceneObject>> vizulizars;
-    Ref<savenotice> notice;  // tells the player what could not be saved
+    Ref<savenotice> notice;        // tells the player what could not be saved
+    Ref<SceneObject> storenotice;  // says when the store page could not be opened
+    Ref<Text> storenoticetext;
 
     // ---- designer: garage ----
     Ref<Text> moneydisp;

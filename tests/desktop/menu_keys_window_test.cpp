@@ -128,5 +128,39 @@ TEST(MenuWindow, NoAndThePadsBCloseTheQuestionAndYesQuits) {
     EXPECT_LT(menu.Run(20, {{2, {SDLK_RIGHT}}, {3, {SDLK_RIGHT}}, {5, {SDLK_RETURN}}}), 20);
 }
 
+// With no program on the PATH to open web pages, the store button says so (and where the page
+// is) instead of doing nothing; a browser is never started by this test.
+TEST(MenuWindow, TheStoreButtonSaysWhenNoBrowserCouldBeOpened) {
+    SKIP_WITHOUT_DISPLAY();
+    Menu menu;
+    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", menu.folder.path().c_str(), 1);
+    DesktopOptions options;
+    options.width = 640;
+    options.height = 360;
+    options.frames = 6;
+    options.screenshotPath = (menu.folder.path() / "store.png").string();
+    int frame = 0;
+    options.afterFrame = [&] {
+        if (++frame == 2)
+            for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+                SDL_Event e{};
+                e.type = type;
+                e.button.button = SDL_BUTTON_LEFT;
+                e.button.x = 611;  // the store button, top right
+                e.button.y = 27;
+                SDL_PushEvent(&e);
+            }
+        return true;
+    };
+    EXPECT_EQ(RunDesktop(*menu.engine, options), 0);
+    setenv("PATH", path.c_str(), 1);
+    EXPECT_TRUE(menu.Active("Canvas/StoreNotice"));
+    if (const char* look = std::getenv("DUSTRUN_LOOK_DIR"))
+        std::filesystem::copy_file(options.screenshotPath,
+                                   std::filesystem::path(look) / "menu_store_notice.png",
+                                   std::filesystem::copy_options::overwrite_existing);
+}
+
 }  // namespace
 }  // namespace dustrun
