@@ -131,6 +131,10 @@ def generator(name, zones, centre, generate_on_start=True):
         ListSqare=l["sqare"], GenerateOnStart=generate_on_start)])
 
 
+HINT = ("W A S D or arrows: walk    mouse: look    Space: jump    Shift: faster\n"
+        "Tab: fly    R: next building    Esc: free the mouse, again: menu")
+
+
 def city_scene():
     half = 640.0
     centre = [0, 0, 320]  # the walker starts at the origin, at the city's southern edge
@@ -166,6 +170,17 @@ def city_scene():
                comment="Tab switches walker and flyer; Escape frees the pointer, a second Escape "
                        "goes back to the menu."),
         showcase(),
+        # The keys, for a few seconds after the city opens.
+        sj.obj("HintCanvas", components=[sj.comp("Canvas")], children=[
+            sj.obj("KeysHint", components=[
+                sj.comp("UiRect", anchor="bottom", x=0, y=-24, width=860, height=70),
+                sj.comp("Image", color=[0.07, 0.09, 0.13], alpha=0.8, rounding=16,
+                        blocksPointer=False),
+                sj.comp("FadeAway", holdSeconds=6, fadeSeconds=1.5)], children=[
+                sj.obj("Keys", components=[
+                    sj.comp("UiRect", anchor="center", x=0, y=0, width=830, height=60),
+                    sj.comp("Text", text=HINT, fontSize=19, color=[1, 1, 1],
+                            alignment="center")])])]),
     ]
     objs[3]["id"] = "city"
     objs[4]["id"] = "walker"

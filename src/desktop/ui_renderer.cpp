@@ -306,8 +306,8 @@ void UiRenderer::DrawText(ImDrawList& list, const UiElement& e) const {
     const char* end = begin + drawn.size();
     std::vector<Line> lines = WrapLines(*font, size, begin, end, e.rect.width);
     float y = e.rect.y + 0.5f * (e.rect.height - size * static_cast<float>(lines.size()));
-    float alpha = 1.0f;
-    if (e.owner && !e.owner->CanInteract()) alpha = 0.5f;  // a caption fades with its button
+    float alpha = t.alpha;
+    if (e.owner && !e.owner->CanInteract()) alpha *= 0.5f;  // a caption fades with its button
     ImU32 shadow = Color(Vec3(0.0f), 0.45f * alpha);
     ImU32 color = Color(t.color, alpha);
     float off = std::max(1.0f, 0.06f * size);

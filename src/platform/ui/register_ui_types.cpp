@@ -4,6 +4,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/dropdown.h"
+#include "platform/ui/fade_away.h"
 #include "platform/ui/focus_marks.h"
 #include "platform/ui/image.h"
 #include "platform/ui/loading_panel.h"
@@ -33,7 +34,8 @@ void RegisterUiTypes(TypeRegistry& r) {
     r.AddComponentType<Canvas>("Canvas").FIELDS_OF(Canvas, referenceWidth, referenceHeight,
                                                    sortOrder, keyboardNavigation);
     r.AddComponentType<UiRect>("UiRect").FIELDS_OF(UiRect, anchor, x, y, width, height);
-    r.AddComponentType<Text>("Text").FIELDS_OF(Text, text, prefix, fontSize, color, alignment);
+    r.AddComponentType<Text>("Text").FIELDS_OF(Text, text, prefix, fontSize, color, alpha,
+                                               alignment);
     r.AddComponentType<Image>("Image").FIELDS_OF(Image, color, alpha, blocksPointer, sprite,
                                                  rounding);
     r.AddComponentType<MiniMap>("MiniMap")
@@ -56,6 +58,9 @@ void RegisterUiTypes(TypeRegistry& r) {
         .FIELDS_OF(Dropdown, options, value, interactable, fontSize, itemHeight, onValueChanged)
         .VALUES_OF(Dropdown, expanded, caption)
         .METHODS_OF(Dropdown, SetValue, Show, Hide, Click);
+    r.AddComponentType<FadeAway>("FadeAway")
+        .FIELDS_OF(FadeAway, holdSeconds, fadeSeconds)
+        .VALUE_OF(FadeAway, shown);
     r.AddComponentType<FirstFocus>("FirstFocus");
     r.AddComponentType<BackButton>("BackButton");
     r.AddComponentType<Popup>("Popup").FIELD_OF(Popup, dim).METHODS_OF(Popup, Open, Close);

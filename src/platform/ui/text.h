@@ -17,6 +17,7 @@ class Text : public Component {
     std::string prefix;      // drawn before a non-empty text
     float fontSize = 24.0f;  // reference pixels, line height
     Vec3 color{1.0f};        // RGB, 0..1
+    float alpha = 1.0f;      // 0 clear .. 1 opaque
     TextAlignment alignment = TextAlignment::Left;
 };
 
