@@ -360,11 +360,18 @@ def spawn_point(name, line, dist, across, comment):
     return sj.obj(name, [x, 0.05, z], [0, yaw, 0], comment=comment)
 
 
-def sign(name, x, z, yaw, colour, text_colour=None, height=2.4, width=3.0):
-    """A board on two legs, facing oncoming cars."""
+def sign(name, x, z, yaw, colour, text_colour=None, height=2.4, width=3.0, bars=0):
+    """A board on two legs, facing oncoming cars (its +z side): a bar across it in
+    `text_colour`, or `bars` slanted stripes (the countdown boards before a corner)."""
     parts = [sj.box("Board", [0, height, 0], [width, 1.0, 0.12], colour)]
-    if text_colour:
-        parts.append(sj.box("Chevron", [0, height, -0.07], [width * 0.5, 0.3, 0.02], text_colour))
+    if text_colour and bars:
+        for k in range(bars):
+            across = (k - (bars - 1) / 2) * width / (bars + 0.5)
+            parts.append(sj.box("Stripe%d" % k, [across, height, 0.07],
+                                [width / (2 * bars + 1), 0.9, 0.02], text_colour,
+                                rotation=[0, 0, 20]))
+    elif text_colour:
+        parts.append(sj.box("Chevron", [0, height, 0.07], [width * 0.5, 0.3, 0.02], text_colour))
     for side in (-1, 1):
         parts.append(sj.box("Leg", [side * width * 0.4, height * 0.5 - 0.25, 0],
                             [0.1, height - 0.5, 0.1], [0.3, 0.3, 0.3]))
@@ -488,7 +495,7 @@ def scenery(route, water_at, area, other_roads=(), trees=70, rocks=40):
     for k, before in enumerate((150, 100, 50)):
         x, z, yaw = route.offset(ELBOW_AT - before, 10.5)
         objs.append(sign("Board%d" % before, x, z, yaw, [0.95, 0.95, 0.95], [0.1, 0.1, 0.1],
-                         height=1.6, width=1.4 - 0.2 * k))
+                         height=1.6, width=1.6, bars=3 - k))
     # Tyre stacks on the outside of the Elbow, behind its run-off.
     for k in range(9):
         x, z, yaw = route.offset(ELBOW_AT - 6 + k * 3.5,

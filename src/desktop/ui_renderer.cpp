@@ -145,6 +145,15 @@ void DrawMiniMap(ImDrawList& list, const UiElement& e, const MiniMap& m) {
     for (const MapDot& d : m.dots) {
         ImVec2 c = at(d.at);
         float radius = d.radius * e.scale;
+        if (d.heading != Vec2(0.0f)) {
+            // A nose the way the car points: north up, so world +z is up the screen.
+            ImVec2 f(d.heading.x, -d.heading.y), r(-f.y, f.x);
+            float reach = 2.1f * radius, wide = 0.9f * radius;
+            list.AddTriangleFilled(ImVec2(c.x + f.x * reach, c.y + f.y * reach),
+                                   ImVec2(c.x + r.x * wide, c.y + r.y * wide),
+                                   ImVec2(c.x - r.x * wide, c.y - r.y * wide),
+                                   Color(Vec3(1.0f), 1.0f));
+        }
         if (d.outlined)
             list.AddCircleFilled(c, radius + 2.0f * e.scale, Color(Vec3(1.0f), 1.0f), 20);
         list.AddCircleFilled(c, radius, Color(d.color, 1.0f), 20);

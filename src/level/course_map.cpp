@@ -70,8 +70,13 @@ void CourseMap::Update() {
     if (SceneObject* car = manager->raceaicar; car && car->activeInScene())
         map_->dots.push_back({Ground(*car), kOpponentDot, kOpponentRadius, false});
     if (manager->carmanager)
-        if (SceneObject* car = manager->carmanager->spawnedcar)
-            map_->dots.push_back({Ground(*car), kPlayerDot, kPlayerRadius, true});
+        if (SceneObject* car = manager->carmanager->spawnedcar) {
+            Vec3 f = car->transform().forward();
+            Vec2 heading(f.x, f.z);
+            float length = glm::length(heading);
+            heading = length > 1e-3f ? heading / length : Vec2(0.0f);  // 0: pointing up or down
+            map_->dots.push_back({Ground(*car), kPlayerDot, kPlayerRadius, true, heading});
+        }
 
     map_->ringed = false;
     for (std::size_t k = 0; k < checks.size(); ++k) {

@@ -14,6 +14,7 @@ struct MapDot {
     Vec3 color{1.0f};     // RGB, 0..1
     float radius = 5.0f;  // reference pixels
     bool outlined = false;
+    Vec2 heading{0.0f};  // world x, z the dot points along (unit); zero: a plain dot
 };
 
 class MiniMap : public Component {
