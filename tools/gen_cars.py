@@ -213,12 +213,41 @@ def car_root_effects():
     ]
 
 
-# The height of each body's tail deck near its end, as a share of the body's height (the top
-# line of its profile in src/platform/geometry/car_body_profiles.cpp at z = -0.44): where the
-# wing stands.
-DECK = {"hatch": 0.75, "sedan": 0.59, "coupe": 0.635, "buggy": 0.8, "pickup": 0.8, "suv": 1.0,
-        "truck": 0.78, "rally": 0.67, "sport": 0.633, "gt": 0.657, "hyper": 0.608}
-STRIPED = {"hatch", "coupe", "rally", "sport", "gt", "hyper"}
+# Heights along each body's top line (share of the body's height) and its roof (z as a share of
+# the length), as its profile in src/platform/geometry/car_body_profiles.cpp has them: the bonnet
+# at z = 0.3, the tail deck at z = -0.44, the roof from its rear to its front edge.
+PROFILE = {
+    "hatch": dict(bonnet=0.542, deck=0.75, roof=(-0.36, 0.02), belt=0.54),
+    "sedan": dict(bonnet=0.532, deck=0.592, roof=(-0.23, 0.0), belt=0.55),
+    "coupe": dict(bonnet=0.535, deck=0.635, roof=(-0.17, -0.04), belt=0.56),
+    "buggy": dict(bonnet=0.807, deck=0.84, roof=(0.0, 0.0), belt=1.0),
+    "pickup": dict(bonnet=0.57, deck=0.8, roof=(-0.03, 0.22), belt=0.56),
+    "suv": dict(bonnet=0.594, deck=1.0, roof=(-0.45, 0.12), belt=0.58),
+    "truck": dict(bonnet=0.572, deck=0.78, roof=(-0.245, 0.11), belt=0.56),
+    "rally": dict(bonnet=0.528, deck=0.669, roof=(-0.33, -0.01), belt=0.55),
+    "sport": dict(bonnet=0.503, deck=0.633, roof=(-0.18, -0.05), belt=0.54),
+    "gt": dict(bonnet=0.503, deck=0.657, roof=(-0.21, -0.08), belt=0.535),
+    "hyper": dict(bonnet=0.473, deck=0.608, roof=(-0.15, -0.02), belt=0.525),
+    "boxtruck": dict(bonnet=1.0, deck=0.42, roof=(0.15, 0.405), belt=0.58),
+}
+# The extras each body kit carries unless its catalogue row lists its own "details".
+DETAILS = {
+    "hatch": ["stripe", "roofspoiler"],
+    "sedan": ["chrome"],
+    "coupe": ["stripe", "lowwing"],
+    "buggy": ["cage"],
+    "pickup": ["bullbar"],
+    "suv": ["rack", "bullbar", "spare"],
+    "truck": ["rack", "bullbar", "lightbar"],
+    "rally": ["stripe", "spots", "scoop", "mudflaps", "wing"],
+    "sport": ["stripe", "wing"],
+    "gt": ["stripe", "wing", "intakes", "splitter"],
+    "hyper": ["stripe", "wing", "intakes", "splitter"],
+    "boxtruck": [],
+}
+KNOWN_DETAILS = {"stripe", "sidestripe", "roofspoiler", "chrome", "wing", "lowwing", "cage",
+                 "bullbar", "rack", "spare", "lightbar", "spots", "scoop", "bonnetscoop",
+                 "mudflaps", "intakes", "splitter"}
 CHROME = [0.75, 0.76, 0.78]
 
 
@@ -241,19 +270,29 @@ def body_part(name, ch, kind, colour, **fields):
         sj.comp("MeshRenderer", mesh=kind, body=ch.body, color=list(colour), **fields)])
 
 
+def details_of(ch):
+    details = ch.row.get("details", DETAILS[ch.body])
+    unknown = set(details) - KNOWN_DETAILS
+    if unknown:
+        raise SystemExit("%s: unknown details %s" % (ch.row["name"], ", ".join(sorted(unknown))))
+    return set(details)
+
+
 def body_shapes(ch, paint, accent):
     """The visible car above the wheels: the generated body, glass, lamps and stripe, bumpers,
-    grille and the kit's own details (wing, roll cage, roof rack, bull bar, light bar)."""
+    grille and the car's own details (wing, roll cage, roof rack, bull bar, stripes...)."""
     L, W, H = ch.length, ch.width, ch.height
     bottom, top = ch.body_bottom, ch.body_top
     total = H + ch.cabin[1]
     style = ch.body
+    prof = PROFILE[style]
+    has = details_of(ch)
     parts = [body_part("Body", ch, "carbody", paint, smoothness=0.65)]
     if style != "buggy":
         parts.append(body_part("Glass", ch, "carglass", GLASS, smoothness=0.9))
     parts.append(body_part("Headlight", ch, "headlamps", HEADLIGHT, emission=0.8))
     parts.append(body_part("Taillight", ch, "taillamps", TAILLIGHT, emission=0.25))
-    if style in STRIPED:
+    if "stripe" in has:
         parts.append(body_part("Stripe", ch, "carstripe", accent, smoothness=0.65))
     # Bumpers across the nose and the tail faces, a grille between the headlamps.
     heavy = style in ("truck", "suv", "pickup")
@@ -262,47 +301,54 @@ def body_shapes(ch, paint, accent):
     bumper_w = W * (0.7 if style == "buggy" else 0.94)
     for name, z in (("BumperFront", L * 0.5 + 0.04), ("BumperRear", -L * 0.5 - 0.04)):
         parts.append(rbox(name, [0, bumper_y, z], [bumper_w, bumper_h, 0.14],
-                          CHROME if style == "sedan" else TRIM))
+                          CHROME if "chrome" in has else TRIM))
     grille_y = bottom + total * 0.27 if style not in ("sport", "gt", "hyper") else bottom + 0.12
     parts.append(rbox("Grille", [0, grille_y, L * 0.5 + 0.005],
                       [W * 0.36, min(0.2, total * 0.14), 0.03], TRIM))
     if style == "buggy":
-        # An open tub with a roll cage over the seat and the engine out at the back.
+        # An open tub with the engine out at the back and the wheels on arms.
         parts.append(rbox("Engine", [0, top + 0.1, -L * 0.36], [W * 0.5, 0.3, L * 0.2], TRIM))
         parts.append(rbox("Seat", [0, top + 0.18, -L * 0.05], [W * 0.4, 0.38, 0.25], accent))
-        cage_h = 0.95
         for sx in (-1, 1):
-            for z in (L * 0.12, -L * 0.22):
-                parts.append(sj.cylinder("CagePost", [sx * W * 0.36, top + cage_h * 0.5, z],
-                                         0.07, cage_h, accent))
-            parts.append(sj.cylinder("CageRail", [sx * W * 0.36, top + cage_h, -L * 0.05],
-                                     0.07, L * 0.34 + 0.07, accent, axis="z"))
-        for name, z in (("CageBar", L * 0.12), ("CageBarRear", -L * 0.22)):
-            parts.append(sj.cylinder(name, [0, top + cage_h, z], 0.07, W * 0.72 + 0.07, accent,
-                                     axis="x"))
-        for sx in (-1, 1):  # wheel arms
             for z in (ch.wheelbase * 0.5, -ch.wheelbase * 0.5):
                 parts.append(sj.box("Arm", [sx * (W * 0.4 + (ch.track * 0.5 - W * 0.4) * 0.5),
                                             ch.axle, z],
                                     [ch.track * 0.5 - W * 0.4, 0.06, 0.08], TRIM))
+    if "cage" in has:
+        # A roll cage over the seats: posts, rails and hoops of tube.
+        cage_top = max(top + 0.95, bottom + total + 0.05)
+        cage_w = W * 0.72
+        front, rear = (L * 0.12, -L * 0.22) if style == "buggy" else (
+            L * prof["roof"][1], L * prof["roof"][0])
+        base = top if style == "buggy" else bottom + total * prof["belt"]
+        for sx in (-1, 1):
+            for z in (front, rear):
+                parts.append(sj.cylinder("CagePost", [sx * cage_w * 0.5, (base + cage_top) * 0.5,
+                                                      z], 0.07, cage_top - base, accent))
+            parts.append(sj.cylinder("CageRail", [sx * cage_w * 0.5, cage_top, (front + rear) * 0.5],
+                                     0.07, front - rear + 0.07, accent, axis="z"))
+        for name, z in (("CageBar", front), ("CageBarRear", rear)):
+            parts.append(sj.cylinder(name, [0, cage_top, z], 0.07, cage_w + 0.07, accent,
+                                     axis="x"))
     roof_y = bottom + total
+    roof_rear, roof_front = L * prof["roof"][0], L * prof["roof"][1]
     if style == "pickup":
         # The bed's floor shows between its rails.
-        bed_top = bottom + total * 0.8
+        bed_top = bottom + total * prof["deck"]
         bed_len = L * 0.43
         parts.append(sj.box("BedFloor", [0, bed_top + 0.005, -L * 0.5 + bed_len * 0.5 + 0.05],
                             [W * 0.78, 0.012, bed_len], TRIM))
-    if style in ("suv", "truck"):
+    if "rack" in has:
         # A roof rack: two rails and three cross bars.
-        rack_len = L * (0.42 if style == "suv" else 0.26)
-        rack_z = -L * (0.16 if style == "suv" else 0.06)
+        rack_len = (roof_front - roof_rear) * 0.85
+        rack_z = (roof_front + roof_rear) * 0.5
         for sx in (-1, 1):
-            parts.append(rbox("RoofRail", [sx * W * 0.38, roof_y + 0.05, rack_z],
+            parts.append(rbox("RoofRail", [sx * W * 0.36, roof_y + 0.05, rack_z],
                               [0.05, 0.06, rack_len], TRIM))
         for k in (-1, 0, 1):
             parts.append(rbox("RoofBar", [0, roof_y + 0.09, rack_z + k * rack_len * 0.4],
-                              [W * 0.8, 0.04, 0.05], TRIM))
-    if style in ("pickup", "truck", "suv"):
+                              [W * 0.76, 0.04, 0.05], TRIM))
+    if "bullbar" in has:
         # A bull bar over the nose.
         bar_z = L * 0.5 + 0.14
         bar_top = bottom + total * (0.42 if style != "truck" else 0.4)
@@ -311,26 +357,37 @@ def body_shapes(ch, paint, accent):
                                      0.06, bar_top - bottom, TRIM))
         parts.append(sj.cylinder("BullBar", [0, bar_top, bar_z], 0.06, W * 0.6 + 0.06, TRIM,
                                  axis="x"))
-    if style in ("rally", "truck"):
-        # Spot lamps on a bar: over the roof's front edge of the truck, on the rally car's nose.
-        if style == "truck":
-            bar = [0, roof_y + 0.08, L * 0.1]
-        else:
-            bar = [0, bottom + total * 0.36, L * 0.5 + 0.08]
+    lamp_bars = []
+    if "lightbar" in has:  # over the roof's front edge
+        lamp_bars.append([0, roof_y + 0.08, roof_front - 0.1])
+    if "spots" in has:  # across the nose
+        lamp_bars.append([0, bottom + total * 0.36, L * 0.5 + 0.08])
+    for bar in lamp_bars:
         parts.append(rbox("LightBar", bar, [W * 0.6, 0.08, 0.08], TRIM))
         for k in range(4):
             parts.append(sj.cylinder("Spot", [(k - 1.5) * W * 0.15, bar[1], bar[2] + 0.05], 0.14,
                                      0.04, HEADLIGHT, axis="z"))
-    if style == "rally":
-        parts.append(rbox("Scoop", [0, roof_y + 0.04, -L * 0.02], [W * 0.22, 0.08, 0.35], TRIM))
+    if "scoop" in has:  # on the roof
+        parts.append(rbox("Scoop", [0, roof_y + 0.04, (roof_front + roof_rear) * 0.5],
+                          [W * 0.22, 0.08, 0.35], TRIM))
+    if "bonnetscoop" in has:
+        parts.append(rbox("BonnetScoop", [0, bottom + total * prof["bonnet"] + 0.03, L * 0.28],
+                          [W * 0.3, 0.1, L * 0.12], TRIM))
+    if "mudflaps" in has:
         for sx in (-1, 1):
             parts.append(sj.box("MudFlap", [sx * ch.track * 0.5, bottom + 0.06,
                                             -ch.wheelbase * 0.5 - ch.radius - 0.06],
                                 [ch.tyre, 0.28, 0.02], accent))
-    if style in SPORTY:
-        deck = bottom + total * DECK[style]
+    if "sidestripe" in has:
+        # Bands along the doors, between the wheel wells.
+        y = bottom + total * (prof["belt"] - 0.12)
+        for sx in (-1, 1):
+            parts.append(sj.box("SideStripe", [sx * (W * 0.5 + 0.004), y, 0],
+                                [0.01, 0.06, ch.wheelbase - ch.radius * 2.6], accent))
+    if "wing" in has or "lowwing" in has:
+        deck = bottom + total * prof["deck"]
         wing_z = -L * 0.5 + 0.22
-        wing_y = deck + (0.26 if style != "coupe" else 0.12)
+        wing_y = deck + (0.26 if "wing" in has else 0.12)
         wing_w = W * (0.95 if style in ("gt", "hyper") else 0.85)
         parts.append(rbox("Wing", [0, wing_y, wing_z], [wing_w, 0.045, 0.34], accent))
         for sx in (-1, 1):
@@ -338,17 +395,18 @@ def body_shapes(ch, paint, accent):
                               [0.04, wing_y - deck + 0.04, 0.12], TRIM))
             parts.append(rbox("WingEnd", [sx * wing_w * 0.5, wing_y - 0.04, wing_z],
                               [0.02, 0.14, 0.36], accent))
-    if style == "hatch":
-        # A small spoiler over the hatch's window.
-        parts.append(rbox("RoofSpoiler", [0, roof_y - 0.02, -L * 0.355], [W * 0.78, 0.04, 0.2],
-                          accent))
-    if style in ("gt", "hyper"):
+    if "roofspoiler" in has:
+        # A small spoiler over the rear window.
+        parts.append(rbox("RoofSpoiler", [0, roof_y - 0.02, roof_rear + 0.01],
+                          [W * 0.78, 0.04, 0.2], accent))
+    if "intakes" in has:
         for sx in (-1, 1):
             parts.append(rbox("Intake", [sx * (W * 0.5 - 0.005), bottom + H * 0.55, -L * 0.12],
                               [0.03, H * 0.4, 0.6], TRIM))
+    if "splitter" in has:
         parts.append(rbox("Splitter", [0, bottom + 0.02, L * 0.5 + 0.1], [W * 0.9, 0.03, 0.2],
                           accent))
-    if style == "suv":
+    if "spare" in has:
         parts.append(sj.cylinder("SpareWheel", [0, bottom + total * 0.45, -L * 0.5 - 0.12],
                                  ch.radius * 1.8, 0.2, TYRE, axis="z"))
     return parts
