@@ -121,6 +121,7 @@ void DrawSlider(ImDrawList& list, const UiElement& e, const Slider& s) {
 void DrawMiniMap(ImDrawList& list, const UiElement& e, const MiniMap& m) {
     const ScreenRect& r = e.rect;
     list.AddRectFilled(Min(r), Max(r), Color(m.background, m.alpha), 12.0f * e.scale);
+    list.PushClipRect(Min(r), Max(r), true);
     auto at = [&](Vec2 world) {
         Vec2 p = m.MapPoint(world);
         return ImVec2(r.x + p.x * r.width, r.y + p.y * r.height);
@@ -143,8 +144,12 @@ void DrawMiniMap(ImDrawList& list, const UiElement& e, const MiniMap& m) {
                        2.5f * e.scale);
     }
     for (const MapDot& d : m.dots) {
-        ImVec2 c = at(d.at);
         float radius = d.radius * e.scale;
+        // A car off the framed area stays whole on the map's edge, toward where it is.
+        float inset = radius + 2.0f * e.scale;
+        ImVec2 c = at(d.at);
+        c.x = std::clamp(c.x, r.x + inset, std::max(r.x + inset, r.x + r.width - inset));
+        c.y = std::clamp(c.y, r.y + inset, std::max(r.y + inset, r.y + r.height - inset));
         if (d.heading != Vec2(0.0f)) {
             // A nose the way the car points: north up, so world +z is up the screen.
             ImVec2 f(d.heading.x, -d.heading.y), r(-f.y, f.x);
@@ -158,6 +163,7 @@ void DrawMiniMap(ImDrawList& list, const UiElement& e, const MiniMap& m) {
             list.AddCircleFilled(c, radius + 2.0f * e.scale, Color(Vec3(1.0f), 1.0f), 20);
         list.AddCircleFilled(c, radius, Color(d.color, 1.0f), 20);
     }
+    list.PopClipRect();
 }
 
 struct Line {
