@@ -402,6 +402,9 @@ def settings_panel():
                            caption, [call(SETTINGS, handler)], STEEL, 26))
     kids.append(button("Close", "bottom-right", -40, -30, 200, 70, "Done",
                        [call("#settingspanel/Popup", "Close")], ORANGE, 28))
+    kids.append(button("Display", "top-right", -30, 16, 170, 54, "Display",
+                       [call("#settingspanel/Popup", "Close"), call("#displaypanel/Popup", "Open")],
+                       STEEL, 24))
     p = popup("Settings", 1020, 640, kids, "settingspanel")
     p["components"].append({"type": "settingscript", "fields": fields})
     return p
@@ -442,6 +445,7 @@ KEY_MARKS = [
     ("Canvas/AdNotification/Close", "BackButton"),
     ("Canvas/Settings/Close", "BackButton"),
     ("Canvas/StoreNotice/Ok", "BackButton"),
+    ("Canvas/Display/Close", "BackButton"),
     ("Canvas/QuitQuestion/No", "FirstFocus"),
     ("Canvas/QuitQuestion/No", "BackButton"),
     ("NoticeCanvas/SaveNotice/Window/Ok", "BackButton"),
@@ -457,6 +461,32 @@ def mark_keys(roots):
         if len(found) != 1:
             raise SystemExit("gen_menu.py: no single object " + path)
         found[0]["components"].append({"type": mark})
+
+
+def display_panel():
+    """The window's options: vsync and the frame cap; Done goes back to the settings."""
+    panel = "#displaypanel/DisplayOptionsPanel"
+    kids = [
+        label("Heading", "top", 0, 16, 560, 50, "DISPLAY", 40, ORANGE),
+        node("vsync", [rect("top-left", 40, 90, 420, 54),
+                       {"type": "Toggle", "fields": {"onValueChanged": [call(panel, "setvsync")]}}],
+             [node("Caption", [rect("left", 0, 0, 300, 54), text("Vsync", 26, WHITE, "left")])],
+             id="vsync"),
+        label("FrameCapCaption", "top-left", 40, 166, 240, 52, "Frame cap", 26, WHITE, "left"),
+        node("framecap", [rect("top-left", 300, 166, 220, 52),
+                          {"type": "Dropdown", "fields": {
+                              "options": ["30", "60", "120", "Unlimited"], "itemHeight": 52,
+                              "onValueChanged": [call(panel, "setframecap")]}}], id="framecap"),
+        label("Hint", "top", 0, 240, 520, 60,
+              "F11 or Alt+Enter switches fullscreen. The cap holds with vsync off too.", 20, SOFT),
+        button("Close", "bottom-right", -40, -30, 200, 70, "Done",
+               [call("#displaypanel/Popup", "Close"), call("#settingspanel/Popup", "Open")],
+               ORANGE, 28),
+    ]
+    p = popup("Display", 600, 420, kids, "displaypanel")
+    p["components"].append({"type": "DisplayOptionsPanel", "fields": {
+        "vsync": "#vsync/Toggle", "framecap": "#framecap/Dropdown"}})
+    return p
 
 
 def scene():
@@ -507,7 +537,8 @@ def scene():
     ], id="menu")
     canvas = node("Canvas", [{"type": "Canvas", "fields": {"keyboardNavigation": True}}],
                   top_bar() + [race_select(), garage(), race_setup()] + popups() +
-                  [settings_panel(), store_notice(), first_run(), quit_question()])
+                  [settings_panel(), display_panel(), store_notice(), first_run(),
+                   quit_question()])
     notice = save_notice()
     loading = node("LoadingCanvas", [{"type": "Canvas", "fields": {"sortOrder": 50}}], [
         node("Loading", [{"type": "LoadingPanel", "fields": {"caption": "Loading..."}}],

@@ -169,12 +169,13 @@ int RunCommandLine(int argc, char** argv) {
                      "Path:Component.field=JSON written when the level has started (repeatable)");
     race->add_flag("--headless", headless, "frames back to back, without a window");
     race->add_option("--record", raceOptions.record, "also write the run to this replay file");
-    race->add_option("--max-seconds", raceOptions.maxSeconds,
-                     "game-seconds before a race that has not ended gives up (default 600)")
-        ->check(Number(0.0, kDaySeconds));
-    race->add_option("--roam-seconds", raceOptions.roamSeconds,
-                     "game-seconds of free roam or drift (default 60)")
-        ->check(Number(0.0, kDaySeconds));
+    auto* maxSeconds =
+        race->add_option("--max-seconds", raceOptions.maxSeconds,
+                         "game-seconds before a race that has not ended gives up (default 600)")
+            ->check(Number(0.0, kDaySeconds));
+    auto* roamSeconds = race->add_option("--roam-seconds", raceOptions.roamSeconds,
+                                         "game-seconds of free roam or drift (default 60)")
+                            ->check(Number(0.0, kDaySeconds));
     race->fallthrough();
 
     auto* clipsCmd =
@@ -227,6 +228,7 @@ int RunCommandLine(int argc, char** argv) {
             std::cerr << "dustrun: --screenshot needs a display (try xvfb-run)\n";
             return 2;
         }
+        raceOptions.windowLimit = maxSeconds->count() > 0 || roamSeconds->count() > 0;
         return RunRace(raceOptions, std::cout, std::cerr);
     }
 

@@ -234,7 +234,7 @@ int RunRace(const RaceOptions& o, std::ostream& out, std::ostream& err) {
             if (left) return true;
             watch.Poll();
             simulated = level.time().time;
-            return true;
+            return !(o.windowLimit && simulated >= limit);
         };
         if (int rc = RunDesktop(engine, desktop); rc != 0) return rc;
     } else {
@@ -275,7 +275,8 @@ int RunRace(const RaceOptions& o, std::ostream& out, std::ostream& err) {
         Json fields = {{"count", s.frames},
                        {"median_ms", ms(s.median)},
                        {"p99_ms", ms(s.p99)},
-                       {"max_ms", ms(s.max)}};
+                       {"max_ms", ms(s.max)},
+                       {"spikes", s.spikes}};
         if (o.window) fields["first_frame_s"] = std::round(measured.firstFrame * 1000) / 1000;
         if (measured.partTiming) {
             Json split = Json::object();

@@ -25,6 +25,8 @@ struct RaceOptions {
     std::optional<std::filesystem::path> saveFolder;  // a fresh temporary profile when unset
     double maxSeconds = 600.0;  // game-seconds before a race that has not ended gives up
     double roamSeconds = 60.0;  // game-seconds of free roam and drift (they never end)
+    // In the window, the limit above closes it too (when given: a watcher wants it open).
+    bool windowLimit = false;
     // "Path:Component.field=JSON" written once the level has started (a scenario's "set").
     std::vector<std::string> sets;
     std::string screenshot;  // window only: written after `frames` frames, then exit

@@ -53,12 +53,16 @@ class DesktopLoop {
     int Run() {
         std::string error;
         bool fixedFrames = options_.frames > 0;
-        settings_ = options_.rememberWindow
-                        ? WindowSettings::Load(engine_.save(), options_.width, options_.height)
-                        : WindowSettings{options_.width, options_.height};
-        if (!window_.Open(settings_.width, settings_.height, !fixedFrames && settings_.vsync,
-                          error))
-            return Fail(error);
+        settings_ = WindowSettings::Load(engine_.save(), options_.width, options_.height);
+        if (!options_.rememberWindow) {
+            settings_.width = options_.width;
+            settings_.height = options_.height;
+            settings_.fullscreen = false;
+        }
+        engine_.graphics().window = settings_.presentation;
+        // Fixed-frame runs (screenshots, tests) never wait for the display.
+        vsync_ = !fixedFrames && settings_.presentation.vsync;
+        if (!window_.Open(settings_.width, settings_.height, vsync_, error)) return Fail(error);
         if (settings_.fullscreen && !window_.SetFullscreen(true, error))
             std::fprintf(stderr, "dustrun: cannot go fullscreen: %s\n", error.c_str());
         if (!imgui_.Init(window_.window(), window_.context())) return Fail("cannot start ImGui");
@@ -78,6 +82,7 @@ class DesktopLoop {
         engine_.urls().SetOpener(OpenInBrowser);
 
         Uint64 last = SDL_GetPerformanceCounter();
+        nextFrame_ = last;
         const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
         for (int frame = 1;; ++frame) {
             Uint64 frameStart = SDL_GetPerformanceCounter();
@@ -122,12 +127,9 @@ class DesktopLoop {
             }
             window_.Swap();
             Part(3 + kPasses, "swap");
-            // Without vsync (or with a lower target) hold to the game's frame rate.
-            if (!fixedFrames && engine_.targetFrameRate > 0) {
-                double spent =
-                    static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / frequency;
-                double budget = 1.0 / engine_.targetFrameRate;
-                if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
+            if (!fixedFrames) {
+                ApplyVsync();
+                HoldFrameCap();
             }
             Measure(frameStart, frame, frequency);
         }
@@ -260,6 +262,34 @@ class DesktopLoop {
         if (options_.rememberWindow) settings_.SaveFullscreen(engine_.save());
     }
 
+    void ApplyVsync() {
+        const bool want = engine_.graphics().window.vsync;
+        if (want == vsync_) return;
+        window_.SetSwapInterval(want ? 1 : 0);
+        vsync_ = want;
+    }
+
+    // Holds to the frame cap (the player's, else the game's target; vsync or not) against a
+    // deadline per frame, so a frame that ran late does not shorten the wait of the next.
+    void HoldFrameCap() {
+        const WindowPreferences& w = engine_.graphics().window;
+        const int cap = w.frameCap >= 0 ? w.frameCap : engine_.targetFrameRate;
+        const Uint64 now = SDL_GetPerformanceCounter();
+        if (cap <= 0) {
+            nextFrame_ = now;
+            return;
+        }
+        const Uint64 frequency = SDL_GetPerformanceFrequency();
+        nextFrame_ += frequency / static_cast<Uint64>(cap);
+        if (nextFrame_ < now) nextFrame_ = now;  // late: no burst of short frames to catch up
+        // Sleep most of the wait and spin the rest: a sleep may overshoot by a millisecond.
+        const Uint64 margin = frequency / 500;
+        if (nextFrame_ > now + margin)
+            SDL_Delay(static_cast<Uint32>((nextFrame_ - now - margin) * 1000 / frequency));
+        while (SDL_GetPerformanceCounter() < nextFrame_) {
+        }
+    }
+
     void RememberWindow() {
         if (!options_.rememberWindow) return;
         settings_.SaveSize(engine_.save());
@@ -365,6 +395,8 @@ class DesktopLoop {
     bool focused_ = true;         // window events since the start say it has the keyboard
     bool minimised_ = false;
     WindowSettings settings_;
+    bool vsync_ = false;    // the swap interval the context has
+    Uint64 nextFrame_ = 0;  // performance counter when the next frame may start, frame cap
     static constexpr Uint32 kMinimisedRestMs = 20;
     FrameTimes times_;  // the last second's, for the readout
     Uint64 partStart_ = 0;

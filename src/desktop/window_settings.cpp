@@ -1,14 +1,11 @@
 #include "desktop/window_settings.h"
 
+#include <nlohmann/json.hpp>
+#include <optional>
+
 #include "platform/save/save_store.h"
 
 namespace dustrun {
-
-bool IsFrameCap(int cap) {
-    for (int c : WindowSettings::kFrameCaps)
-        if (c == cap) return true;
-    return false;
-}
 
 WindowSettings WindowSettings::Load(const SaveStore& save, int defaultWidth, int defaultHeight) {
     WindowSettings s;
@@ -21,11 +18,17 @@ WindowSettings WindowSettings::Load(const SaveStore& save, int defaultWidth, int
     };
     size(windowkey::kWidth, s.width);
     size(windowkey::kHeight, s.height);
-    if (save.Exists(windowkey::kFullscreen)) s.fullscreen = save.LoadBool(windowkey::kFullscreen);
-    if (save.Exists(windowkey::kVsync)) s.vsync = save.LoadBool(windowkey::kVsync);
+    // A bool that is not one keeps its default (vsync's is on, which LoadBool's false is not).
+    auto flag = [&](std::string_view key, bool& out) {
+        if (!save.Exists(key)) return;
+        std::optional<nlohmann::json> v = save.LoadJson(key);
+        if (v && v->is_boolean()) out = v->get<bool>();
+    };
+    flag(windowkey::kFullscreen, s.fullscreen);
+    flag(windowkey::kVsync, s.presentation.vsync);
     if (save.Exists(windowkey::kFrameCap)) {
         int cap = save.LoadInt(windowkey::kFrameCap);
-        if (IsFrameCap(cap)) s.frameCap = cap;
+        if (WindowPreferences::IsFrameCap(cap)) s.presentation.frameCap = cap;
     }
     return s;
 }

@@ -13,6 +13,7 @@
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
 #include "profile/savenotice.h"
+#include "settings/display_options_panel.h"
 #include "settings/settingscript.h"
 
 namespace dustrun {
@@ -154,6 +155,14 @@ void RegisterMenuTypes(TypeRegistry& r) {
         .METHODS_OF(S, conupdate, bgmfun, showbuilding, showprops, steeringassist, reflectionfun,
                     terreflectionfun, fognfun, ghostfun, steeringsensi, sobdetail, treedisval,
                     setfps, setdpi, inputmeth, LowSettings, MidSettings, Highsetting, Veryhigh);
+
+    using D = DisplayOptionsPanel;
+    r.AddComponentType<D>("DisplayOptionsPanel")
+        .FIELD_OF(D, vsync)
+        .Required("the vsync switch, which shows the saved value")
+        .FIELD_OF(D, framecap)
+        .Required("the frame cap drop-down, which shows the saved value")
+        .METHODS_OF(D, Show, setvsync, setframecap);
 }
 
 }  // namespace dustrun

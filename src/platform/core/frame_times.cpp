@@ -41,6 +41,9 @@ FrameTimeSummary FrameTimes::Summarise() const {
     s.median = rank(0.5);
     s.p99 = rank(0.99);
     s.max = sorted.back();
+    const auto above = std::upper_bound(sorted.begin(), sorted.end(), 2.0 * s.median,
+                                        [](double v, float t) { return v < t; });
+    s.spikes = static_cast<int>(sorted.end() - above);
     return s;
 }
 

@@ -12,6 +12,7 @@ struct FrameTimeSummary {
     double median = 0.0;  // s
     double p99 = 0.0;     // s, 99% of frames took at most this
     double max = 0.0;     // s
+    int spikes = 0;       // frames that took more than twice the median
 };
 
 class FrameTimes {

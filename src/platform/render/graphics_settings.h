@@ -8,12 +8,14 @@
 // Engine::targetFrameRate.
 #include "platform/render/display_settings.h"
 #include "platform/render/quality_levels.h"
+#include "platform/render/window_preferences.h"
 
 namespace dustrun {
 
 struct GraphicsSettings {
     QualitySettings quality;
     DisplaySettings display;
+    WindowPreferences window;
 };
 
 }  // namespace dustrun

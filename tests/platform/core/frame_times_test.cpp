@@ -31,6 +31,17 @@ TEST(FrameTimes, SummaryTakesNearestRanksOfEveryFrame) {
     EXPECT_EQ(FrameTimes(true).Summarise().max, 0.0);
 }
 
+// A spike is a frame longer than twice the median; one of exactly twice is none.
+TEST(FrameTimes, CountsSpikesAboveTwiceTheMedian) {
+    FrameTimes times(true);
+    for (int i = 0; i < 10; ++i) times.Add(0.010);
+    times.Add(0.020);
+    times.Add(0.021);
+    times.Add(0.500);
+    EXPECT_EQ(times.Summarise().spikes, 2);
+    EXPECT_EQ(FrameTimes(true).Summarise().spikes, 0);
+}
+
 TEST(FrameTimes, RecentCoversTheLastSecondOnly) {
     FrameTimes times;
     EXPECT_EQ(times.RecentFps(), 0.0);
