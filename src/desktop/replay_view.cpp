@@ -128,19 +128,18 @@ void ReplayView::Jump(Engine& engine, double by) {
 void ReplayView::Advance(Engine& engine, double realSeconds) {
     if (!paused_) {
         credit_ += std::max(0.0, realSeconds) * static_cast<double>(speed());
-        int frames = static_cast<int>(credit_ / kFrame);
-        if (frames > kReplayMaxFramesPerShown) {
-            frames = kReplayMaxFramesPerShown;
-            credit_ = frames * kFrame;
-        }
-        credit_ -= frames * kFrame;
-        for (int i = 0; i < frames; ++i) {
+        for (int i = 0; credit_ > 0.0; ++i) {
+            if (i == kReplayMaxFramesPerShown) {
+                credit_ = 0.0;  // a stalled window does not race to catch up
+                break;
+            }
             if (session_.Time() >= session_.Duration()) {
                 paused_ = true;  // the end: it stays on the last frame until a key
                 credit_ = 0.0;
                 break;
             }
-            session_.Frame(engine);
+            // A frame of no time still plays (a paused game's frame), but counts a little.
+            credit_ -= std::max(session_.Frame(engine), 1e-4);
         }
     }
     PlaceOrbit(engine);

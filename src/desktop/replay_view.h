@@ -4,7 +4,7 @@
 // strip along the bottom that shows the time and the keys.
 //
 // The run itself is played by a ReplaySession (the app's, over the replay player). The view only
-// decides how many of the run's fixed frames each shown frame advances, so the run plays exactly
+// decides how many of the run's recorded frames each shown frame plays, so the run plays exactly
 // as it does headless, whatever the window's frame rate.
 #include <string>
 
@@ -23,7 +23,8 @@ class ReplaySession {
     virtual ~ReplaySession() = default;
     virtual double Time() const = 0;         // s of the run shown, from the level's start
     virtual double Duration() const = 0;     // s the run lasts
-    virtual void Frame(Engine& engine) = 0;  // advances the run one frame of 1/60 s
+    // Plays the run's next frame as it was recorded; returns its real seconds.
+    virtual double Frame(Engine& engine) = 0;
     // Plays the run again up to `time` s (clamped to the run); false with the reason.
     virtual bool Seek(Engine& engine, double time, std::string& error) = 0;
     virtual SceneObject* Focus(Engine& engine) = 0;  // the player's car, or null
@@ -72,7 +73,7 @@ class ReplayView {
     int speedIndex_ = kReplayRealSpeed;
     bool paused_ = false;
     bool orbit_ = false;
-    double credit_ = 0.0;  // s of run time owed to the next frames
+    double credit_ = 0.0;  // real s of the run owed to the next frames (< 0: played ahead)
     // The orbit: around the car's position, degrees and metres.
     float yaw_ = 30.0f;      // degrees about +y from behind the car, + to its right
     float pitch_ = 18.0f;    // degrees above the horizon

@@ -23,9 +23,10 @@ class FakeRun : public ReplaySession {
 
     double Time() const override { return time; }
     double Duration() const override { return duration; }
-    void Frame(Engine&) override {
+    double Frame(Engine&) override {
         time += 1.0 / 60.0;
         ++frames;
+        return 1.0 / 60.0;
     }
     bool Seek(Engine&, double t, std::string& error) override {
         seeks.push_back(t);
