@@ -8,6 +8,10 @@ namespace dustrun {
 
 class Engine;
 struct LoadedGhost;
+struct ReplayRun;
+
+// A finished run as a ghost: the player's car timed from its "Go!", and the car that drove it.
+std::optional<LoadedGhost> GhostFromRun(const ReplayRun& run, std::string& why);
 
 // The best run of `mode` ("race", "lap", "rally"), or nullopt with `why` set when there is none
 // or it cannot be read (the reason names the file).

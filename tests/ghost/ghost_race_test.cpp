@@ -2,12 +2,15 @@
 // from, touches nothing, and the HUD's split at a checkpoint is the difference of the two runs.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "ai/waypoint_circuit.h"
 #include "app/autopilot.h"
+#include "ghost/ghost_source.h"
 #include "ghost/ghostrace.h"
 #include "level/levelmanagerscript.h"
 #include "platform/core/scene.h"
@@ -19,6 +22,9 @@
 #include "platform/save/save_store.h"
 #include "platform/ui/text.h"
 #include "profile/save_keys.h"
+#include "replay/replay_file.h"
+#include "replay/replay_poses.h"
+#include "replay/replay_recorder.h"
 #include "support/temp_dir.h"
 #include "track/rallyscript.h"
 #include "vehicle/spawnscript.h"
@@ -39,12 +45,14 @@ struct Rally {
 
     // `use` goes in before the level starts; `lateStart` s of game time pass after "Go!"
     // before the autopilot takes the wheel.
-    explicit Rally(const LoadedGhost* use, float lateStart = 0.0f, bool hide = false) {
+    explicit Rally(const LoadedGhost* use, float lateStart = 0.0f, bool hide = false,
+                   const std::filesystem::path& saves = {}, bool record = false) {
         EngineConfig config;
         config.assets = DUSTRUN_DEFAULT_ASSETS;
-        config.saveFolder = dir.path() / "saves";
+        config.saveFolder = saves.empty() ? dir.path() / "saves" : saves;
         config.seed = 1;
         engine = std::make_unique<Engine>(config);
+        if (record) recorder = std::make_unique<ReplayRecorder>(*engine);
         SaveStore& save = engine->save();
         save.SaveBool(savekey::kHideBuilding, true);
         save.SaveString(savekey::kMode, "rally");
@@ -77,6 +85,7 @@ struct Rally {
     float firstCheck = -1.0f;
     rallyscript* check = nullptr;
     double goTime = 0.0;
+    std::unique_ptr<ReplayRecorder> recorder;
 };
 
 // The player's car keyed every half second from "Go!" for `seconds`, as a best run keeps it.
@@ -153,6 +162,45 @@ TEST(GhostRace, DrivesTheRecordedRunFromItsOwnGoAndSplitsAtCheckpoints) {
         run.RunUntil(run.SinceGo() + run.ghost->labelseconds + 0.1f);
         EXPECT_EQ(label->text, "") << "the split stays a few seconds only";
     }
+}
+
+// The whole way round: a rally finished in the game is kept as the mode's best run; the next
+// rally loads it as its ghost, which stands where the recorded car stood T s after "Go!", and
+// the split at the first checkpoint is the difference of the two runs there.
+TEST(GhostRace, TheBestRallyIsTheNextRallysGhost) {
+    test::TempDir saves;
+    float firstCheck = 0.0f;
+    {
+        Rally run(nullptr, 0.0f, false, saves.path(), true);
+        EXPECT_FALSE(run.ghost->hasghost);
+        auto* finish = run.scene->Find("RallyProps/RallyFinish")->Find<rallyscript>();
+        for (int f = 0; f < 60 * 150 && !run.level->raceended; ++f) run.Tick();
+        ASSERT_TRUE(finish->victory) << "the autopilot did not finish the rally";
+        run.engine->Tick(kFrame);
+        firstCheck = run.firstCheck;
+    }
+    const auto file = *GhostPath(saves.path(), "rally");
+    std::string error;
+    const std::optional<ReplayRun> best = ReadReplayFile(file, error);
+    ASSERT_TRUE(best) << error;
+    ASSERT_TRUE(best->result.finished);
+
+    Rally again(nullptr, 0.7f, false, saves.path());
+    ASSERT_TRUE(again.ghost->hasghost) << again.ghost->skipped;
+    EXPECT_EQ(again.ghost->ghostcar, kCar);
+    for (float t : {5.0f, 12.5f}) {
+        again.RunUntil(t);
+        const float shown = again.ghost->progress;
+        const CarPose recorded = TrackPoseAt(*best, best->result.goTime + shown);
+        EXPECT_LT(glm::distance(again.ghost->ghostposition, recorded.position), 0.05f)
+            << "at " << shown << " s after Go!";
+    }
+    while (again.ghost->gaps == 0 && again.SinceGo() < 60.0f) again.Tick();
+    ASSERT_EQ(again.ghost->gaps, 1);
+    EXPECT_NEAR(again.ghost->gap, again.firstCheck - firstCheck, 0.03f);
+    EXPECT_EQ(again.scene->Find("LevelCanvas/GhostGap")->Find<Text>()->text,
+              again.ghost->gaptext);
+    EXPECT_GT(again.ghost->gap, 0.3f) << "started 0.7 s late";
 }
 
 TEST(GhostRace, SkippedWhenHiddenOrMadeWithAnotherCar) {
