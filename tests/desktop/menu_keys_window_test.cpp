@@ -128,6 +128,27 @@ TEST(MenuWindow, NoAndThePadsBCloseTheQuestionAndYesQuits) {
     EXPECT_LT(menu.Run(20, {{2, {SDLK_RIGHT}}, {3, {SDLK_RIGHT}}, {5, {SDLK_RETURN}}}), 20);
 }
 
+// A keyboard player opens the race set-up from the race selection: the ring is on the panel's
+// START at once, with no key pressed after Return.
+TEST(MenuWindow, AViewThatOpensPutsTheRingOnItsFirstControl) {
+    SKIP_WITHOUT_DISPLAY();
+    Menu menu;
+    const std::string shot = (menu.folder.path() / "setup.png").string();
+    // Down shows the ring on Race (the view's first control), Return opens its set-up.
+    EXPECT_EQ(menu.Run(6, {{1, {SDLK_DOWN}}, {2, {SDLK_RETURN}}}, shot), 6);
+    ASSERT_TRUE(menu.Active("Canvas/RaceSet"));
+    Png png(shot);
+    ASSERT_TRUE(png.loaded());
+    if (const char* look = std::getenv("DUSTRUN_LOOK_DIR"))
+        std::filesystem::copy_file(shot, std::filesystem::path(look) / "menu_setup_focus.png",
+                                   std::filesystem::copy_options::overwrite_existing);
+    // Half the reference size: START spans x 412..602, y 220..265; Back below it, y 285..320.
+    auto orange = [](Pixel p) { return p.r > 200 && p.g > 110 && p.g < 190 && p.b < 100; };
+    EXPECT_GT(png.Count(407, 215, 607, 220, orange) + png.Count(407, 265, 607, 270, orange), 150)
+        << "the ring around START";
+    EXPECT_EQ(png.Count(407, 320, 607, 325, orange), 0) << "no ring under Back";
+}
+
 // With no program on the PATH to open web pages, the store button says so (and where the page
 // is) instead of doing nothing; a browser is never started by this test.
 TEST(MenuWindow, TheStoreButtonSaysWhenNoBrowserCouldBeOpened) {
