@@ -221,18 +221,53 @@ UPGRADES = [  # caption, member, icon, level label id, price label id
 ]
 
 
+STATS = ["Top speed", "Acceleration", "Handling", "Braking"]
+STAT_BAR = 170  # reference pixels of a full bar
+
+
+def car_stats():
+    """The shown car's name and its four stats as bars, filled by GarageStats."""
+    rows = [label("Name", "top-left", 16, 10, 200, 40, "", 30, ORANGE, "left", id="statname"),
+            label("TopSpeed", "top-right", -16, 14, 120, 34, "", 20, GOLD, "right",
+                  id="statspeed")]
+    for i, caption in enumerate(STATS):
+        y = 62 + i * 44
+        rows.append(label(caption.replace(" ", ""), "top-left", 16, y, 120, 28, caption, 20, SOFT,
+                          "left"))
+        rows.append(node("Track" + str(i), [rect("top-left", 134, y + 9, STAT_BAR, 12),
+                                            image([0.22, 0.24, 0.3], rounding=6, blocks=False)], [
+            node("Fill", [rect("left", 0, 0, STAT_BAR, 12), image(ORANGE, rounding=6,
+                                                                   blocks=False)],
+                 id="statbar%d" % i)]))
+    stats = {"type": "GarageStats", "fields": {
+        "menu": MENU, "carname": "#statname/Text", "topspeedvalue": "#statspeed/Text",
+        "bars": ["#statbar%d/UiRect" % i for i in range(4)], "barWidth": STAT_BAR,
+        "rowbuttons": ["#upgrade_%s/Image" % m for _, m, _, _, _ in UPGRADES],
+        "shortfalls": ["#short_%s/Text" % m for _, m, _, _, _ in UPGRADES],
+        "affordableColor": GREEN, "unaffordableColor": [0.36, 0.37, 0.4]}}
+    p = panel("CarStats", "top-right", -30, 100, 330, 240, rows)
+    p["components"].append(stats)
+    return p
+
+
 def garage():
     rows = []
+    # "0" to "5" out of the five steps a part has.
+    level_text = text("0", 20, GOLD, "left")
+    level_text["fields"]["suffix"] = " / 5"
     for i, (caption, member, icon, level_id, price_id) in enumerate(UPGRADES):
         rows.append(node(caption + "Row", [rect("top", 0, 10 + i * 86, 420, 76),
                                            image(PANEL_LIGHT, 0.95, rounding=12)], [
             node("Icon", [rect("left", 12, 0, 48, 48), image(ORANGE, sprite=icon)]),
             label("Name", "left", 72, -12, 150, 34, caption, 26, WHITE, "left"),
             label("LevelCaption", "left", 72, 16, 60, 26, "Level", 18, SOFT, "left"),
-            label("Level", "left", 128, 16, 60, 26, "0", 20, GOLD, "left", id=level_id),
+            node("Level", [rect("left", 128, 16, 90, 26), level_text], id=level_id),
             button("Upgrade", "right", -10, 0, 180, 58, "", [call(MENU, "carupdate", member)],
-                   GREEN, children=[
-                       node("Price", [rect("center", 0, 0, 170, 50), text("0", 24)], id=price_id)]),
+                   GREEN, id="upgrade_" + member, children=[
+                       node("Price", [rect("center", 0, -6, 170, 34), text("0", 24)], id=price_id),
+                       # How much money the step still wants, when the player has too little.
+                       label("Short", "center", 0, 15, 170, 20, "", 15, GOLD,
+                             id="short_" + member)]),
         ]))
     return node("Garage", [], [
         panel("Panel", "left", 24, 40, 460, 500, [
@@ -246,6 +281,7 @@ def garage():
             ], id="buyoffer"),
             node("Upgrades", [rect("top", 0, 116, 420, 360)], rows, id="upgrades"),
         ]),
+        car_stats(),
         label("Message", "top", 0, 110, 800, 50, "", 38, WHITE, id="message"),
         icon_button("Prev", "bottom", -110, -40, 80, "left", [call(MENU, "prev")]),
         icon_button("Next", "bottom", 110, -40, 80, "right", [call(MENU, "nextcar")]),
@@ -365,9 +401,10 @@ def settings_panel():
         ("Steering sensitivity", "steeringsens", "steeringsensi", 0.5, 8, False),
         ("Detail density", "terdetail", "sobdetail", 0.01, 0.1, False),
         ("Tree distance", "treedist", "treedisval", 30, 170, False),
-        ("Frame rate  30 / 60", "fpsset", "setfps", 1, 2, True),
-        ("Resolution scale (0 native)", "dpiset", "setdpi", 0, 1, False),
+        ("Frame rate", "fpsset", "setfps", 1, 2, True),
+        ("Resolution scale", "dpiset", "setdpi", 0, 1, False),
     ]
+    readouts = ["sensitivityvalue", "detailvalue", "treevalue", "fpsvalue", "scalevalue"]
     kids = [label("Heading", "top", 0, 16, 900, 50, "SETTINGS", 40, ORANGE)]
     fields = {}
     for i, (caption, field, handler) in enumerate(toggles):
@@ -379,6 +416,9 @@ def settings_panel():
     for i, (caption, field, handler, lo, hi, whole) in enumerate(sliders):
         y = 84 + i * 72
         kids.append(label(field + "Caption", "top-left", 520, y, 440, 28, caption, 22, SOFT, "left"))
+        # The value as the game uses it, at the caption's right end.
+        kids.append(label(field + "Value", "top-left", 760, y, 200, 28, "", 22, GOLD, "right",
+                          id=field + "value"))
         kids.append(node(field, [rect("top-left", 510, y + 28, 450, 42),
                                  {"type": "Slider", "fields": {
                                      "minValue": lo, "maxValue": hi, "wholeNumbers": whole,
@@ -399,7 +439,10 @@ def settings_panel():
                ("Very high", "Veryhigh")]
     for i, (caption, handler) in enumerate(presets):
         kids.append(button(caption.replace(" ", ""), "bottom-left", 40 + i * 190, -30, 170, 70,
-                           caption, [call(SETTINGS, handler)], STEEL, 26))
+                           caption, [call(SETTINGS, handler)], STEEL, 26,
+                           id="preset" + caption.replace(" ", "").lower()))
+    kids.append(label("Preset", "top-right", -40, 28, 320, 34, "", 22, SOFT, "right",
+                      id="presetname"))
     kids.append(button("Close", "bottom-right", -40, -30, 200, 70, "Done",
                        [call("#settingspanel/Popup", "Close")], ORANGE, 28))
     kids.append(button("Display", "top-right", -30, 16, 170, 54, "Display",
@@ -407,6 +450,13 @@ def settings_panel():
                        STEEL, 24))
     p = popup("Settings", 1020, 640, kids, "settingspanel")
     p["components"].append({"type": "settingscript", "fields": fields})
+    readout = {"%s" % name: "#%svalue/Text" % field
+               for name, (_, field, _, _, _, _) in zip(readouts, sliders)}
+    readout["presetbuttons"] = ["#preset%s/Image" % c.replace(" ", "").lower() for c, _ in presets]
+    readout["presetlabel"] = "#presetname/Text"
+    readout["presetColor"] = STEEL
+    readout["activeColor"] = GREEN
+    p["components"].append({"type": "SettingsReadout", "fields": readout})
     return p
 
 

@@ -315,8 +315,9 @@ void UiRenderer::DrawText(ImDrawList& list, const UiElement& e) const {
     if (t.text.empty() || t.fontSize <= 0.0f) return;
     float size = t.fontSize * e.scale;
     ImFont* font = fonts_.ForPixelSize(size);
-    const std::string shown = t.prefix.empty() ? std::string() : t.prefix + t.text;
-    const std::string& drawn = t.prefix.empty() ? t.text : shown;
+    const bool plain = t.prefix.empty() && t.suffix.empty();
+    const std::string shown = plain ? std::string() : t.prefix + t.text + t.suffix;
+    const std::string& drawn = plain ? t.text : shown;
     const char* begin = drawn.data();
     const char* end = begin + drawn.size();
     std::vector<Line> lines = WrapLines(*font, size, begin, end, e.rect.width);

@@ -1,5 +1,6 @@
 #include "menu/register_menu_types.h"
 
+#include "menu/garage_stats.h"
 #include "menu/levelopen.h"
 #include "menu/mainmenuescript.h"
 #include "menu/menu_back.h"
@@ -12,8 +13,10 @@
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
+#include "platform/ui/ui_rect.h"
 #include "profile/savenotice.h"
 #include "settings/display_options_panel.h"
+#include "settings/settings_readout.h"
 #include "settings/settingscript.h"
 
 namespace dustrun {
@@ -112,12 +115,22 @@ void RegisterMenuTypes(TypeRegistry& r) {
         .Required("the question Escape asks at the menu's top view")
         .METHODS_OF(MenuBack, back, quit);
 
+    r.AddComponentType<GarageStats>("GarageStats")
+        .FIELD_OF(GarageStats, menu)
+        .Required("the menu controller whose shown car and prices it reads")
+        .FIELDS_OF(GarageStats, carname, bars, barWidth, topspeedvalue, rowbuttons, shortfalls,
+                   affordableColor, unaffordableColor);
+
     r.AddComponentType<levelopen>("levelopen")
         .FIELD_OF(levelopen, enbaleopen)
         .FIELD_OF(levelopen, loadingcanvas)
         .Required("the loading panel shown while a level loads")
         .METHODS_OF(levelopen, setracemode, openlevel);
     r.AddComponentType<levelselectscript>("levelselectscript");
+
+    r.AddComponentType<SettingsReadout>("SettingsReadout")
+        .FIELDS_OF(SettingsReadout, sensitivityvalue, detailvalue, treevalue, fpsvalue, scalevalue,
+                   presetbuttons, presetlabel, presetColor, activeColor);
 
     using S = settingscript;
     r.AddComponentType<S>("settingscript")

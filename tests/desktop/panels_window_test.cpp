@@ -11,6 +11,7 @@
 
 #include "desktop/desktop_runner.h"
 #include "level/levelmanagerscript.h"
+#include "menu/garage_stats.h"
 #include "menu/mainmenuescript.h"
 #include "platform/ads/ad_services.h"
 #include "platform/ads/house_ad_network.h"
@@ -21,8 +22,14 @@
 #include "platform/render/chase_camera.h"
 #include "platform/render/water_surface.h"
 #include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/popup.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_layout.h"
+#include "platform/ui/ui_rect.h"
+#include "profile/car_record.h"
+#include "settings/settings_readout.h"
+#include "settings/settingscript.h"
 #include "support/temp_dir.h"
 #include "support/window_test.h"
 #include "track/racecopmpletescript.h"
@@ -67,7 +74,8 @@ struct Game {
     std::vector<std::string> DrawnTexts() {
         std::vector<std::string> out;
         for (const UiElement& e : LayoutUi(scene(), kWidth, kHeight))
-            if (e.text && !e.text->text.empty()) out.push_back(e.text->prefix + e.text->text);
+            if (e.text && !e.text->text.empty())
+                out.push_back(e.text->prefix + e.text->text + e.text->suffix);
         return out;
     }
 };
@@ -151,15 +159,20 @@ TEST(PanelsWindow, EndPanelHidesTheResultAndDoublePrizeGoesOffOnceUsed) {
     EXPECT_EQ(caption(used), 0) << "the caption fades with its button";
 }
 
-TEST(PanelsWindow, MenuHaloGoesWithTheSetUpPanel) {
-    SKIP_WITHOUT_DISPLAY();
+// The profile with car 0 bought, with no daily reward due.
+std::map<std::string, std::string> FirstCarOwned() {
     std::ifstream file(std::filesystem::path(DUSTRUN_TEST_DATA) /
                        "../scenarios/profiles/first-car-owned.json");
     const nlohmann::json profile = nlohmann::json::parse(file);
     std::map<std::string, std::string> files;
     for (auto& [key, value] : profile["files"].items()) files[key] = value.get<std::string>();
     files["lastreward"] = "\"2099-01-01T00:00:00.0000000+00:00\"";  // no daily reward pop-up
-    Game game(0, files);
+    return files;
+}
+
+TEST(PanelsWindow, MenuHaloGoesWithTheSetUpPanel) {
+    SKIP_WITHOUT_DISPLAY();
+    Game game(0, FirstCarOwned());
     // Around the platform, above the mode buttons.
     const auto orange = [](const Png& shot) { return shot.Count(200, 380, 1080, 490, Orange); };
     const int before = orange(game.Shoot(10));
@@ -203,6 +216,86 @@ TEST(PanelsWindow, TheLakeIsShadedWaterAndTheViewStaysAboveIt) {
             colours.insert((p.r << 16) | (p.g << 8) | p.b);
         }
     EXPECT_GT(colours.size(), 60u);
+}
+
+TEST(PanelsWindow, GarageShowsTheCarsStatsAndWhatTheMoneyDoesNotReach) {
+    SKIP_WITHOUT_DISPLAY();
+    auto files = FirstCarOwned();
+    files["money"] = "30000.0";
+    std::vector<CarRecord> cars(kCatalogueCars);
+    cars[0] = {1.0f, 400.0f, 0.0f, 0.0f, 0.0f, 0.5f};  // engine 2 of 5, tyres at the top
+    files["carsdata"] = CarsToJson(cars).dump();
+    Game game(0, files);
+    game.Shoot(1);  // the menu starts in its race selection
+    auto* menu = game.scene().FindFirst<mainmenuescript>();
+    ASSERT_NE(menu, nullptr);
+    menu->opengarage();
+    game.Shoot(3);
+    auto* stats = game.scene().FindFirst<GarageStats>();
+    ASSERT_NE(stats, nullptr);
+    EXPECT_EQ(stats->carname->text, "Dustpup");
+    EXPECT_EQ(stats->topspeedvalue->text, "132 km/h");
+    // Engine (220000) and the maxed tyres are grey; gears (20000) and brakes (15000) are not.
+    EXPECT_EQ(stats->rowbuttons[0]->color, stats->unaffordableColor);
+    EXPECT_EQ(stats->rowbuttons[1]->color, stats->affordableColor);
+    EXPECT_EQ(stats->rowbuttons[2]->color, stats->affordableColor);
+    EXPECT_EQ(stats->rowbuttons[3]->color, stats->unaffordableColor);
+    EXPECT_EQ(stats->shortfalls[0]->text, "Rs 190000 short");
+    EXPECT_EQ(stats->shortfalls[1]->text, "");
+    EXPECT_EQ(stats->shortfalls[3]->text, "") << "a maxed part wants nothing";
+    EXPECT_EQ(menu->tireprice->text, "Max Upgraded");
+    EXPECT_EQ(menu->torquedisp->text + menu->torquedisp->suffix, "2 / 5");
+    const auto texts = game.DrawnTexts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "2 / 5"), texts.end());
+
+    // A faster car fills more of the top-speed bar, on screen too.
+    const auto fill = [](const Png& shot) {
+        return shot.Count(1050, 168, 1230, 184, [](Pixel p) { return Orange(p); });
+    };
+    const float slow = stats->bars[0]->width;
+    const int slowPixels = fill(game.Shoot(1));
+    for (int i = 0; i < 12; ++i) menu->nextcar();
+    const int fastPixels = fill(game.Shoot(2));
+    EXPECT_EQ(stats->carname->text, "Gulchstar");
+    EXPECT_GT(stats->bars[0]->width, slow * 1.4f);
+    EXPECT_GT(fastPixels, slowPixels * 1.4);
+}
+
+TEST(PanelsWindow, SettingsShowTheActivePresetAndEachSlidersValue) {
+    SKIP_WITHOUT_DISPLAY();
+    auto files = FirstCarOwned();
+    for (auto [k, v] : {std::pair{"fog", "true"},
+                        {"obden", "0.08"},
+                        {"treedis", "130.0"},
+                        {"terref", "true"},
+                        {"dpi", "0.0"},
+                        {"fps", "60"},
+                        {"steeringsens", "3.0"},
+                        {"hidebuilding", "false"},
+                        {"reflection", "false"}})
+        files[k] = v;
+    Game game(0, files);
+    game.scene().Find("Canvas/Settings")->Find<Popup>()->Open();
+    game.Shoot(3);
+    auto* readout = game.scene().FindFirst<SettingsReadout>();
+    ASSERT_NE(readout, nullptr);
+    EXPECT_EQ(readout->presetlabel->text, "Preset: High");
+    EXPECT_EQ(readout->presetbuttons[2]->color, readout->activeColor);
+    EXPECT_EQ(readout->presetbuttons[0]->color, readout->presetColor);
+    EXPECT_EQ(readout->treevalue->text, "130 m");
+    EXPECT_EQ(readout->detailvalue->text, "0.08");
+    EXPECT_EQ(readout->fpsvalue->text, "60 fps");
+    EXPECT_EQ(readout->scalevalue->text, "native");
+
+    game.scene().FindFirst<settingscript>()->LowSettings();
+    game.Shoot(2);
+    EXPECT_EQ(readout->presetlabel->text, "Preset: Low");
+    EXPECT_EQ(readout->treevalue->text, "30 m");
+    EXPECT_EQ(readout->scalevalue->text, "0.5");
+    game.scene().FindFirst<settingscript>()->treedisval(95.5f);
+    game.Shoot(1);
+    EXPECT_EQ(readout->presetlabel->text, "Preset: Custom");
+    EXPECT_EQ(readout->treevalue->text, "95.5 m");
 }
 
 }  // namespace
