@@ -8,11 +8,13 @@
 #include "app/autopilot_recovery.h"
 #include "app/drift_driver.h"
 #include "app/route_join.h"
+#include "level/levelmanagerscript.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/type_registry.h"
 #include "vehicle/car_controller.h"
 #include "vehicle/helpscript.h"
+#include "vehicle/spawnscript.h"
 
 namespace dustrun {
 
@@ -120,6 +122,28 @@ CarAIControl* AttachAutopilot(SceneObject& car, WaypointCircuit& route, Autopilo
         controller->TakeOver(*ai);
     }
     return ai;
+}
+
+namespace {
+WaypointCircuit* RouteOf(Scene& scene, const std::string& mode) {
+    if (auto* level = scene.FindFirst<levelmanagerscript>()) {
+        if (mode == "race" && level->circuit) return level->circuit;
+        if (mode == "lap" && level->circuitlap) return level->circuitlap;
+    }
+    const char* name = mode == "drift" ? "DriftRoute" : "RallyRoute";
+    if (SceneObject* o = scene.Find(name)) return o->Find<WaypointCircuit>();
+    return nullptr;
+}
+}  // namespace
+
+CarAIControl* AttachModeAutopilot(Scene& level, const std::string& mode) {
+    auto* spawner = level.FindFirst<spawnscript>();
+    WaypointCircuit* route = RouteOf(level, mode);
+    const AutopilotRoad road = mode == "drift"                         ? AutopilotRoad::DriftPad
+                               : mode == "rally" || mode == "freeroam" ? AutopilotRoad::Dirt
+                                                                       : AutopilotRoad::Asphalt;
+    if (!spawner || !spawner->spawnedcar || !route) return nullptr;
+    return AttachAutopilot(*spawner->spawnedcar, *route, road);
 }
 
 }  // namespace dustrun

@@ -4,6 +4,8 @@
 // level: it moves only while drivable. A car that starts off its route (free roam, the drift
 // map) first drives to the nearest point of it; on the drift map a drift driver on top of the
 // AI kicks the tail out and holds slides round the circle.
+#include <string>
+
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 
@@ -25,5 +27,11 @@ enum class AutopilotRoad { Asphalt, Dirt, DriftPad };
 // Returns the AI driver (null without a CarController on the car).
 CarAIControl* AttachAutopilot(SceneObject& car, WaypointCircuit& route,
                               AutopilotRoad road = AutopilotRoad::Asphalt);
+
+class Scene;
+// The autopilot on the player's car of a level in `mode`, on the mode's route and road (the
+// circuit, the rally's dirt loop, free roam on the dirt loop, the drift circle). Null when the
+// level has no car or no route for the mode.
+CarAIControl* AttachModeAutopilot(Scene& level, const std::string& mode);
 
 }  // namespace dustrun

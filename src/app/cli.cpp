@@ -11,6 +11,7 @@
 #include "app/clips_command.h"
 #include "app/option_checks.h"
 #include "app/race_command.h"
+#include "app/replay_command.h"
 #include "app/save_command.h"
 #include "app/scenario_runner.h"
 #include "desktop/desktop_runner.h"
@@ -178,6 +179,17 @@ int RunCommandLine(int argc, char** argv) {
                             ->check(Number(0.0, kDaySeconds));
     race->fallthrough();
 
+    auto* replayCmd = app.add_subcommand(
+        "replay", "play a recorded run again by re-simulating it and check that it matches");
+    ReplayOptions replayOptions;
+    std::string replayFile;
+    bool replayJson = false;
+    replayCmd->add_option("file", replayFile, "replay file (.dsr)")->required();
+    replayCmd->add_flag("--headless", headless,
+                        "without a window: print the events and the verdict");
+    replayCmd->add_flag("--json", replayJson, "events as JSON lines");
+    replayCmd->fallthrough();
+
     auto* clipsCmd =
         app.add_subcommand("clips", "list the synthesised sound clips; --out writes them as WAV");
     std::string clipsOut;
@@ -202,6 +214,14 @@ int RunCommandLine(int argc, char** argv) {
     const auto assetFolder = FindAssetFolder(assets, RunningBinaryFolder(), std::cerr);
     if (!assetFolder) return 2;
     assets = assetFolder->string();
+
+    if (*replayCmd) {
+        replayOptions.file = replayFile;
+        replayOptions.assets = assets;
+        replayOptions.json = replayJson;
+        // The window's replay view is the desktop's; without it the run is checked headless.
+        return RunReplayHeadless(replayOptions, std::cout, std::cerr);
+    }
 
     if (*scenario) {
         ScenarioOptions options;

@@ -90,16 +90,6 @@ std::string SaveFailureText(const SaveStore& save) {
            ")";
 }
 
-WaypointCircuit* RouteOf(Scene& scene, const std::string& mode) {
-    if (auto* level = scene.FindFirst<levelmanagerscript>()) {
-        if (mode == "race" && level->circuit) return level->circuit;
-        if (mode == "lap" && level->circuitlap) return level->circuitlap;
-    }
-    const char* name = mode == "drift" ? "DriftRoute" : "RallyRoute";
-    if (SceneObject* o = scene.Find(name)) return o->Find<WaypointCircuit>();
-    return nullptr;
-}
-
 bool Ends(const std::string& mode) { return mode == "race" || mode == "lap" || mode == "rally"; }
 
 // The end panel's two buttons, as a player would press them: the double button (the video
@@ -197,21 +187,14 @@ int RunRace(const RaceOptions& o, std::ostream& out, std::ostream& err) {
                            {"wins", save.LoadInt(savekey::kRaceWins)},
                            {"money", static_cast<double>(moneyBefore)}});
     if (o.autopilot) {
-        auto* spawner = level.FindFirst<spawnscript>();
-        WaypointCircuit* route = RouteOf(level, o.mode);
-        const AutopilotRoad road = o.mode == "drift" ? AutopilotRoad::DriftPad
-                                   : o.mode == "rally" || o.mode == "freeroam"
-                                       ? AutopilotRoad::Dirt
-                                       : AutopilotRoad::Asphalt;
-        CarAIControl* ai = spawner && spawner->spawnedcar && route
-                               ? AttachAutopilot(*spawner->spawnedcar, *route, road)
-                               : nullptr;
+        CarAIControl* ai = AttachModeAutopilot(level, o.mode);
         if (!ai) {
             err << "dustrun race: no car or no route for the autopilot in mode " << o.mode << "\n";
             return 2;
         }
-        auto* join = spawner->spawnedcar->Find<RouteJoin>();
-        watch.ExpectDriving(route, join ? join->joinDistance : 0.0f);
+        recorder.NoteDriver("autopilot");
+        auto* join = ai->object().Find<RouteJoin>();
+        watch.ExpectDriving(join ? join->route.get() : nullptr, join ? join->joinDistance : 0.0f);
     }
 
     const double limit = Ends(o.mode) ? o.maxSeconds : o.roamSeconds;

@@ -64,13 +64,14 @@ void ReplayCapture::Reserve() {
     run_->keyframeSteps.reserve(kFirstSteps / kReplayKeyframeSteps);
 }
 
-void ReplayCapture::FindCars() {
+bool ReplayCapture::FindCars() {
+    if (found_) return true;
     auto* spawner = scene_.FindFirst<spawnscript>();
-    if (!spawner || !spawner->spawnedcar) return;
+    if (!spawner || !spawner->spawnedcar) return false;
     car_ = spawner->spawnedcar->Find<CarController>();
     help_ = spawner->helper;
     user_ = spawner->controller;
-    if (!car_) return;
+    if (!car_) return false;
     found_ = true;
     bodies_.clear();
     if (auto* body = car_->Find<RigidBody>()) bodies_.push_back(body);
@@ -87,6 +88,7 @@ void ReplayCapture::FindCars() {
     run_->keyframePoses.reserve(run_->keyframeSteps.capacity() * bodies_.size());
     if (help_) resets_ = help_->resetPresses();
     drives_ = car_->driveCount();
+    return true;
 }
 
 bool ReplayCapture::BeforeFrame(float realDt) {
@@ -97,6 +99,7 @@ bool ReplayCapture::BeforeFrame(float realDt) {
         Finish();
         return false;
     }
+    FindCars();
     ReplayFrame f;
     f.realDt = realDt;
     f.timeScale = scene_.time().timeScale;
@@ -115,7 +118,7 @@ bool ReplayCapture::BeforeFrame(float realDt) {
 
 void ReplayCapture::Simulate(float) {
     if (!capturing() || run_->frames.empty()) return;
-    if (!found_) FindCars();
+    FindCars();
     ReplayFrame& frame = run_->frames.back();
     if (frame.steps < 255) ++frame.steps;
     const std::uint32_t step = step_++;

@@ -36,15 +36,22 @@ class ReplayCapture : public SceneSystem {
     // Stops capturing; fills the result's end time.
     void Finish();
 
+    // Finds the player's car and the opponents once they exist; true when found.
+    bool FindCars();
     bool capturing() const { return run_ && !finished_; }
     bool ended() const { return ended_; }
     // Parts of the player's car, once it exists (for a replay's driver).
     CarController* playerCar() const { return car_; }
     helpscript* playerHelp() const { return help_; }
     CarUserControl* playerInput() const { return user_; }
+    // Car `car`'s body as the keyframes number the cars, or null.
+    RigidBody* body(int car) const {
+        return car >= 0 && car < static_cast<int>(bodies_.size())
+                   ? bodies_[static_cast<std::size_t>(car)].get()
+                   : nullptr;
+    }
 
   private:
-    void FindCars();
     void Reserve();
     void WatchResult();
 

@@ -232,6 +232,7 @@ std::string EncodeReplay(const ReplayRun& run) {
     }
     w.U32(static_cast<std::uint32_t>(h.sets.size()));
     for (const std::string& set : h.sets) w.Text(set, kMaxText);
+    w.Text(h.driver, kMaxText);
     w.U32(static_cast<std::uint32_t>(h.cars));
 
     w.U32(static_cast<std::uint32_t>(run.frames.size()));
@@ -334,6 +335,9 @@ std::optional<ReplayRun> DecodeReplay(std::string_view bytes, std::string& why) 
     const std::uint32_t sets = r.Count("field setting", kMaxKeys, 2);
     for (std::uint32_t i = 0; i < sets && r.ok(); ++i)
         h.sets.push_back(r.Text("field setting", kMaxText));
+    h.driver = r.Text("driver", kMaxText);
+    if (r.ok() && !h.driver.empty() && h.driver != "autopilot")
+        r.Fail("unknown driver \"" + h.driver.substr(0, 40) + "\"");
     const std::uint32_t cars = r.U32();
     if (r.ok() && (cars < 1 || cars > static_cast<std::uint32_t>(kReplayMaxCars)))
         r.Fail("impossible car count " + std::to_string(cars));

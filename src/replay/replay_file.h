@@ -85,6 +85,9 @@ struct ReplayHeader {
     std::vector<std::pair<std::string, std::string>> keys;
     // Fields written once the level had started (`dustrun race --set`), as given there.
     std::vector<std::string> sets;
+    // Who drove the player's car: "" the player, "autopilot" the AI driver of `dustrun race
+    // --autopilot` (a replay puts it on the car again, idle, for the opponents reckon with it).
+    std::string driver;
     int cars = 1;  // cars in every keyframe; the player's is car 0
 };
 

@@ -112,6 +112,10 @@ void ReplayRecorder::NoteSet(const std::string& set) {
     if (capture_ && run_) run_->header.sets.push_back(set);
 }
 
+void ReplayRecorder::NoteDriver(const std::string& driver) {
+    if (capture_ && run_) run_->header.driver = driver;
+}
+
 void ReplayRecorder::Stop() {
     if (!capture_) return;
     capture_->Finish();

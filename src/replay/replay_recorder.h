@@ -52,6 +52,8 @@ class ReplayRecorder : public SceneObserver {
     // A field the command line wrote once the level had started (`--set`), so a replay writes
     // it too.
     void NoteSet(const std::string& set);
+    // Who drives the player's car, when not the player ("autopilot").
+    void NoteDriver(const std::string& driver);
     // The run being recorded, or the last one kept; null before any level.
     const ReplayRun* run() const { return run_.get(); }
     bool recording() const { return capture_ != nullptr; }
