@@ -155,7 +155,8 @@ int RunRace(const RaceOptions& o, std::ostream& out, std::ostream& err) {
     const int scene = save.LoadInt(savekey::kCurrentLevel);
     ReplayRecorderOptions recording;
     recording.recordFile = o.record;
-    ReplayRecorder recorder(engine, recording);
+    std::optional<ReplayRecorder> recorder;
+    if (o.recording) recorder.emplace(engine, recording);
 
     try {
         engine.scenes().LoadNow(scene);
@@ -179,7 +180,7 @@ int RunRace(const RaceOptions& o, std::ostream& out, std::ostream& err) {
             err << "dustrun race: --set " << set << ": " << e.message << "\n";
             return 2;
         }
-        recorder.NoteSet(set);
+        if (recorder) recorder->NoteSet(set);
     }
     RaceWatch watch(level, o.mode, out, o.json);
     watch.Report("start", {{"mode", o.mode},
@@ -192,7 +193,7 @@ int RunRace(const RaceOptions& o, std::ostream& out, std::ostream& err) {
             err << "dustrun race: no car or no route for the autopilot in mode " << o.mode << "\n";
             return 2;
         }
-        recorder.NoteDriver("autopilot");
+        if (recorder) recorder->NoteDriver("autopilot");
         auto* join = ai->object().Find<RouteJoin>();
         watch.ExpectDriving(join ? join->route.get() : nullptr, join ? join->joinDistance : 0.0f);
     }
@@ -237,7 +238,7 @@ int RunRace(const RaceOptions& o, std::ostream& out, std::ostream& err) {
     const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     // The run is what was driven: what follows on the end panel is not part of it.
-    if (!o.window) recorder.Stop();
+    if (!o.window && recorder) recorder->Stop();
     if (!o.window && watch.ended()) AfterTheRace(engine, level, watch, o);
 
     if (!Ends(o.mode)) watch.Summary();
@@ -270,9 +271,9 @@ int RunRace(const RaceOptions& o, std::ostream& out, std::ostream& err) {
         }
         watch.Report("frames", fields);
     }
-    recorder.Stop();
-    if (o.record && !recorder.lastError().empty()) {
-        err << "dustrun race: --record: " << recorder.lastError() << "\n";
+    if (recorder) recorder->Stop();
+    if (o.record && recorder && !recorder->lastError().empty()) {
+        err << "dustrun race: --record: " << recorder->lastError() << "\n";
         return kSaveFailed;
     }
     if (save.FailureCount() != failuresBefore) {

@@ -35,6 +35,7 @@ struct RaceOptions {
     bool parts = false;      // window only, with stats: time each part of a frame
     int quality = -1;        // window only, >= 0: always draw at this quality level
     std::optional<std::filesystem::path> record;  // the run is also written to this replay file
+    bool recording = true;  // false: no replay is recorded at all (to measure what it costs)
 };
 
 // 0 when the level ran to its end (or the roam time), 1 when a race did not end in time,
