@@ -174,10 +174,12 @@ int RunRace(const RaceOptions& o, std::ostream& out, std::ostream& err) {
             value = Json::parse(set.substr(eq + 1));
         } catch (const std::exception&) {
             err << "dustrun race: --set wants Path:Component.field=JSON, found " << set << "\n";
+            if (recorder) recorder->Discard();
             return 2;
         }
         if (auto e = WriteValue(level, set.substr(0, eq), value)) {
             err << "dustrun race: --set " << set << ": " << e.message << "\n";
+            if (recorder) recorder->Discard();
             return 2;
         }
         if (recorder) recorder->NoteSet(set);
@@ -191,6 +193,7 @@ int RunRace(const RaceOptions& o, std::ostream& out, std::ostream& err) {
         CarAIControl* ai = AttachModeAutopilot(level, o.mode);
         if (!ai) {
             err << "dustrun race: no car or no route for the autopilot in mode " << o.mode << "\n";
+            if (recorder) recorder->Discard();
             return 2;
         }
         if (recorder) recorder->NoteDriver("autopilot");

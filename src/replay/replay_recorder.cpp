@@ -122,6 +122,13 @@ void ReplayRecorder::Stop() {
     Keep();
 }
 
+void ReplayRecorder::Discard() {
+    if (capture_) capture_->Finish();
+    capture_ = nullptr;
+    scene_ = nullptr;
+    run_.reset();
+}
+
 void ReplayRecorder::Keep() {
     capture_ = nullptr;
     scene_ = nullptr;

@@ -48,6 +48,8 @@ class ReplayRecorder : public SceneObserver {
     // Ends the run being recorded now and keeps it (a command that stops before the next
     // frame); nothing when none is recorded.
     void Stop();
+    // Drops the run being recorded without keeping it (a command that fails before it plays).
+    void Discard();
 
     // A field the command line wrote once the level had started (`--set`), so a replay writes
     // it too.

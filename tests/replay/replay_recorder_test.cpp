@@ -135,5 +135,19 @@ TEST(ReplayRecorder, AFileThatCannotBeWrittenStopsTheRace) {
     EXPECT_NE(err.str().find("--record: cannot create"), std::string::npos) << err.str();
 }
 
+TEST(ReplayRecorder, ACommandRefusedBeforeItPlaysKeepsNoRun) {
+    Folder dir("dustrun-recorder-test-refused");
+    RaceOptions o;
+    o.mode = "race";
+    o.assets = DUSTRUN_DEFAULT_ASSETS;
+    o.saveFolder = dir.path / "profile";
+    o.record = dir.path / "run.dsr";
+    o.sets = {"PlayerCar:CarController.m_Topspeed=-5"};  // out of range
+    std::ostringstream out, err;
+    EXPECT_EQ(RunRace(o, out, err), 2);
+    EXPECT_FALSE(fs::exists(dir.path / "run.dsr"));
+    EXPECT_FALSE(fs::exists(LastRunPath(dir.path / "profile", "race")));
+}
+
 }  // namespace
 }  // namespace dustrun
