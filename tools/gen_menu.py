@@ -210,6 +210,9 @@ def race_select():
         # The generated city to walk and fly through (no race, no car).
         button("CityButton", "left", 30, -40, 250, 80, "City Walk", [call(OPENER, "openlevel", 3)],
                STEEL, 30, icon="play"),
+        # The last run and the ghosts, played again in the window.
+        button("ReplaysButton", "left", 30, 56, 250, 80, "Replays",
+               [call("#replayspanel/Popup", "Open")], STEEL, 30, icon="video"),
     ] + cards, id="raceselect")
 
 
@@ -539,6 +542,23 @@ def display_panel():
     return p
 
 
+def replays_panel():
+    """Watch the last run or a mode's ghost again; a file that is not there yet is said so."""
+    watch = "#replayspanel/WatchReplay"
+    rows = [("LastRun", "Last run", "last"), ("BestRace", "Best race", "best-race"),
+            ("BestLap", "Best lap race", "best-lap"), ("BestRally", "Best rally", "best-rally")]
+    kids = [label("Heading", "top", 0, 16, 560, 50, "REPLAYS", 40, ORANGE)]
+    for i, (name, caption, what) in enumerate(rows):
+        kids.append(button(name, "top", 0, 84 + i * 78, 420, 66, caption, [call(watch, "watch", what)],
+                           ORANGE if i == 0 else STEEL, 28))
+    kids.append(label("Message", "bottom", 0, -112, 560, 34, "", 24, SOFT, id="replaysmessage"))
+    kids.append(button("Close", "bottom", 0, -26, 220, 70, "Close",
+                       [call("#replayspanel/Popup", "Close")], STEEL, 28))
+    p = popup("Replays", 620, 560, kids, "replayspanel")
+    p["components"].append({"type": "WatchReplay", "fields": {"message": "#replaysmessage/Text"}})
+    return p
+
+
 def scene():
     music = {"type": "AudioSource", "fields": {"clip": "menu_music", "loop": True, "volume": 1}}
     menu_fields = {
@@ -587,7 +607,7 @@ def scene():
     ], id="menu")
     canvas = node("Canvas", [{"type": "Canvas", "fields": {"keyboardNavigation": True}}],
                   top_bar() + [race_select(), garage(), race_setup()] + popups() +
-                  [settings_panel(), display_panel(), store_notice(), first_run(),
+                  [settings_panel(), display_panel(), replays_panel(), store_notice(), first_run(),
                    quit_question()])
     notice = save_notice()
     loading = node("LoadingCanvas", [{"type": "Canvas", "fields": {"sortOrder": 50}}], [

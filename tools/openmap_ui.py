@@ -21,12 +21,12 @@ def label(name, text, anchor, x, y, w, h, size, colour=WHITE, align="center", id
 
 
 def panel(name, anchor, x, y, w, h, colour=PANEL, alpha=0.82, children=None, id=None,
-          blocks=True):
+          blocks=True, components_extra=()):
     extra = {"id": id} if id else {}
     return sj.obj(name, components=[
         sj.comp("UiRect", anchor=anchor, x=x, y=y, width=w, height=h),
-        sj.comp("Image", color=colour, alpha=alpha, blocksPointer=blocks)],
-        children=children, **extra)
+        sj.comp("Image", color=colour, alpha=alpha, blocksPointer=blocks)] +
+        list(components_extra), children=children, **extra)
 
 
 def level_button(name, anchor, x, y, w, h, colour, caption, method, id=None, size=28):
@@ -110,7 +110,17 @@ def win_canvas():
             level_button("Resume", "bottom", -190, -30, 300, 74, [0.2, 0.35, 0.65], "RESUME",
                          "resume", id="resumebutton"),
             level_button("Exit", "bottom", 190, -30, 300, 74, grey, "EXIT", "exittomenue"),
-        ])], id="wincanvas", active=False,
+            # The run just finished, played again in the window; shown after a race only.
+            sj.obj("Replay", id="replaybutton", components=[
+                sj.comp("UiRect", anchor="bottom", x=0, y=-120, width=260, height=56),
+                sj.comp("Image", color=[0.2, 0.35, 0.65], alpha=0.9),
+                sj.comp("Button", onClick=[{"target": "#winpanel/WatchReplay", "method": "watch",
+                                            "arg": "last"}])], children=[
+                sj.obj("Caption", components=[sj.comp("Text", text="REPLAY", fontSize=26,
+                                                      color=WHITE, alignment="center")])]),
+        ], id="winpanel", components_extra=[
+            sj.comp("WatchReplay", level=LEVEL, button="#replaybutton")])], id="wincanvas",
+        active=False,
         comment="End of race and pause: the controller writes the lines and picks the buttons.")
 
 

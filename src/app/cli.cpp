@@ -12,6 +12,7 @@
 #include "app/option_checks.h"
 #include "app/race_command.h"
 #include "app/replay_command.h"
+#include "app/replay_window.h"
 #include "app/save_command.h"
 #include "app/scenario_runner.h"
 #include "desktop/desktop_runner.h"
@@ -188,6 +189,11 @@ int RunCommandLine(int argc, char** argv) {
     replayCmd->add_flag("--headless", headless,
                         "without a window: print the events and the verdict");
     replayCmd->add_flag("--json", replayJson, "events as JSON lines");
+    double replayAt = 0.0;
+    bool replayOrbit = false;
+    replayCmd->add_option("--at", replayAt, "in the window: start at this many game-seconds")
+        ->check(Number(0.0, kDaySeconds));
+    replayCmd->add_flag("--orbit", replayOrbit, "in the window: start with the orbit camera");
     replayCmd->fallthrough();
 
     auto* clipsCmd =
@@ -219,7 +225,17 @@ int RunCommandLine(int argc, char** argv) {
         replayOptions.file = replayFile;
         replayOptions.assets = assets;
         replayOptions.json = replayJson;
-        // The window's replay view is the desktop's; without it the run is checked headless.
+        if (!headless && DesktopDisplayAvailable()) {
+            DesktopOptions options;
+            options.screenshotPath = screenshot;
+            options.frames = frames;
+            options.quality = quality;
+            return RunReplayWindow(replayFile, assets, options, replayAt, replayOrbit);
+        }
+        if (!screenshot.empty()) {
+            std::cerr << "dustrun: --screenshot needs a display (try xvfb-run)\n";
+            return 2;
+        }
         return RunReplayHeadless(replayOptions, std::cout, std::cerr);
     }
 
@@ -294,6 +310,18 @@ int RunCommandLine(int argc, char** argv) {
             options.quality = quality;
             options.rememberWindow = frames == 0 && screenshot.empty();
             if (stats) options.stats = &measured;
+            // The end panel's "Replay" and the menu's replays: the run plays on an engine and
+            // profile of its own; leaving it brings the game back at its menu.
+            std::unique_ptr<WindowReplay> watching;
+            options.openReplay = [&](const std::string& file, std::string& error) {
+                recorder.Stop();
+                watching = WindowReplay::Open(file, assets, error);
+                return static_cast<ReplaySession*>(watching.get());
+            };
+            options.closeReplay = [&] {
+                watching.reset();
+                engine.scenes().Load(buildindex::kMenu);
+            };
             rc = RunDesktop(engine, options);
         } else {
             if (quality >= 0) engine.graphics().quality.SetQualityLevel(quality);

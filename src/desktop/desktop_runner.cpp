@@ -44,6 +44,7 @@ class DesktopLoop {
     DesktopLoop(Engine& engine, const DesktopOptions& options)
         : engine_(engine), options_(options), audio_(engine.audio().mixer()) {
         if (options.replay) replay_ = std::make_unique<ReplayView>(*options.replay);
+        if (replay_ && options.replayOrbit) replay_->SetOrbit(engine, true);
     }
     ~DesktopLoop() {
         audio_.Stop();
@@ -96,9 +97,10 @@ class DesktopLoop {
                 Navigate();
                 const float frameSeconds = fixedFrames ? FrameClock::kFrameSeconds : dt;
                 if (replay_)
-                    replay_->Advance(engine_, frameSeconds);
+                    replay_->Advance(Shown(), frameSeconds);
                 else
                     engine_.Tick(frameSeconds);
+                OpenAskedReplay();
                 HoldQuality();
                 NoticeSceneChange();
                 if (options_.afterFrame && !options_.afterFrame()) quit = true;
@@ -162,7 +164,7 @@ class DesktopLoop {
     }
 
     void HoldQuality() {
-        QualitySettings& q = engine_.graphics().quality;
+        QualitySettings& q = Shown().graphics().quality;
         if (options_.quality >= 0 && q.GetQualityLevel() != options_.quality)
             q.SetQualityLevel(options_.quality);
     }
@@ -172,17 +174,17 @@ class DesktopLoop {
         bool quit = false;
         int w = 0, h = 0;
         window_.Size(w, h);
-        engine_.screenWidth = w;
-        engine_.screenHeight = h;
+        engine_.screenWidth = Shown().screenWidth = w;
+        engine_.screenHeight = Shown().screenHeight = h;
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             imgui_.ProcessEvent(e);
             if (replay_) {
                 // The run plays what was recorded: no live input reaches it.
-                if (replay_->Handle(e, engine_)) continue;
-                if (e.type == SDL_QUIT ||
-                    (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE))
-                    quit = true;
+                if (e.type == SDL_QUIT) quit = true;
+                if (WindowTakes(e) || replay_->Handle(e, Shown())) continue;
+                if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE && !e.key.repeat)
+                    quit = LeaveReplay() || quit;
                 if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F3 && !e.key.repeat)
                     overlay_ = !overlay_;
                 continue;
@@ -296,9 +298,38 @@ class DesktopLoop {
         settings_.SaveFullscreen(engine_.save());
     }
 
+    // The game asked to watch a run (the end panel's "Replay", the menu's replays).
+    void OpenAskedReplay() {
+        if (engine_.watchReplay.empty()) return;
+        const std::string file = std::move(engine_.watchReplay);
+        engine_.watchReplay.clear();
+        if (replay_ || !options_.openReplay) return;
+        std::string error;
+        ReplaySession* session = options_.openReplay(file, error);
+        if (!session) {
+            std::fprintf(stderr, "dustrun: cannot play %s: %s\n", file.c_str(), error.c_str());
+            return;
+        }
+        replay_ = std::make_unique<ReplayView>(*session);
+        played_ = session->OwnEngine();
+        asked_ = true;
+        NoticeSceneChange();
+    }
+
+    // Escape in a replay: back to the game when the game asked for it; true: quit the window.
+    bool LeaveReplay() {
+        if (!asked_) return true;
+        replay_.reset();
+        played_ = nullptr;
+        asked_ = false;
+        if (options_.closeReplay) options_.closeReplay();
+        NoticeSceneChange();
+        return false;
+    }
+
     void NoticeSceneChange() {
-        if (engine_.scenes().current() == shown_) return;
-        shown_ = engine_.scenes().current();
+        if (Shown().scenes().current() == shown_) return;
+        shown_ = Shown().scenes().current();
         engine_.input().escapeClaimed = false;  // the new scene claims it again if it wants it
         pointers_.Forget();
         focus_.Forget();
@@ -338,9 +369,9 @@ class DesktopLoop {
     }
 
     void Navigate() {
-        Scene* scene = engine_.scenes().current();
+        Scene* scene = Shown().scenes().current();
         if (pointers_.TakePressed()) focus_.PointerUsed();
-        if (!scene || engine_.ads().house().overlay()) return;
+        if (!scene || Shown().ads().house().overlay()) return;
         int w = 0, h = 0;
         window_.Size(w, h);
         focus_.Update(LayoutUi(*scene, w, h), engine_.input());
@@ -350,8 +381,8 @@ class DesktopLoop {
         int w = 0, h = 0, pw = 0, ph = 0;
         window_.Size(w, h);
         window_.DrawableSize(pw, ph);
-        Scene* scene = engine_.scenes().current();
-        scene_.Draw(scene, pw, ph, engine_.graphics());
+        Scene* scene = Shown().scenes().current();
+        scene_.Draw(scene, pw, ph, Shown().graphics());
         if (options_.stats && options_.stats->partTiming) {
             // The scene's parts, timed inside it; the CPU's share before the first is culling.
             const RenderStats& r = scene_.stats();
@@ -374,7 +405,7 @@ class DesktopLoop {
             std::vector<UiElement> layout = LayoutUi(*scene, w, h);
             ui_.Draw(layout, pointers_.Hovered(layout), &focus_);
         }
-        ui_.DrawAds(engine_.ads().house(), w, h, pointers_.mouse());
+        ui_.DrawAds(Shown().ads().house(), w, h, pointers_.mouse());
         if (replay_) ui_.DrawReplayStrip(replay_->Strip(), w, h);
         if (overlay_) DrawFrameOverlay(times_, scene_.stats());
         imgui_.EndFrame();
@@ -382,6 +413,9 @@ class DesktopLoop {
     }
 
     Engine& engine_;
+    Engine* played_ = nullptr;  // a replay the game asked for plays on its own engine
+    // The engine whose scene is shown and run: the game's, or the asked replay's.
+    Engine& Shown() { return played_ ? *played_ : engine_; }
     const DesktopOptions& options_;
     GlWindow window_;  // first in, last out: the GL objects below need its context
     ImGuiLayer imgui_;
@@ -403,6 +437,7 @@ class DesktopLoop {
     UiFocus focus_;
     Scene* shown_ = nullptr;
     std::unique_ptr<ReplayView> replay_;
+    bool asked_ = false;  // replay_ plays a run the game asked for (Escape goes back)
 };
 
 }  // namespace

@@ -39,6 +39,12 @@ struct DesktopOptions {
     // When set, the window plays this recorded run (see replay_view.h) instead of running the
     // game on the player's input: the replay's keys, its cameras and its strip.
     ReplaySession* replay = nullptr;
+    bool replayOrbit = false;  // the replay starts with its orbit camera
+    // A run the game asks to watch (Engine::watchReplay): a session that plays `file`, kept by
+    // the caller until closeReplay, or null with the reason. closeReplay ends it and puts the
+    // game back at its menu.
+    std::function<ReplaySession*(const std::string& file, std::string& error)> openReplay;
+    std::function<void()> closeReplay;
 };
 
 // Runs the frame loop on the engine's current scene (already loaded) until the window closes,

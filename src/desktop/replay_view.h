@@ -21,8 +21,8 @@ class SceneObject;
 class ReplaySession {
   public:
     virtual ~ReplaySession() = default;
-    virtual double Time() const = 0;         // s of the run shown, from the level's start
-    virtual double Duration() const = 0;     // s the run lasts
+    virtual double Time() const = 0;      // s of the run shown, from the level's start
+    virtual double Duration() const = 0;  // s the run lasts
     // Plays the run's next frame as it was recorded; returns its real seconds.
     virtual double Frame(Engine& engine) = 0;
     // Plays the run again up to `time` s (clamped to the run); false with the reason.
@@ -32,6 +32,9 @@ class ReplaySession {
     virtual std::string Title() const = 0;           // "Rally, car 9", shown on the strip
     // What the strip says beside the title ("verified", "keyframes only", ...); may be empty.
     virtual std::string Note() const { return {}; }
+    // The engine the run plays on when it is not the window's own (a replay the game asked
+    // for runs on its own engine and profile); null: the window's.
+    virtual Engine* OwnEngine() { return nullptr; }
 };
 
 // The speeds the keys 1 to 5 choose.
@@ -59,6 +62,7 @@ class ReplayView {
     // the orbit camera (which also moves while paused).
     void Advance(Engine& engine, double realSeconds);
     ReplayStrip Strip() const;
+    void SetOrbit(Engine& engine, bool on);
 
     bool paused() const { return paused_; }
     float speed() const { return kReplaySpeeds[speedIndex_]; }
@@ -67,7 +71,6 @@ class ReplayView {
   private:
     void Jump(Engine& engine, double by);
     void PlaceOrbit(Engine& engine);
-    void SetOrbit(Engine& engine, bool on);
 
     ReplaySession& session_;
     int speedIndex_ = kReplayRealSpeed;

@@ -64,7 +64,9 @@ void GhostRace::Begin() {
         return;
     }
     SaveStore& save = engine().save();
-    if (save.LoadBool(savekey::kHideGhosts)) {
+    // Both switches are off until a player sets them: a missing key is no news for the log.
+    const auto on = [&](std::string_view key) { return save.Exists(key) && save.LoadBool(key); };
+    if (on(savekey::kHideGhosts)) {
         skipped = "ghosts are hidden in the settings";
         hasghost = false;
         return;
@@ -74,7 +76,7 @@ void GhostRace::Begin() {
         return;
     }
     const int car = save.LoadInt(savekey::kCurrentCar);
-    if (ghost_.carindex != car && !save.LoadBool(savekey::kAnyCarGhost)) {
+    if (ghost_.carindex != car && !on(savekey::kAnyCarGhost)) {
         skipped =
             "the best run was made with another car (" + std::to_string(ghost_.carindex) + ")";
         DebugLog::Write("ghost: " + skipped + ", not with car " + std::to_string(car) +

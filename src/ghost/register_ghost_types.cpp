@@ -1,6 +1,7 @@
 #include "ghost/register_ghost_types.h"
 
 #include "ghost/ghostrace.h"
+#include "ghost/watchreplay.h"
 #include "level/levelmanagerscript.h"
 #include "platform/core/scene_object.h"
 #include "platform/ui/text.h"
@@ -19,6 +20,11 @@ void RegisterGhostTypes(TypeRegistry& r) {
         .FIELDS_OF(G, racegates, lapgates, rallygates, labelseconds)
         .VALUES_OF(G, hasghost, skipped, progress, ghostposition, gap, gaps, gaptext, finished,
                    beaten, ghostcar);
+    using W = WatchReplay;
+    r.AddComponentType<W>("WatchReplay")
+        .FIELDS_OF(W, level, button, message)  // all three may be left out (the menu's)
+        .VALUE_OF(W, requested)
+        .METHOD_OF(W, watch);
 }
 
 }  // namespace dustrun

@@ -57,6 +57,10 @@ class Engine : public EngineCore {
     void Quit() { quitAsked_ = true; }
     bool quitAsked() const { return quitAsked_; }
 
+    // A replay file the game asks the window to play (the end panel's "Replay", the menu's
+    // replays); the window takes it and clears it. Headless nothing plays it.
+    std::string watchReplay;
+
     // One frame of `realDt` real seconds on the current scene, then any scene switch.
     void Tick(float realDt);
 
