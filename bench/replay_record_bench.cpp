@@ -151,8 +151,8 @@ const bool kCapture = [] {
     return true;
 }();
 
-const bool kCostGoal = bench::AddGoal(
-    {"BM_RecordingC", "cost_pct", 2.0, true, "recording's extra time, % of a headless race"});
+const bool kCostGoal = bench::AddGoal({"BM_RecordingCaptureStep", "cost_pct", 2.0, true,
+                                       "recording's extra time, % of a headless race's step"});
 
 }  // namespace
 }  // namespace dustrun
