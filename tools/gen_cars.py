@@ -271,11 +271,7 @@ def body_part(name, ch, kind, colour, **fields):
 
 
 def details_of(ch):
-    details = ch.row.get("details", DETAILS[ch.body])
-    unknown = set(details) - KNOWN_DETAILS
-    if unknown:
-        raise SystemExit("%s: unknown details %s" % (ch.row["name"], ", ".join(sorted(unknown))))
-    return set(details)
+    return set(ch.row.get("details", DETAILS[ch.body]))
 
 
 def body_shapes(ch, paint, accent):
@@ -290,10 +286,14 @@ def body_shapes(ch, paint, accent):
     parts = [body_part("Body", ch, "carbody", paint, smoothness=0.65)]
     if style != "buggy":
         parts.append(body_part("Glass", ch, "carglass", GLASS, smoothness=0.9))
-    parts.append(body_part("Headlight", ch, "headlamps", HEADLIGHT, emission=0.8))
-    parts.append(body_part("Taillight", ch, "taillamps", TAILLIGHT, emission=0.25))
+    # Lamps and paint lie on the body: their shadows would fall inside its own.
+    parts.append(body_part("Headlight", ch, "headlamps", HEADLIGHT, emission=0.8,
+                           castShadows=False))
+    parts.append(body_part("Taillight", ch, "taillamps", TAILLIGHT, emission=0.25,
+                           castShadows=False))
     if "stripe" in has:
-        parts.append(body_part("Stripe", ch, "carstripe", accent, smoothness=0.65))
+        parts.append(body_part("Stripe", ch, "carstripe", accent, smoothness=0.65,
+                               castShadows=False))
     # Bumpers across the nose and the tail faces, a grille between the headlamps.
     heavy = style in ("truck", "suv", "pickup")
     bumper_h = 0.22 if heavy else 0.15
@@ -656,19 +656,21 @@ def markdown(catalogue):
         "and re-run the tool. Row *i* is car *i* of the garage and of the level's car list, and "
         "record *i* of the saved `carsdata`. Level is the garage's car level without upgrades "
         "(torque / 100 − 10, at least 1). Grip is the tyres' friction stiffness (1 = the reference "
-        "car); rear-drive cars run 1.3 times it on their rear tyres.",
+        "car); rear-drive cars run 1.3 times it on their rear tyres. Details are the extras on "
+        "the generated body (the body kit's own unless the row lists its own).",
         "",
         "| # | Name | Style | Drive | Price (Rs) | Torque (N·m) | Level | Top speed (mph) | "
-        "Brakes (N·m) | Mass (kg) | Grip | Size L×W×H (m) | Wheel r (m) | Colour |",
-        "|---|---|---|---|--:|--:|--:|--:|--:|--:|--:|---|--:|---|",
+        "Brakes (N·m) | Mass (kg) | Grip | Size L×W×H (m) | Wheel r (m) | Colour | Details |",
+        "|---|---|---|---|--:|--:|--:|--:|--:|--:|--:|---|--:|---|---|",
     ]
     for i, c in enumerate(catalogue["cars"]):
         lines.append("| %d | %s | %s | %s | %s | %d | %d | %d | %d | %d | %.2f | %.2f×%.2f×%.2f | "
-                     "%.2f | `%s` / `%s` |" % (
+                     "%.2f | `%s` / `%s` | %s |" % (
                          i, c["name"], c["style"], c["drive"], "{:,}".format(c["price"]),
                          c["torque"], level_of(c["torque"]), c["topspeed"], c["brakes"],
                          c["mass"], c["grip"], c["length"], c["width"], c["height"], c["wheel"],
-                         c["colour"], c["accent"]))
+                         c["colour"], c["accent"],
+                         ", ".join(c.get("details", DETAILS[c["style"]])) or "-"))
     lines += [
         "",
         "## Opponents",
@@ -694,6 +696,9 @@ def validate(catalogue):
             problems.append("car %d: unknown style %s" % (i, c["style"]))
         if c["drive"] not in DRIVE:
             problems.append("car %d: unknown drive %s" % (i, c["drive"]))
+        unknown = set(c.get("details", [])) - KNOWN_DETAILS
+        if unknown:
+            problems.append("car %d: unknown details %s" % (i, ", ".join(sorted(unknown))))
         if i and (c["price"] <= cars[i - 1]["price"] or c["torque"] <= cars[i - 1]["torque"]):
             problems.append("car %d: price and torque must rise along the catalogue" % i)
     if cars and cars[0]["price"] > 460000:

@@ -18,6 +18,8 @@ int PrimitiveDetail(PrimitiveMesh mesh, float radius, float distance, float pixe
         mesh == PrimitiveMesh::RoundBox || mesh == PrimitiveMesh::CarHeadlamps ||
         mesh == PrimitiveMesh::CarTaillamps)
         return 0;
+    // A car's body is long and low: its largest scale is twice the size it shows.
+    if (mesh >= PrimitiveMesh::CarBody) radius *= 0.5f;
     // Pixels across the shape's radius on screen: the finest level for large ones, fewer
     // segments once the facets would be a few pixels long.
     float pixels = radius / std::max(distance, 0.01f) * pixelsPerRadian;

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
 #include <numbers>
+#include <tuple>
 
 #include "platform/geometry/car_body_profiles.h"
 
@@ -125,12 +127,16 @@ std::array<Vec3, kHalfRing> HalfRing(const CarBodyProfile& p, const Station& s) 
 int SegmentOf(int j) { return j < kHalfRing - 1 ? j : kRing - 1 - j; }
 
 std::vector<Station> Stations(const CarBodyProfile& p, int detail) {
-    static constexpr int kLength[3] = {40, 20, 10}, kWell[3] = {12, 6, 3}, kFender[3] = {6, 3, 2},
-                         kEnd[3] = {3, 2, 1};
+    // The coarsest level keeps only the profile's own points, the glass edges and the wells.
+    static constexpr int kLength[3] = {28, 12, 0}, kWell[3] = {10, 5, 3}, kFender[3] = {4, 2, 1},
+                         kEnd[3] = {3, 1, 0};
     detail = std::clamp(detail, 0, 2);
     std::vector<float> zs;
     for (int i = 0; i <= kLength[detail]; ++i)
-        zs.push_back(0.5f - static_cast<float>(i) / static_cast<float>(kLength[detail]));
+        zs.push_back(0.5f -
+                     static_cast<float>(i) / static_cast<float>(std::max(kLength[detail], 1)));
+    zs.push_back(0.5f);
+    zs.push_back(-0.5f);
     for (const ProfilePoint2& t : p.top) zs.push_back(t.z);
     for (int i = 1; i <= kEnd[detail]; ++i) {
         float a = 0.5f * kPi * static_cast<float>(i) / static_cast<float>(kEnd[detail] + 1);
@@ -329,6 +335,27 @@ void AddLamps(MeshData& m, const CarBodyProfile& p, bool front) {
                     0.4f * std::min(half.x, half.y));
 }
 
+// Shares the vertices that quads built apart have in common (same place, same normal): the
+// vertex shader then runs once for each.
+void Weld(MeshData& m) {
+    auto key = [](const MeshVertex& v) {
+        auto q = [](float f) { return static_cast<long>(std::lround(f * 1e5f)); };
+        return std::make_tuple(q(v.position.x), q(v.position.y), q(v.position.z), q(v.normal.x),
+                               q(v.normal.y), q(v.normal.z));
+    };
+    std::map<decltype(key(m.vertices[0])), std::uint32_t> seen;
+    std::vector<MeshVertex> kept;
+    std::vector<std::uint32_t> remap(m.vertices.size());
+    for (std::size_t i = 0; i < m.vertices.size(); ++i) {
+        auto [it, added] =
+            seen.try_emplace(key(m.vertices[i]), static_cast<std::uint32_t>(kept.size()));
+        if (added) kept.push_back(m.vertices[i]);
+        remap[i] = it->second;
+    }
+    for (std::uint32_t& index : m.indices) index = remap[index];
+    m.vertices = std::move(kept);
+}
+
 }  // namespace
 
 MeshData CarBodyShape(CarBodyStyle style, CarBodyPart part, int detail) {
@@ -339,6 +366,7 @@ MeshData CarBodyShape(CarBodyStyle style, CarBodyPart part, int detail) {
     else if (part != CarBodyPart::Stripe || p.stripeHalf > 0.0f)
         AddLoft(m, p, Stations(p, detail), part);
     for (MeshVertex& v : m.vertices) v.position.y -= 0.5f;  // the unit box is centred
+    Weld(m);
     return m;
 }
 
