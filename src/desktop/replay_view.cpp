@@ -25,6 +25,10 @@ constexpr float kAimHeight = 0.8f;                          // m above the car's
 
 }  // namespace
 
+float ReplayStripHeight(float width, float height) {
+    return 92.0f * std::min(width / 1280.0f, height / 720.0f);
+}
+
 bool ReplayView::Handle(const SDL_Event& e, Engine& engine) {
     if (e.type == SDL_KEYDOWN) {
         const SDL_Keycode k = e.key.keysym.sym;
@@ -83,6 +87,25 @@ bool ReplayView::Handle(const SDL_Event& e, Engine& engine) {
                 return false;
         }
     }
+    // A tap or click on the strip: its left third back, its right third forward, the middle
+    // pauses; the same reach on a touch screen as the keys.
+    if (e.type == SDL_FINGERUP ||
+        (e.type == SDL_MOUSEBUTTONUP && e.button.which != SDL_TOUCH_MOUSEID && !dragged_)) {
+        const float w = static_cast<float>(std::max(engine.screenWidth, 1));
+        const float h = static_cast<float>(std::max(engine.screenHeight, 1));
+        const float x = e.type == SDL_FINGERUP ? e.tfinger.x * w : static_cast<float>(e.button.x);
+        const float y = e.type == SDL_FINGERUP ? e.tfinger.y * h : static_cast<float>(e.button.y);
+        if (y >= h - ReplayStripHeight(w, h)) {
+            dragging_ = false;
+            if (x < w / 3.0f)
+                Jump(engine, -kReplayJump);
+            else if (x > 2.0f * w / 3.0f)
+                Jump(engine, kReplayJump);
+            else
+                paused_ = !paused_;
+            return true;
+        }
+    }
     if (e.type == SDL_CONTROLLERAXISMOTION && (e.caxis.axis == SDL_CONTROLLER_AXIS_RIGHTX ||
                                                e.caxis.axis == SDL_CONTROLLER_AXIS_RIGHTY)) {
         float v = static_cast<float>(e.caxis.value) / 32767.0f;
@@ -93,6 +116,7 @@ bool ReplayView::Handle(const SDL_Event& e, Engine& engine) {
     if (!orbit_) return false;
     if (e.type == SDL_MOUSEBUTTONDOWN && e.button.which != SDL_TOUCH_MOUSEID) {
         dragging_ = true;
+        dragged_ = false;
         return true;
     }
     if (e.type == SDL_MOUSEBUTTONUP) {
@@ -100,6 +124,7 @@ bool ReplayView::Handle(const SDL_Event& e, Engine& engine) {
         return true;
     }
     if (e.type == SDL_MOUSEMOTION && dragging_) {
+        dragged_ = true;
         yaw_ += static_cast<float>(e.motion.xrel) * kDragDegreesPerPixel;
         pitch_ = std::clamp(pitch_ + static_cast<float>(e.motion.yrel) * kDragDegreesPerPixel,
                             kMinPitch, kMaxPitch);

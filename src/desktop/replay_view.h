@@ -43,6 +43,9 @@ inline constexpr int kReplayRealSpeed = 2;          // index of 1x
 inline constexpr double kReplayJump = 10.0;         // s, Left and Right
 inline constexpr int kReplayMaxFramesPerShown = 8;  // a stalled window catches up no faster
 
+// Window pixels of the strip along the bottom, for a window of that size.
+float ReplayStripHeight(float width, float height);
+
 // What the strip shows.
 struct ReplayStrip {
     double time = 0.0, duration = 0.0;  // s
@@ -82,6 +85,7 @@ class ReplayView {
     float pitch_ = 18.0f;    // degrees above the horizon
     float distance_ = 9.0f;  // m
     bool dragging_ = false;
+    bool dragged_ = false;  // the held button moved the orbit: its release is no tap
     float padRightX_ = 0.0f, padRightY_ = 0.0f;  // the pad's right stick, -1..1
     std::string message_;                        // the last seek's trouble, shown on the strip
     Ref<SceneObject> camera_;

@@ -39,7 +39,7 @@ void UiRenderer::DrawReplayStrip(const ReplayStrip& strip, int width, int height
     ImDrawList& list = *ImGui::GetForegroundDrawList();
     const float w = static_cast<float>(width), h = static_cast<float>(height);
     const float s = std::min(w / 1280.0f, h / 720.0f);
-    const float stripHeight = 92.0f * s, top = h - stripHeight;
+    const float stripHeight = ReplayStripHeight(w, h), top = h - stripHeight;
     list.AddRectFilled(ImVec2(0, top), ImVec2(w, h), Rgba(Vec3(0.04f, 0.05f, 0.07f), 0.82f));
 
     // The run's progress as a bar across the strip's top edge.

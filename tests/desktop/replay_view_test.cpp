@@ -124,5 +124,25 @@ TEST(ReplayView, PausesJumpsAndStopsAtTheEnd) {
     EXPECT_FALSE(rig.view.Handle(Key(SDLK_x), *rig.engine));
 }
 
+SDL_Event Tap(float x, float y) {
+    SDL_Event e{};
+    e.type = SDL_FINGERUP;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    return e;
+}
+
+TEST(ReplayView, TapsOnTheStripJumpAndPause) {
+    Rig rig;  // a 1280 x 720 screen: the strip is the bottom 92 pixels
+    rig.run.time = 15.0;
+    EXPECT_TRUE(rig.view.Handle(Tap(0.1f, 0.97f), *rig.engine));
+    EXPECT_TRUE(rig.view.Handle(Tap(0.9f, 0.97f), *rig.engine));
+    EXPECT_EQ(rig.run.seeks, (std::vector<double>{5.0, 15.0}));
+    EXPECT_TRUE(rig.view.Handle(Tap(0.5f, 0.97f), *rig.engine));
+    EXPECT_TRUE(rig.view.paused());
+    // Above the strip a tap is the scene's.
+    EXPECT_FALSE(rig.view.Handle(Tap(0.5f, 0.5f), *rig.engine));
+}
+
 }  // namespace
 }  // namespace dustrun
