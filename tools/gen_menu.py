@@ -448,6 +448,9 @@ def settings_panel():
                       id="presetname"))
     kids.append(button("Close", "bottom-right", -40, -30, 200, 70, "Done",
                        [call("#settingspanel/Popup", "Close")], ORANGE, 28))
+    kids.append(button("Keys", "top-left", 30, 16, 170, 54, "Keys",
+                       [call("#settingspanel/Popup", "Close"), call("#keyspanel/Popup", "Open")],
+                       STEEL, 24))
     kids.append(button("Display", "top-right", -30, 16, 170, 54, "Display",
                        [call("#settingspanel/Popup", "Close"), call("#displaypanel/Popup", "Open")],
                        STEEL, 24))
@@ -499,6 +502,7 @@ KEY_MARKS = [
     ("Canvas/Settings/Close", "BackButton"),
     ("Canvas/StoreNotice/Ok", "BackButton"),
     ("Canvas/Display/Close", "BackButton"),
+    ("Canvas/Keys/Close", "BackButton"),
     ("Canvas/QuitQuestion/No", "FirstFocus"),
     ("Canvas/QuitQuestion/No", "BackButton"),
     ("NoticeCanvas/SaveNotice/Window/Ok", "BackButton"),
@@ -559,6 +563,40 @@ def replays_panel():
     return p
 
 
+DRIVE_ACTIONS = ["Throttle", "Brake", "Handbrake", "Steer left", "Steer right", "Next camera",
+                 "Rear view", "Reset", "Pause"]
+
+
+def keys_panel():
+    """Every driving action with two key and two pad slots; a slot listens for its input."""
+    panel = "#keyspanel/ControlBindingsPanel"
+    kids = [label("Heading", "top", 0, 10, 600, 46, "KEYS", 38, ORANGE)]
+    for c, caption in enumerate(["Key", "Key", "Pad", "Pad"]):
+        kids.append(label("Column%d" % c, "top-left", 280 + c * 222, 54, 210, 24, caption, 20, SOFT))
+    captions = []
+    for a, action in enumerate(DRIVE_ACTIONS):
+        y = 80 + a * 54
+        row = action.replace(" ", "")
+        kids.append(label(row, "top-left", 30, y, 240, 48, action, 24, WHITE, "left"))
+        for c in range(4):
+            slot = a * 4 + c
+            kids.append(button("%s%d" % (row, c), "top-left", 280 + c * 222, y, 210, 48, "",
+                               [call(panel, "listen", slot)], STEEL,
+                               children=[node("Caption", [text("", 22)], id="slot%d" % slot)]))
+            captions.append("#slot%d/Text" % slot)
+    kids.append(label("Message", "top", 0, 568, 1100, 40, "Press a slot to change it.", 22, SOFT,
+                      id="keysmessage"))
+    kids.append(button("Defaults", "bottom-left", 30, -16, 300, 60, "Restore defaults",
+                       [call(panel, "restoredefaults")], STEEL, 24))
+    kids.append(button("Close", "bottom-right", -30, -16, 200, 60, "Done",
+                       [call("#keyspanel/Popup", "Close"), call("#settingspanel/Popup", "Open")],
+                       ORANGE, 26))
+    p = popup("Keys", 1180, 700, kids, "keyspanel")
+    p["components"].append({"type": "ControlBindingsPanel", "fields": {
+        "slots": captions, "message": "#keysmessage/Text"}})
+    return p
+
+
 def scene():
     music = {"type": "AudioSource", "fields": {"clip": "menu_music", "loop": True, "volume": 1}}
     menu_fields = {
@@ -607,8 +645,8 @@ def scene():
     ], id="menu")
     canvas = node("Canvas", [{"type": "Canvas", "fields": {"keyboardNavigation": True}}],
                   top_bar() + [race_select(), garage(), race_setup()] + popups() +
-                  [settings_panel(), display_panel(), replays_panel(), store_notice(), first_run(),
-                   quit_question()])
+                  [settings_panel(), display_panel(), keys_panel(), replays_panel(),
+                   store_notice(), first_run(), quit_question()])
     notice = save_notice()
     loading = node("LoadingCanvas", [{"type": "Canvas", "fields": {"sortOrder": 50}}], [
         node("Loading", [{"type": "LoadingPanel", "fields": {"caption": "Loading..."}}],

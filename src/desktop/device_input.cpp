@@ -109,6 +109,28 @@ void DeviceInput::Hold(const std::string& key, bool down, int source, InputState
     int& mask = holders_[key];
     mask = down ? (mask | source) : (mask & ~source);
     input.SetKey(key, mask != 0);
+    if (mask != 0) input.SetPadOnly(key, mask == kPad);
+}
+
+void DeviceInput::PadAxis(std::uint8_t axis, std::int16_t raw, InputState& input) {
+    const char* name =
+        SDL_GameControllerGetStringForAxis(static_cast<SDL_GameControllerAxis>(axis));
+    if (!name) return;
+    const bool trigger =
+        axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT || axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT;
+    const float v = DeadZoned(raw, trigger ? kTriggerDeadZone : kStickDeadZone);
+    auto half = [&](const std::string& key, float travel) {
+        input.SetPadAxis(key, travel);
+        // Past half travel a half axis is also held as a key, so it can press an action.
+        Hold(key, travel > 0.5f, kPad, input);
+    };
+    const std::string base = std::string("pad ") + name;
+    if (trigger) {
+        half(base, std::max(v, 0.0f));
+    } else {
+        half(base + "-", std::max(-v, 0.0f));
+        half(base + "+", std::max(v, 0.0f));
+    }
 }
 
 bool DeviceInput::Handle(const SDL_Event& e, InputState& input) {
@@ -137,6 +159,7 @@ bool DeviceInput::Handle(const SDL_Event& e, InputState& input) {
             }
             return true;
         case SDL_CONTROLLERAXISMOTION:
+            PadAxis(e.caxis.axis, e.caxis.value, input);
             switch (e.caxis.axis) {
                 case SDL_CONTROLLER_AXIS_LEFTX:
                     input.padSteer = DeadZoned(e.caxis.value, kStickDeadZone);
@@ -162,6 +185,10 @@ bool DeviceInput::Handle(const SDL_Event& e, InputState& input) {
             if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B ||
                 e.cbutton.button == SDL_CONTROLLER_BUTTON_BACK)
                 Hold("padback", e.type == SDL_CONTROLLERBUTTONDOWN, kPad, input);
+            // The button by its own name too, for the driving bindings.
+            if (const char* name = SDL_GameControllerGetStringForButton(
+                    static_cast<SDL_GameControllerButton>(e.cbutton.button)))
+                Hold(std::string("pad ") + name, e.type == SDL_CONTROLLERBUTTONDOWN, kPad, input);
             return true;
         case SDL_MOUSEMOTION:
             // Locked pointer: motion feeds the mouse axes (the UI still sees the event).
@@ -189,8 +216,10 @@ void DeviceInput::ReleaseSource(int sources, InputState& input) {
             mask &= ~sources;
             if (!mask) input.SetKey(key, false);
         }
-    if (sources & kPad)
+    if (sources & kPad) {
         input.padSteer = input.padThrottle = input.padBrake = input.padStickY = 0.0f;
+        input.ClearPadAxes();
+    }
 }
 
 void DeviceInput::ReleaseAll(InputState& input) { ReleaseSource(kKeyboard | kPad, input); }

@@ -31,6 +31,7 @@ class DeviceInput {
   private:
     void Hold(const std::string& key, bool down, int source, InputState& input);
     void ReleaseSource(int sources, InputState& input);
+    void PadAxis(std::uint8_t axis, std::int16_t raw, InputState& input);
 
     // Each key may be held by the keyboard and by a pad at once; it is up when neither holds it.
     std::map<std::string, int> holders_;  // key -> bit mask of sources

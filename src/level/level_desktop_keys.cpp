@@ -12,7 +12,8 @@ void LevelDesktopKeys::Update() {
     if (!level) level = Find<levelmanagerscript>();
     if (!level) return;
     if (PausesForAbsence(in)) return;
-    const bool key = in.GetKeyDown("escape") || in.GetKeyDown("p") || in.GetKeyDown("padstart");
+    // Escape always pauses; P and Start unless the player bound the pause elsewhere.
+    const bool key = in.GetKeyDown("escape") || in.bindings.Pressed(in, DriveAction::Pause);
     // Start during the intro is a shake; after the race the end panel stays.
     if (!key || level->intro || level->raceended) return;
     // Before the race ends the panel is the pause panel, however it was opened.

@@ -1,8 +1,8 @@
 #pragma once
-// The level's desktop keys: Escape, P or the pad's Start pause a race or free roam and resume
-// it. (Enter and Start end the intro through the shake detector, see levelmanagerscript.) It
-// claims Escape, so the window no longer closes on it. A window that loses focus or is
-// minimised, and a gamepad unplugged, pause the same way; nothing resumes by itself.
+// The level's desktop keys: Escape, or the pause binding (P, the pad's Start), pause a race or
+// free roam and resume it. (Enter and Start end the intro through the shake detector, see
+// levelmanagerscript.) It claims Escape, so the window no longer closes on it. A window that loses
+// focus or is minimised, and a gamepad unplugged, pause the same way; nothing resumes by itself.
 #include "platform/core/component.h"
 
 namespace dustrun {

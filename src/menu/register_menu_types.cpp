@@ -15,6 +15,7 @@
 #include "platform/ui/toggle.h"
 #include "platform/ui/ui_rect.h"
 #include "profile/savenotice.h"
+#include "settings/control_bindings_panel.h"
 #include "settings/display_options_panel.h"
 #include "settings/settings_readout.h"
 #include "settings/settingscript.h"
@@ -176,6 +177,15 @@ void RegisterMenuTypes(TypeRegistry& r) {
         .FIELD_OF(D, framecap)
         .Required("the frame cap drop-down, which shows the saved value")
         .METHODS_OF(D, Show, setvsync, setframecap);
+
+    using K = ControlBindingsPanel;
+    r.AddComponentType<K>("ControlBindingsPanel")
+        .FIELD_OF(K, slots)
+        .Required("the captions of the binding slots, which show the bound inputs")
+        .FIELD_OF(K, message)
+        .Required("the line that says what a change did")
+        .FIELD_OF(K, listenSeconds)
+        .METHODS_OF(K, listen, restoredefaults, Show);
 }
 
 }  // namespace dustrun

@@ -5,6 +5,8 @@
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/engine/engine.h"
+#include "platform/input/control_bindings.h"
+#include "platform/save/save_store.h"
 #include "platform/ui/steering_wheel.h"
 #include "vehicle/car_user_control.h"
 #include "vehicle/helpscript.h"
@@ -29,24 +31,36 @@ CarUserControl* DesktopDriveKeys::Control() {
     return control;
 }
 
+void DesktopDriveKeys::Start() {
+    // The player's bindings as saved from the settings, read afresh for each level.
+    engine().input().bindings = ControlBindings::Load(engine().save());
+}
+
 void DesktopDriveKeys::Update() {
     CarUserControl* c = Control();
     if (!c) return;
     const InputState& in = engine().input();
+    const ControlBindings& b = in.bindings;
     const float dt = scene().time().unscaledDeltaTime;
 
-    Edge(throttle_, in.GetKey("w") || in.GetKey("up") || in.padThrottle > kPadPress, *c,
-         &CarUserControl::accelrate, &CarUserControl::notaccelrate);
-    Edge(brake_, in.GetKey("s") || in.GetKey("down") || in.padBrake > kPadPress, *c,
-         &CarUserControl::brake, &CarUserControl::notbrake);
-    Edge(handbrake_, in.GetKey("space"), *c, &CarUserControl::hbrake, &CarUserControl::nothbrake);
-    if (in.GetKeyDown("c")) c->switchcamera();
-    if (in.GetKeyDown("v")) c->rearcam();
-    if (in.GetKeyDown("r")) Reset(*c);
+    // A key or pad button counts at once; a trigger or stick past kPadPress.
+    Edge(throttle_, b.Value(in, DriveAction::Throttle) > kPadPress, *c, &CarUserControl::accelrate,
+         &CarUserControl::notaccelrate);
+    Edge(brake_, b.Value(in, DriveAction::Brake) > kPadPress, *c, &CarUserControl::brake,
+         &CarUserControl::notbrake);
+    Edge(handbrake_, b.Value(in, DriveAction::Handbrake) > kPadPress, *c, &CarUserControl::hbrake,
+         &CarUserControl::nothbrake);
+    if (b.Pressed(in, DriveAction::Camera)) c->switchcamera();
+    if (b.Pressed(in, DriveAction::RearView)) c->rearcam();
+    if (b.Pressed(in, DriveAction::Reset)) Reset(*c);
 
-    bool left = in.GetKey("a") || in.GetKey("left");
-    bool right = in.GetKey("d") || in.GetKey("right");
-    float pad = std::fabs(in.padSteer) > kPadDead ? in.padSteer : 0.0f;
+    // Keys and buttons steer at the key rate; a stick (or trigger) bound to steering steers
+    // by its travel.
+    bool left = false, right = false;
+    const float leftTravel = b.Value(in, DriveAction::SteerLeft, &left);
+    const float rightTravel = b.Value(in, DriveAction::SteerRight, &right);
+    float pad = (right ? 0.0f : rightTravel) - (left ? 0.0f : leftTravel);
+    if (std::fabs(pad) <= kPadDead) pad = 0.0f;
     if (c->conmethod == "Touch") {
         Edge(left_, left || pad < -kPadPress, *c, &CarUserControl::lturn, &CarUserControl::lcentr);
         Edge(right_, right || pad > kPadPress, *c, &CarUserControl::rturn, &CarUserControl::rcentr);

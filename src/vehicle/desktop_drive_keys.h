@@ -1,7 +1,8 @@
 #pragma once
 // The desktop's keys and gamepad on the player's car, through the same handlers the touch
-// buttons reach: W/Up throttle, S/Down brake, Space handbrake, C next camera, V rear view,
-// R back to the last checkpoint. A/D and Left/Right steer the way the control method does:
+// buttons reach, as the player bound them in the settings (InputState::bindings; by default
+// W/Up throttle, S/Down brake, Space handbrake, C next camera, V rear view, R back to the last
+// checkpoint). A/D and Left/Right steer the way the control method does:
 // as the left and right buttons ("Touch"), by turning the on-screen wheel ("Steering"), or by
 // tilting ("Tilt"). The pad's triggers press throttle and brake; its stick steers.
 //
@@ -21,6 +22,7 @@ class DesktopDriveKeys : public Component {
     float keyTilt = 1.0f;         // tilt a steer key stands for, g, + right
     float tiltRate = 4.0f;        // how fast the key tilt comes and goes, g per real second
 
+    void Start() override;
     void Update() override;
 
     static constexpr float kPadPress =

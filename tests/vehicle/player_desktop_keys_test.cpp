@@ -4,6 +4,8 @@
 #include <string>
 
 #include "platform/engine/engine.h"
+#include "platform/input/control_bindings.h"
+#include "platform/save/save_store.h"
 #include "vehicle/desktop_drive_keys.h"
 #include "vehicle/player_level.h"
 
@@ -14,9 +16,10 @@ using test::PlayerLevel;
 using test::Profile;
 
 struct KeyLevel : PlayerLevel {
-    explicit KeyLevel(const std::string& conmode) {
+    explicit KeyLevel(const std::string& conmode, const ControlBindings* saved = nullptr) {
         Profile p;
         p.conmode = conmode;
+        if (saved) saved->Save(save());
         Load(p);
     }
     InputState& keys() { return engine().input(); }
@@ -28,6 +31,11 @@ struct KeyLevel : PlayerLevel {
     void Hold(const char* key, bool held) {
         keys().SetKey(key, held);
         Frame();
+    }
+    // The left stick across, -1..1, as the pad's two half axes.
+    void Stick(float x) {
+        keys().SetPadAxis("pad leftx-", x < 0 ? -x : 0.0f);
+        keys().SetPadAxis("pad leftx+", x > 0 ? x : 0.0f);
     }
 };
 
@@ -70,17 +78,53 @@ TEST(PlayerDesktopKeys, KeysNeverLetGoOfATouchButtonTheyDidNotPress) {
 
 TEST(PlayerDesktopKeys, TheGamepadTriggersArePedals) {
     KeyLevel level("Touch");
-    level.keys().padThrottle = 0.9f;
+    level.keys().SetPadAxis("pad righttrigger", 0.9f);
     level.Frame();
     EXPECT_EQ(CarUserControl::v, 1.0f);
-    level.keys().padThrottle = 0.0f;
-    level.keys().padBrake = 0.8f;
+    level.keys().SetPadAxis("pad righttrigger", 0.0f);
+    level.keys().SetPadAxis("pad lefttrigger", 0.8f);
     level.Frame();
     EXPECT_EQ(CarUserControl::v, 0.0f);
     EXPECT_EQ(CarUserControl::b, -1.0f);
-    level.keys().padBrake = 0.2f;
+    level.keys().SetPadAxis("pad lefttrigger", 0.2f);
     level.Frame();
     EXPECT_EQ(CarUserControl::b, 0.0f);
+}
+
+// Bindings from the settings drive the car: a key moved to another action drives that one
+// and no longer its old one; a pad button bound to the throttle presses it; the profile's saved
+// bindings are what a level starts with.
+TEST(PlayerDesktopKeys, RemappedKeysAndButtonsDriveTheCar) {
+    KeyLevel level("Touch");
+    ControlBindings& b = level.keys().bindings;
+    EXPECT_EQ(b.Bind(DriveAction::Throttle, 1, "c"), DriveAction::Camera);
+    level.Hold("c", true);
+    EXPECT_EQ(CarUserControl::v, 1.0f);
+    EXPECT_EQ(level.input().currentcam, 0) << "C no longer changes the camera";
+    level.Hold("c", false);
+    EXPECT_EQ(CarUserControl::v, 0.0f);
+    level.Hold("up", true);
+    EXPECT_EQ(CarUserControl::v, 0.0f) << "Up lost its slot to C";
+    level.Hold("up", false);
+
+    b.Bind(DriveAction::Throttle, 3, "pad rightshoulder");
+    level.Hold("pad rightshoulder", true);
+    EXPECT_EQ(CarUserControl::v, 1.0f);
+    level.Hold("pad rightshoulder", false);
+    // A key held for the pad's A alone ("space" stands for A in the menus) is no keyboard key.
+    b.Bind(DriveAction::Handbrake, 2, "pad x");
+    level.keys().SetKey("space", true);
+    level.keys().SetPadOnly("space", true);
+    level.Frame();
+    EXPECT_EQ(CarUserControl::h, 0.0f);
+    level.Hold("space", false);
+
+    // Saved, they are what the next level starts with.
+    KeyLevel again("Touch", &b);
+    EXPECT_EQ(again.keys().bindings, b);
+    again.Hold("c", true);
+    EXPECT_EQ(CarUserControl::v, 1.0f);
+    again.Hold("c", false);
 }
 
 TEST(PlayerDesktopKeys, CameraRearViewAndResetKeysActOncePerPress) {
@@ -114,10 +158,10 @@ TEST(PlayerDesktopKeys, SteerKeysAreTheLeftAndRightButtonsInTouch) {
     level.Hold("a", false);
     EXPECT_TRUE(in.lcenter);
 
-    level.keys().padSteer = -0.8f;
+    level.Stick(-0.8f);
     level.Frame();
     EXPECT_FALSE(in.lcenter);
-    level.keys().padSteer = 0.0f;
+    level.Stick(0.0f);
     level.Frame();
     EXPECT_TRUE(in.lcenter);
 }
@@ -136,12 +180,12 @@ TEST(PlayerDesktopKeys, SteerKeysTurnTheWheelInSteeringAndLetItSpringBack) {
     EXPECT_EQ(wheel.angle(), 0.0f);
 
     // Full stick is a full turn at the sensitivity (3: 25 x 6 degrees).
-    level.keys().padSteer = -1.0f;
+    level.Stick(-1.0f);
     level.Frame();
     EXPECT_FLOAT_EQ(wheel.angle(), -150.0f);
     level.Frame();
     EXPECT_NEAR(level.input().turnangle.y, -25.0f, 1e-4f);
-    level.keys().padSteer = 0.0f;
+    level.Stick(0.0f);
     level.Frame();
     EXPECT_FALSE(wheel.held());
 }
@@ -156,10 +200,10 @@ TEST(PlayerDesktopKeys, SteerKeysTiltInTilt) {
     for (int i = 0; i < 25; ++i) level.Frame();
     EXPECT_EQ(level.input().extraTilt, 0.0f);
 
-    level.keys().padSteer = 0.5f;
+    level.Stick(0.5f);
     for (int i = 0; i < 25; ++i) level.Frame();
     EXPECT_FLOAT_EQ(level.input().extraTilt, 0.5f);
-    level.keys().padSteer = 0.0f;
+    level.Stick(0.0f);
 }
 
 }  // namespace

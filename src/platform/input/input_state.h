@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "platform/core/math.h"
+#include "platform/input/control_bindings.h"
 
 namespace dustrun {
 
@@ -21,8 +22,32 @@ class InputState {
             if (held_.insert(k).second) down_.insert(k);
         } else {
             held_.erase(k);
+            padOnly_.erase(k);
         }
     }
+    // A pad button that stands for a key ("space" for A) holds that key without the keyboard:
+    // the driving bindings then do not count it as the key.
+    void SetPadOnly(std::string_view key, bool padOnly) {
+        if (padOnly)
+            padOnly_.insert(std::string(key));
+        else
+            padOnly_.erase(std::string(key));
+    }
+    bool GetKeyboardKey(std::string_view key) const {
+        return GetKey(key) && padOnly_.count(std::string(key)) == 0;
+    }
+    bool GetKeyboardKeyDown(std::string_view key) const {
+        return GetKeyDown(key) && padOnly_.count(std::string(key)) == 0;
+    }
+    // The keys that went down this frame (the settings listen for one to bind).
+    const std::unordered_set<std::string>& KeysDown() const { return down_; }
+    // A pad's half axis ("pad leftx+", "pad righttrigger"), dead-zoned, 0..1.
+    float PadAxis(std::string_view name) const {
+        auto it = padAxes_.find(std::string(name));
+        return it == padAxes_.end() ? 0.0f : it->second;
+    }
+    void SetPadAxis(std::string_view name, float value) { padAxes_[std::string(name)] = value; }
+    void ClearPadAxes() { padAxes_.clear(); }
     // A press the interface has used up (Escape closing a drop-down), so that the scene does not
     // act on it as well.
     void UseKeyDown(std::string_view key) { down_.erase(std::string(key)); }
@@ -82,11 +107,16 @@ class InputState {
     bool windowAway = false;
     // For one frame when the last gamepad went away; a level pauses on it too.
     bool padUnplugged = false;
+    // The player's keys and pad inputs for driving (the defaults until a level loads the
+    // profile's).
+    ControlBindings bindings;
 
   private:
     std::unordered_set<std::string> held_;
     std::unordered_set<std::string> down_;
     std::unordered_map<std::string, float> axes_;
+    std::unordered_set<std::string> padOnly_;
+    std::unordered_map<std::string, float> padAxes_;
 };
 
 }  // namespace dustrun

@@ -1,0 +1,75 @@
+// Gamepads through SDL's virtual joystick: plugged in while the game runs, a pad drives at once;
+// unplugged, it lets go of everything and a level is told to pause.
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include "desktop/device_input.h"
+#include "platform/input/input_state.h"
+
+namespace dustrun {
+namespace {
+
+class VirtualPad : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS), 0)
+            << SDL_GetError();
+        Pump();  // whatever was there before
+    }
+    void TearDown() override { SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS); }
+
+    int Plug() {
+        SDL_VirtualJoystickDesc desc{};
+        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+        desc.name = "Test pad";
+        int index = SDL_JoystickAttachVirtualEx(&desc);
+        EXPECT_GE(index, 0) << SDL_GetError();
+        return index;
+    }
+    void Pump() {
+        SDL_GameControllerUpdate();
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) devices.Handle(e, input);
+    }
+
+    InputState input;
+    DeviceInput devices;
+};
+
+TEST_F(VirtualPad, PluggedMidRaceItDrivesAtOnceAndUnpluggedItLetsGo) {
+    devices.OpenPads();
+    const int index = Plug();
+    ASSERT_GE(index, 0);
+    Pump();
+    ASSERT_TRUE(SDL_IsGameController(index)) << "the virtual pad has a gamepad mapping";
+    SDL_Joystick* stick = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(index));
+    ASSERT_NE(stick, nullptr) << "the game opened the pad it was told of";
+
+    SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767);
+    SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTX, -32768);
+    SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_X, 1);
+    Pump();
+    EXPECT_FLOAT_EQ(input.PadAxis("pad righttrigger"), 1.0f);
+    EXPECT_FLOAT_EQ(input.PadAxis("pad leftx-"), 1.0f);
+    EXPECT_FLOAT_EQ(input.PadAxis("pad leftx+"), 0.0f);
+    EXPECT_TRUE(input.GetKey("pad x"));
+    EXPECT_TRUE(input.GetKey("c")) << "X still stands for C in the menus";
+    EXPECT_FALSE(input.GetKeyboardKey("c")) << "but is no keyboard key for the bindings";
+    EXPECT_EQ(input.bindings.Value(input, DriveAction::Throttle), 1.0f);
+    EXPECT_TRUE(input.bindings.Pressed(input, DriveAction::Camera));
+    EXPECT_FALSE(input.padUnplugged);
+
+    SDL_JoystickDetachVirtual(index);
+    Pump();
+    EXPECT_TRUE(input.padUnplugged) << "a race pauses";
+    EXPECT_EQ(input.PadAxis("pad righttrigger"), 0.0f) << "no throttle left held";
+    EXPECT_FALSE(input.GetKey("pad x"));
+    EXPECT_FALSE(input.GetKey("c"));
+    EXPECT_EQ(input.bindings.Value(input, DriveAction::Throttle), 0.0f);
+}
+
+}  // namespace
+}  // namespace dustrun
