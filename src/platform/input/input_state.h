@@ -1,6 +1,7 @@
 #pragma once
 // Player input as plain data. The desktop backend fills it from keys, mouse, touch and gamepad;
 // scenarios fill it directly. Components only read it.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -11,11 +12,19 @@
 
 namespace dustrun {
 
+// Looks keys up by string_view without making a string: a long name ("pad righttrigger") would
+// allocate every frame otherwise.
+struct KeyNameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+using KeySet = std::unordered_set<std::string, KeyNameHash, std::equal_to<>>;
+
 class InputState {
   public:
     // Keys by lower-case name: "w", "a", "up", "left", "space", "escape", "c", "v", "r", ...
-    bool GetKey(std::string_view key) const { return held_.count(std::string(key)) > 0; }
-    bool GetKeyDown(std::string_view key) const { return down_.count(std::string(key)) > 0; }
+    bool GetKey(std::string_view key) const { return held_.find(key) != held_.end(); }
+    bool GetKeyDown(std::string_view key) const { return down_.find(key) != down_.end(); }
     void SetKey(std::string_view key, bool held) {
         std::string k(key);
         if (held) {
@@ -30,20 +39,20 @@ class InputState {
     void SetPadOnly(std::string_view key, bool padOnly) {
         if (padOnly)
             padOnly_.insert(std::string(key));
-        else
-            padOnly_.erase(std::string(key));
+        else if (auto it = padOnly_.find(key); it != padOnly_.end())
+            padOnly_.erase(it);
     }
     bool GetKeyboardKey(std::string_view key) const {
-        return GetKey(key) && padOnly_.count(std::string(key)) == 0;
+        return GetKey(key) && padOnly_.find(key) == padOnly_.end();
     }
     bool GetKeyboardKeyDown(std::string_view key) const {
-        return GetKeyDown(key) && padOnly_.count(std::string(key)) == 0;
+        return GetKeyDown(key) && padOnly_.find(key) == padOnly_.end();
     }
     // The keys that went down this frame (the settings listen for one to bind).
-    const std::unordered_set<std::string>& KeysDown() const { return down_; }
+    const KeySet& KeysDown() const { return down_; }
     // A pad's half axis ("pad leftx+", "pad righttrigger"), dead-zoned, 0..1.
     float PadAxis(std::string_view name) const {
-        auto it = padAxes_.find(std::string(name));
+        auto it = padAxes_.find(name);
         return it == padAxes_.end() ? 0.0f : it->second;
     }
     void SetPadAxis(std::string_view name, float value) { padAxes_[std::string(name)] = value; }
@@ -112,11 +121,11 @@ class InputState {
     ControlBindings bindings;
 
   private:
-    std::unordered_set<std::string> held_;
-    std::unordered_set<std::string> down_;
+    KeySet held_;
+    KeySet down_;
     std::unordered_map<std::string, float> axes_;
-    std::unordered_set<std::string> padOnly_;
-    std::unordered_map<std::string, float> padAxes_;
+    KeySet padOnly_;
+    std::unordered_map<std::string, float, KeyNameHash, std::equal_to<>> padAxes_;
 };
 
 }  // namespace dustrun
