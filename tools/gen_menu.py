@@ -555,11 +555,18 @@ def replays_panel():
     for i, (name, caption, what) in enumerate(rows):
         kids.append(button(name, "top", 0, 84 + i * 78, 420, 66, caption, [call(watch, "watch", what)],
                            ORANGE if i == 0 else STEEL, 28))
+    kids.append(node("anycarghost", [rect("top", 0, 400, 420, 50),
+                                      {"type": "Toggle", "fields": {
+                                          "onValueChanged": [call(watch, "anycarghost")]}}],
+                     [node("Caption", [rect("left", 0, 0, 320, 50),
+                                       text("Race ghosts of other cars", 24, WHITE, "left")])],
+                     id="anycarghost"))
     kids.append(label("Message", "bottom", 0, -112, 560, 34, "", 24, SOFT, id="replaysmessage"))
     kids.append(button("Close", "bottom", 0, -26, 220, 70, "Close",
                        [call("#replayspanel/Popup", "Close")], STEEL, 28))
-    p = popup("Replays", 620, 560, kids, "replayspanel")
-    p["components"].append({"type": "WatchReplay", "fields": {"message": "#replaysmessage/Text"}})
+    p = popup("Replays", 620, 620, kids, "replayspanel")
+    p["components"].append({"type": "WatchReplay", "fields": {
+        "message": "#replaysmessage/Text", "anycar": "#anycarghost/Toggle"}})
     return p
 
 

@@ -5,6 +5,7 @@
 #include "level/levelmanagerscript.h"
 #include "platform/core/scene_object.h"
 #include "platform/ui/text.h"
+#include "platform/ui/toggle.h"
 
 namespace dustrun {
 
@@ -22,9 +23,9 @@ void RegisterGhostTypes(TypeRegistry& r) {
                    beaten, ghostcar);
     using W = WatchReplay;
     r.AddComponentType<W>("WatchReplay")
-        .FIELDS_OF(W, level, button, message)  // all three may be left out (the menu's)
+        .FIELDS_OF(W, level, button, message, anycar)  // each may be left out where not needed
         .VALUE_OF(W, requested)
-        .METHOD_OF(W, watch);
+        .METHODS_OF(W, watch, anycarghost);
 }
 
 }  // namespace dustrun

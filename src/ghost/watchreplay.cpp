@@ -10,6 +10,7 @@
 #include "platform/engine/engine.h"
 #include "platform/save/save_store.h"
 #include "platform/ui/text.h"
+#include "platform/ui/toggle.h"
 #include "profile/save_keys.h"
 #include "replay/replay_recorder.h"
 
@@ -28,7 +29,12 @@ bool KnownMode(std::string_view mode) {
 
 void WatchReplay::Start() {
     if (level && button) button->SetActive(level->raceended);
+    SaveStore& save = engine().save();
+    if (anycar)
+        anycar->SetIsOn(save.Exists(savekey::kAnyCarGhost) && save.LoadBool(savekey::kAnyCarGhost));
 }
+
+void WatchReplay::anycarghost(bool on) { engine().save().SaveBool(savekey::kAnyCarGhost, on); }
 
 void WatchReplay::Update() {
     if (level && button && button->active() != level->raceended)

@@ -11,6 +11,7 @@ namespace dustrun {
 
 class SceneObject;
 class Text;
+class Toggle;
 class levelmanagerscript;
 
 class WatchReplay : public Component {
@@ -19,6 +20,7 @@ class WatchReplay : public Component {
     Ref<levelmanagerscript> level;  // on the end panel: shown once its race has ended
     Ref<SceneObject> button;        // what is shown or hidden with the race's end
     Ref<Text> message;              // where "nothing to watch" is said; may be none
+    Ref<Toggle> anycar;  // the menu's: race a best run made with another car too; may be none
 
     // ---- run-time state ----
     std::string requested;  // the last file asked for, for scenarios
@@ -26,6 +28,8 @@ class WatchReplay : public Component {
     // "last": the last run of the mode being played (or last chosen); "last-MODE": that mode's
     // last run; "best-MODE": its ghost.
     void watch(const std::string& what);
+    // Saves whether a ghost drives when its run was made with another car.
+    void anycarghost(bool on);
 
     void Start() override;
     void Update() override;
