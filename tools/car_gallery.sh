@@ -2,8 +2,8 @@
 # Screenshots of every catalogue car, for looking at the car bodies: in the garage (front three
 # quarters) and from the chase camera on the open map's road, and the traffic trucks:
 #   tools/car_gallery.sh build/dustrun OUTDIR [FIRST LAST]
-# writes OUTDIR/garage_NN.png, OUTDIR/chase_NN.png and OUTDIR/trucks.png. Needs a display (run
-# it under scripts/with-display.sh). FRAMES (default 220) turns the garage's platform.
+# writes OUTDIR/garage_NN.png, OUTDIR/chase_NN.png, the trucks and the opponents' grids. Needs a
+# display (run it under scripts/with-display.sh). FRAMES (default 220) turns the garage's platform.
 set -euo pipefail
 bin=$1 out=$2 first=${3:-0} last=${4:-17}
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -11,7 +11,8 @@ mkdir -p "$out"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# The open map in free roam with car $1, the car placed at $2 (x, y, z) turned $3 degrees.
+# The open map in free roam with car $1, the car placed at $2 (x, y, z) turned $3 degrees, shot
+# to $4; $5: more steps before the wait.
 roam() {
   local save="$work/roam_$1_$RANDOM" steps="$work/roam_$1.json"
   mkdir -p "$save"
@@ -22,7 +23,7 @@ roam() {
   cat >"$steps" <<JSON
 {"steps": [{"wait": 0.3},
   {"set": {"field": "PlayerCar:Transform.position", "value": [$2]}},
-  {"set": {"field": "PlayerCar:Transform.rotation", "value": [0, $3, 0]}},
+  {"set": {"field": "PlayerCar:Transform.rotation", "value": [0, $3, 0]}},${5:-}
   {"wait": 1.2}]}
 JSON
   "$bin" --assets "$here/assets" --save-dir "$save" --scene 2 --steps "$steps" --frames 20 \
@@ -44,5 +45,15 @@ for ((i = first; i <= last; ++i)); do
   # A straight on the circuit before the Elbow.
   roam "$i" "179.52, 0.4, -62.96" 180 "$(printf '%s/chase_%02d.png' "$out" "$i")"
 done
-# Beside the box truck's road where it starts.
-roam 5 "-118, 0.8, 148" -20 "$out/trucks.png"
+# Beside the traffic trucks' road where each starts.
+roam 5 "-118, 0.8, 148" -20 "$out/boxtruck.png"
+roam 5 "112, 0.8, -130" 10 "$out/tanker.png" '
+  {"set": {"field": "Tanker:SceneObject.active", "value": true}},
+  {"set": {"field": "Tanker:Transform.position", "value": [114, 0.6, -116]}},
+  {"set": {"field": "Tanker:Transform.rotation", "value": [0, -88, 0]}},'
+
+# The opponents on the lap race's grid, the weakest field and the strongest.
+for wins in 0 40; do
+  "$bin" --assets "$here/assets" --save-dir "$work/race_$wins" --frames 330 \
+    --screenshot "$out/opponents_$wins.png" race --mode lap --car 0 --wins "$wins" >/dev/null 2>&1
+done
