@@ -94,6 +94,8 @@ def win_canvas():
     grey = [0.3, 0.3, 0.36]
     return canvas("WinCanvas", 10, [
         panel("Backdrop", "center", 0, 0, 1280, 720, [0, 0, 0], 0.45),
+        # Whether the ghost was beaten, above the panel; empty unless a ghost raced.
+        label("GhostResult", "", "center", 0, -268, 700, 44, 34, id="ghostresult"),
         panel("Panel", "center", 0, 0, 760, 470, children=[
             label("Message", "", "top", 0, 24, 720, 70, 52, GOLD, id="winmessage"),
             # "Rs" only before an amount: the pause panel empties the line.
@@ -174,7 +176,8 @@ def level_manager(refs, opponents, lap_slots, ghost_gates):
         sj.comp("levelmanagerscript", **fields),
         sj.comp("LevelDesktopKeys"),
         sj.comp("GhostRace", level=LEVEL, gaplabel="#ghostgap/Text",
-                verdictlabel="#ghostverdict/Text", racegates=ghost_gates["race"],
+                verdictlabel="#ghostverdict/Text", endlabel="#ghostresult/Text",
+                racegates=ghost_gates["race"],
                 lapgates=ghost_gates["lap"], rallygates=ghost_gates["rally"])], children=[
         sj.obj("RaceMusic", id="racemusic", components=[
             sj.comp("AudioSource", clip="race_music", loop=True, volume=0.5)]),

@@ -135,9 +135,16 @@ void GhostRace::Split(const GatePass& pass) {
     if (pass.gate == finishGate_ && splits_.atEnd()) {
         finished = true;
         beaten = gap < 0.0f;
+        const std::string verdict = beaten ? "GHOST BEATEN" : "GHOST WINS";
+        const Vec3 colour = beaten ? kAheadColour : kBehindColour;
         if (verdictlabel) {
-            verdictlabel->text = beaten ? "GHOST BEATEN" : "GHOST WINS";
-            verdictlabel->color = beaten ? kAheadColour : kBehindColour;
+            verdictlabel->text = verdict;
+            verdictlabel->color = colour;
+        }
+        // The HUD goes when the end panel comes: the panel says it again, with the gap.
+        if (endlabel) {
+            endlabel->text = verdict + "   " + gaptext;
+            endlabel->color = colour;
         }
     }
 }

@@ -33,8 +33,9 @@ class GhostRace : public Component {
   public:
     // ---- designer ----
     Ref<levelmanagerscript> level;
-    Ref<Text> gaplabel;                        // the split at a checkpoint, "+1.24" / "-0.37"
-    Ref<Text> verdictlabel;                    // at the finish: beaten or not
+    Ref<Text> gaplabel;      // the split at a checkpoint, "+1.24" / "-0.37"
+    Ref<Text> verdictlabel;  // at the finish: beaten or not
+    Ref<Text> endlabel;      // the same with the gap, above the end panel; may be none
     std::vector<Ref<SceneObject>> racegates;   // the single-lap race's checkpoints, then finish
     std::vector<Ref<SceneObject>> lapgates;    // the lap race's
     std::vector<Ref<SceneObject>> rallygates;  // the rally's

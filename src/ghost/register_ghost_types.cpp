@@ -18,6 +18,7 @@ void RegisterGhostTypes(TypeRegistry& r) {
         .Required("the HUD label of the gap at each checkpoint")
         .FIELD_OF(G, verdictlabel)
         .Required("the HUD label that says at the finish whether the ghost was beaten")
+        .FIELD_OF(G, endlabel)  // a level without an end panel has none
         .FIELDS_OF(G, racegates, lapgates, rallygates, labelseconds)
         .VALUES_OF(G, hasghost, skipped, progress, ghostposition, gap, gaps, gaptext, finished,
                    beaten, ghostcar);

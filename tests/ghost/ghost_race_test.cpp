@@ -201,6 +201,16 @@ TEST(GhostRace, TheBestRallyIsTheNextRallysGhost) {
     EXPECT_EQ(again.scene->Find("LevelCanvas/GhostGap")->Find<Text>()->text,
               again.ghost->gaptext);
     EXPECT_GT(again.ghost->gap, 0.3f) << "started 0.7 s late";
+
+    // At the finish the HUD and the end panel say whether the ghost was beaten.
+    for (int f = 0; f < 60 * 150 && !again.level->raceended; ++f) again.Tick();
+    ASSERT_TRUE(again.level->raceended);
+    EXPECT_TRUE(again.ghost->finished);
+    EXPECT_EQ(again.ghost->beaten, again.ghost->gap < 0.0f);
+    const std::string verdict = again.ghost->beaten ? "GHOST BEATEN" : "GHOST WINS";
+    EXPECT_EQ(again.scene->Find("LevelCanvas/GhostVerdict")->Find<Text>()->text, verdict);
+    EXPECT_EQ(again.scene->Find("WinCanvas/GhostResult")->Find<Text>()->text,
+              verdict + "   " + again.ghost->gaptext);
 }
 
 TEST(GhostRace, SkippedWhenHiddenOrMadeWithAnotherCar) {
