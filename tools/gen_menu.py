@@ -521,7 +521,7 @@ def mark_keys(roots):
 
 
 def display_panel():
-    """The window's options: vsync and the frame cap; Done goes back to the settings."""
+    """The window's options: vsync, the frame cap, rumble; Done goes back to the settings."""
     panel = "#displaypanel/DisplayOptionsPanel"
     kids = [
         label("Heading", "top", 0, 16, 560, 50, "DISPLAY", 40, ORANGE),
@@ -534,15 +534,19 @@ def display_panel():
                           {"type": "Dropdown", "fields": {
                               "options": ["30", "60", "120", "Unlimited"], "itemHeight": 52,
                               "onValueChanged": [call(panel, "setframecap")]}}], id="framecap"),
-        label("Hint", "top", 0, 240, 520, 60,
+        node("rumble", [rect("top-left", 40, 236, 420, 54),
+                        {"type": "Toggle", "fields": {"onValueChanged": [call(panel, "setrumble")]}}],
+             [node("Caption", [rect("left", 0, 0, 300, 54),
+                               text("Gamepad rumble", 26, WHITE, "left")])], id="rumble"),
+        label("Hint", "top", 0, 300, 520, 60,
               "F11 or Alt+Enter switches fullscreen. The cap holds with vsync off too.", 20, SOFT),
         button("Close", "bottom-right", -40, -30, 200, 70, "Done",
                [call("#displaypanel/Popup", "Close"), call("#settingspanel/Popup", "Open")],
                ORANGE, 28),
     ]
-    p = popup("Display", 600, 420, kids, "displaypanel")
+    p = popup("Display", 600, 480, kids, "displaypanel")
     p["components"].append({"type": "DisplayOptionsPanel", "fields": {
-        "vsync": "#vsync/Toggle", "framecap": "#framecap/Dropdown"}})
+        "vsync": "#vsync/Toggle", "framecap": "#framecap/Dropdown", "rumble": "#rumble/Toggle"}})
     return p
 
 

@@ -100,6 +100,7 @@ class DesktopLoop {
                     replay_->Advance(Shown(), frameSeconds);
                 else
                     engine_.Tick(frameSeconds);
+                devices_.ApplyRumble(engine_.input());
                 OpenAskedReplay();
                 HoldQuality();
                 NoticeSceneChange();

@@ -222,6 +222,19 @@ void DeviceInput::ReleaseSource(int sources, InputState& input) {
     }
 }
 
+void DeviceInput::ApplyRumble(InputState& input) {
+    const float strength = std::clamp(input.rumbleStrength, 0.0f, 1.0f);
+    if (strength > 0.0f && input.rumbleOn) {
+        // The heavy motor takes the strength, the light one a share of it.
+        const auto low = static_cast<Uint16>(strength * 65535.0f);
+        const auto high = static_cast<Uint16>(strength * 0.6f * 65535.0f);
+        const auto ms = static_cast<Uint32>(std::max(input.rumbleSeconds, 0.0f) * 1000.0f);
+        for (auto& [id, pad] : pads_->open) SDL_GameControllerRumble(pad, low, high, ms);
+    }
+    input.rumbleStrength = 0.0f;
+    input.rumbleSeconds = 0.0f;
+}
+
 void DeviceInput::ReleaseAll(InputState& input) { ReleaseSource(kKeyboard | kPad, input); }
 
 }  // namespace dustrun

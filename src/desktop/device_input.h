@@ -25,6 +25,8 @@ class DeviceInput {
     void OpenPads();
     // True when the event was a key, pad or focus event (it has been applied).
     bool Handle(const SDL_Event& event, InputState& input);
+    // Passes this frame's rumble request on to every pad that can rumble, then clears it.
+    void ApplyRumble(InputState& input);
     // Lets go of every key and centres the pad (focus lost).
     void ReleaseAll(InputState& input);
 

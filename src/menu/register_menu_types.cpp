@@ -176,7 +176,9 @@ void RegisterMenuTypes(TypeRegistry& r) {
         .Required("the vsync switch, which shows the saved value")
         .FIELD_OF(D, framecap)
         .Required("the frame cap drop-down, which shows the saved value")
-        .METHODS_OF(D, Show, setvsync, setframecap);
+        .FIELD_OF(D, rumble)
+        .Required("the gamepad rumble switch, which shows the saved value")
+        .METHODS_OF(D, Show, setvsync, setframecap, setrumble);
 
     using K = ControlBindingsPanel;
     r.AddComponentType<K>("ControlBindingsPanel")

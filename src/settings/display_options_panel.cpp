@@ -26,6 +26,14 @@ void DisplayOptionsPanel::Show() {
     int index = CapIndex(w.frameCap >= 0 ? w.frameCap : engine().targetFrameRate);
     if (index < 0) index = CapIndex(60);
     framecap->SetValueWithoutNotify(index);
+    const SaveStore& save = engine().save();
+    rumble->SetIsOnWithoutNotify(!save.Exists(inputkey::kPadRumble) ||
+                                 save.LoadBool(inputkey::kPadRumble));
+}
+
+void DisplayOptionsPanel::setrumble(bool on) {
+    engine().input().rumbleOn = on;
+    engine().save().SaveBool(inputkey::kPadRumble, on);
 }
 
 void DisplayOptionsPanel::setvsync(bool on) {

@@ -10,6 +10,7 @@
 #include "vehicle/car_user_control.h"
 #include "vehicle/desktop_drive_keys.h"
 #include "vehicle/helpscript.h"
+#include "vehicle/pad_rumble.h"
 #include "vehicle/spawnscript.h"
 
 namespace dustrun {
@@ -84,6 +85,10 @@ void RegisterPlayerVehicleTypes(TypeRegistry& r) {
     using K = DesktopDriveKeys;
     r.AddComponentType<K>("DesktopDriveKeys")
         .FIELDS_OF(K, control, keyWheelRate, keyTilt, tiltRate);
+
+    using R = PadRumble;
+    r.AddComponentType<R>("PadRumble")
+        .FIELDS_OF(R, fullImpact, minImpact, knockSeconds, fullJolt, minJolt, buzzStrength);
 }
 
 }  // namespace dustrun

@@ -13,6 +13,7 @@
 #include "vehicle/car_user_control.h"
 #include "vehicle/desktop_drive_keys.h"
 #include "vehicle/helpscript.h"
+#include "vehicle/pad_rumble.h"
 
 namespace dustrun {
 namespace {
@@ -77,6 +78,7 @@ void spawnscript::SpawnForMode() {
     if (controller) controller->steering = steering;
     // The desktop's keys and gamepad drive the level's car through the same handlers.
     if (!spawnedcar->Find<DesktopDriveKeys>()) spawnedcar->Add<DesktopDriveKeys>();
+    if (!spawnedcar->Find<PadRumble>()) spawnedcar->Add<PadRumble>();
 }
 
 void spawnscript::Forward(void (CarUserControl::*handler)()) {

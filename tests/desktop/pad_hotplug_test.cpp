@@ -18,8 +18,19 @@ class VirtualPad : public ::testing::Test {
     }
     void TearDown() override { SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS); }
 
+    // What the pad's motors were last told, through the virtual pad's rumble hook.
+    static inline Uint16 lastLow = 0, lastHigh = 0;
+    static inline int rumbles = 0;
+    static int Rumble(void*, Uint16 low, Uint16 high) {
+        lastLow = low;
+        lastHigh = high;
+        ++rumbles;
+        return 0;
+    }
+
     int Plug() {
         SDL_VirtualJoystickDesc desc{};
+        desc.Rumble = &VirtualPad::Rumble;
         desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
         desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
         desc.naxes = SDL_CONTROLLER_AXIS_MAX;
@@ -69,6 +80,32 @@ TEST_F(VirtualPad, PluggedMidRaceItDrivesAtOnceAndUnpluggedItLetsGo) {
     EXPECT_FALSE(input.GetKey("pad x"));
     EXPECT_FALSE(input.GetKey("c"));
     EXPECT_EQ(input.bindings.Value(input, DriveAction::Throttle), 0.0f);
+}
+
+// A rumble request reaches the pad scaled by its strength, once, and not at all when the
+// player switched rumble off.
+TEST_F(VirtualPad, RumbleRequestsReachThePadUnlessSwitchedOff) {
+    const int index = Plug();
+    ASSERT_GE(index, 0);
+    Pump();
+    rumbles = 0;
+    input.Rumble(0.25f, 0.2f);
+    input.Rumble(0.5f, 0.3f);  // the stronger one wins
+    input.Rumble(0.1f, 1.0f);
+    devices.ApplyRumble(input);
+    EXPECT_EQ(rumbles, 1);
+    EXPECT_NEAR(lastLow, 0.5 * 65535, 2);
+    EXPECT_NEAR(lastHigh, 0.3 * 65535, 2);
+    EXPECT_EQ(input.rumbleStrength, 0.0f) << "a request is for one frame";
+    devices.ApplyRumble(input);
+    EXPECT_EQ(rumbles, 1) << "nothing asked, nothing sent";
+
+    input.rumbleOn = false;
+    input.Rumble(1.0f, 0.2f);
+    devices.ApplyRumble(input);
+    EXPECT_EQ(rumbles, 1) << "switched off";
+    SDL_JoystickDetachVirtual(index);
+    Pump();
 }
 
 }  // namespace

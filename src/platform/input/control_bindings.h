@@ -14,6 +14,11 @@ namespace dustrun {
 class InputState;
 class SaveStore;
 
+namespace inputkey {
+// The settings' switch of gamepad rumble (true or missing: on).
+inline constexpr std::string_view kPadRumble = "padrumble";
+}  // namespace inputkey
+
 enum class DriveAction {
     Throttle,
     Brake,

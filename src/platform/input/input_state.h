@@ -116,6 +116,15 @@ class InputState {
     bool windowAway = false;
     // For one frame when the last gamepad went away; a level pauses on it too.
     bool padUnplugged = false;
+    // Gamepad rumble asked for this frame: the strongest request wins, 0..1, for that long.
+    void Rumble(float strength, float seconds) {
+        if (strength <= rumbleStrength) return;
+        rumbleStrength = strength;
+        rumbleSeconds = seconds;
+    }
+    float rumbleStrength = 0.0f;  // 0..1
+    float rumbleSeconds = 0.0f;   // s
+    bool rumbleOn = true;         // the player's switch in the settings
     // The player's keys and pad inputs for driving (the defaults until a level loads the
     // profile's).
     ControlBindings bindings;
