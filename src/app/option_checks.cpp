@@ -4,21 +4,23 @@
 #include <cmath>
 #include <string_view>
 
+#include "platform/core/number_text.h"
+
 namespace dustrun {
 namespace {
 
-std::string Text(double v) {
-    char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, r.ptr);
-}
+std::string Text(double v) { return ShortestText(v); }
 
 // The whole text must be the number; a leading '+' is allowed, as a shell user may type it.
 template <class T>
 bool Parse(std::string_view text, T& value) {
     if (text.size() > 1 && text[0] == '+' && text[1] != '-') text.remove_prefix(1);
-    const auto r = std::from_chars(text.data(), text.data() + text.size(), value);
-    return r.ec == std::errc() && r.ptr == text.data() + text.size();
+    if constexpr (std::is_floating_point_v<T>) {
+        return ParseNumber(text, value);
+    } else {
+        const auto r = std::from_chars(text.data(), text.data() + text.size(), value);
+        return r.ec == std::errc() && r.ptr == text.data() + text.size();
+    }
 }
 
 template <class T>

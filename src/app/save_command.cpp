@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/core/log.h"
+#include "platform/core/number_text.h"
 #include "platform/save/json_text.h"
 #include "profile/car_record.h"
 
@@ -113,8 +114,12 @@ bool FitsTheStore(const JsonValue& value, std::ostream& err) {
 template <class Number>
 std::optional<Number> ParseNumber(std::string_view text) {
     Number value{};
-    const auto r = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (r.ec != std::errc() || r.ptr != text.data() + text.size()) return std::nullopt;
+    if constexpr (std::is_floating_point_v<Number>) {
+        if (!dustrun::ParseNumber(text, value)) return std::nullopt;
+    } else {
+        const auto r = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (r.ec != std::errc() || r.ptr != text.data() + text.size()) return std::nullopt;
+    }
     return value;
 }
 

@@ -7,6 +7,7 @@
 #include "level/level_ads.h"
 #include "level/levelmanagerscript.h"
 #include "platform/core/log.h"
+#include "platform/core/number_text.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_manager.h"
 #include "platform/core/scene_object.h"
@@ -70,8 +71,12 @@ void levelmanagerscript::endracetext(const std::string& args) {
     float completetime = 0.0f;
     int position = 0;
     const auto number = [](const std::string& text, auto& value) {
-        const auto r = std::from_chars(text.data(), text.data() + text.size(), value);
-        return r.ec == std::errc() && r.ptr == text.data() + text.size();
+        if constexpr (std::is_floating_point_v<std::decay_t<decltype(value)>>) {
+            return ParseNumber(text, value);
+        } else {
+            const auto r = std::from_chars(text.data(), text.data() + text.size(), value);
+            return r.ec == std::errc() && r.ptr == text.data() + text.size();
+        }
     };
     if ((victory != "true" && victory != "false") || racetype.empty() || !extra.empty() ||
         !number(time, completetime) || !std::isfinite(completetime) || !number(place, position)) {

@@ -14,6 +14,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/core/data_error.h"
 #include "platform/core/log.h"
+#include "platform/core/number_text.h"
 #include "platform/core/scene.h"
 #include "platform/core/transform.h"
 #include "platform/engine/engine.h"
@@ -32,11 +33,7 @@ namespace {
 
 constexpr float kPlatformSpin = 0.7f;  // rad/s about +y
 
-std::string Number(double v) {
-    char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, r.ptr);
-}
+std::string Number(double v) { return ShortestText(v); }
 
 }  // namespace
 

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/core/number_text.h"
+
 namespace dustrun::menurules {
 namespace {
 
@@ -21,14 +23,9 @@ int RoundHalfEven(double v) { return static_cast<int>(std::nearbyint(v)); }
 
 std::string FloatText(float v) {
     if (std::isfinite(v) && v == std::trunc(v) && std::fabs(v) < 1e15f) {
-        char buf[32];
-        auto r = std::to_chars(buf, buf + sizeof buf, static_cast<double>(v),
-                               std::chars_format::fixed, 0);
-        return std::string(buf, r.ptr);
+        return FixedText(static_cast<double>(v), 0);
     }
-    char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, r.ptr);
+    return ShortestText(v);
 }
 
 int CalcLevel(int torque) { return std::clamp(torque / 100 - 10, 1, 1000); }

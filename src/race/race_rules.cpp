@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "platform/core/number_text.h"
+
 namespace dustrun::racerules {
 
 int Tier(int wins) { return Clamp(wins / 7, 2, 7); }
@@ -47,9 +49,7 @@ std::string CountdownLabel(double secondsLeft) {
 
 std::string General(float v) {
     if (v == 0.0f) v = 0.0f;  // a time a hair past zero reads "0", not "-0"
-    char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, r.ptr);
+    return ShortestText(v);
 }
 
 bool ShakeStep(Vec3& lowPass, const Vec3& reading, float factor, float squaredThreshold) {

@@ -7,6 +7,8 @@
 #include <map>
 #include <vector>
 
+#include "platform/core/number_text.h"
+
 namespace dustrun {
 namespace {
 
@@ -254,8 +256,7 @@ std::string FormatFloat32(float value) {
         const auto r = std::to_chars(p, buf + sizeof buf, whole);
         return std::string(buf, r.ptr) + ".0";
     }
-    const auto r = std::to_chars(buf, buf + sizeof buf, value);
-    std::string out(buf, r.ptr);
+    std::string out = ShortestText(value);
     if (out.find_first_of(".e") == std::string::npos) out += ".0";
     return out;
 }
