@@ -18,6 +18,7 @@
 #include "desktop/desktop_runner.h"
 #include "game/register_types.h"
 #include "platform/audio/clip_library.h"
+#include "platform/core/beside.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/engine/engine.h"
@@ -282,12 +283,22 @@ int RunCommandLine(int argc, char** argv) {
     config.headless = !window;
     // In the window every clip is made beside the first frames rather than before them (a clip
     // asked for sooner is made on the spot); headless, a clip nobody hears is never made.
-    std::jthread clipMaker;
-    if (window) clipMaker = std::jthread([] { ClipLibrary::SynthesizeAll(); });
+    // Without threads (the browser) each clip is made when first asked for.
+    Beside clipMaker;
+    if (window && kHasThreads) clipMaker = Beside([] { ClipLibrary::SynthesizeAll(); });
+#ifdef __EMSCRIPTEN__
+    // The page keeps the engine: the browser runs its frames after this function has gone.
+    Engine& engine = *new Engine(config);
+#else
     Engine engine(config);
+#endif
     ReplayRecorderOptions recording;
     if (!recordFile.empty()) recording.recordFile = recordFile;
+#ifdef __EMSCRIPTEN__
+    ReplayRecorder& recorder = *new ReplayRecorder(engine, recording);
+#else
     ReplayRecorder recorder(engine, recording);
+#endif
     try {
         // A level entered directly behaves as if the menu had opened it.
         if (sceneIndex != buildindex::kMenu)

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "platform/audio/mixer.h"
+#include "platform/core/beside.h"
 
 namespace dustrun {
 namespace {
@@ -23,11 +24,39 @@ void AudioOutput::Start() {
     stop_ = false;
     onDevice_ = OpenDevice();
     if (!onDevice_) description_ = "silent sink";
-    thread_ = std::thread([this] { onDevice_ ? DeviceLoop() : SinkLoop(); });
+    if constexpr (kHasThreads) {
+        thread_ = std::thread([this] { onDevice_ ? DeviceLoop() : SinkLoop(); });
+    } else {
+        // No threads (the browser): the frame loop calls Pump instead.
+        pumping_ = true;
+        pumpedUntil_ = std::chrono::steady_clock::now();
+        if (onDevice_) {
+            for (unsigned b : buffers_) Fill(b);
+            alSourcePlay(source_);
+        }
+    }
+}
+
+void AudioOutput::Pump() {
+    if (!pumping_ || stop_) return;
+    if (onDevice_) {
+        Refill();
+        return;
+    }
+    // The silent sink pulls as much as the time since the last pump would have played.
+    const auto now = std::chrono::steady_clock::now();
+    if (now - pumpedUntil_ > std::chrono::milliseconds(500)) pumpedUntil_ = now;
+    const auto block = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(static_cast<double>(kFrames) / kOutputRate));
+    while (pumpedUntil_ + block <= now) {
+        mixer_.Render(mix_.data(), kFrames);
+        pumpedUntil_ += block;
+    }
 }
 
 void AudioOutput::Stop() {
     stop_ = true;
+    pumping_ = false;
     if (thread_.joinable()) thread_.join();
     CloseDevice();
     onDevice_ = false;
@@ -88,18 +117,22 @@ void AudioOutput::DeviceLoop() {
     alSourcePlay(source_);
     const auto nap = std::chrono::milliseconds(1000 * kFrames / kOutputRate / 4);
     while (!stop_) {
-        ALint done = 0;
-        alGetSourcei(source_, AL_BUFFERS_PROCESSED, &done);
-        while (done-- > 0) {
-            ALuint b = 0;
-            alSourceUnqueueBuffers(source_, 1, &b);
-            Fill(b);
-        }
-        ALint state = AL_PLAYING;
-        alGetSourcei(source_, AL_SOURCE_STATE, &state);
-        if (state != AL_PLAYING) alSourcePlay(source_);  // ran dry: pick up again
+        Refill();
         std::this_thread::sleep_for(nap);
     }
+}
+
+void AudioOutput::Refill() {
+    ALint done = 0;
+    alGetSourcei(source_, AL_BUFFERS_PROCESSED, &done);
+    while (done-- > 0) {
+        ALuint b = 0;
+        alSourceUnqueueBuffers(source_, 1, &b);
+        Fill(b);
+    }
+    ALint state = AL_PLAYING;
+    alGetSourcei(source_, AL_SOURCE_STATE, &state);
+    if (state != AL_PLAYING) alSourcePlay(source_);  // ran dry: pick up again
 }
 
 void AudioOutput::SinkLoop() {

@@ -5,9 +5,12 @@
 // fails for want of sound and behaves the same. Start and Stop are for the game thread.
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <thread>
+
+#include "platform/core/beside.h"
 
 namespace dustrun {
 
@@ -23,6 +26,9 @@ class AudioOutput {
     // Opens the default device (or the silent sink) and starts pulling. Never fails.
     void Start();
     void Stop();
+    // Where the build has no threads, the frame loop calls this once a frame to keep the
+    // device's queue full (or the silent sink pulled); elsewhere it does nothing.
+    void Pump();
     // True while a sound device is playing; false for the silent sink.
     bool onDevice() const { return onDevice_; }
     // What is playing, for the log: the device's name or "silent sink".
@@ -30,17 +36,21 @@ class AudioOutput {
 
   private:
     static constexpr int kFrames = 1024;  // per buffer, about 21 ms
-    static constexpr int kBuffers = 3;
+    // Pumped from frames in the browser, the queue must outlast a slow frame or two.
+    static constexpr int kBuffers = kHasThreads ? 3 : 8;
 
     bool OpenDevice();
     void CloseDevice();
     void DeviceLoop();
     void SinkLoop();
     void Fill(unsigned buffer);  // renders one buffer's worth and hands it to OpenAL
+    void Refill();               // every buffer the device has played, filled and queued again
 
     Mixer& mixer_;
     std::thread thread_;
     std::atomic<bool> stop_{false};
+    bool pumping_ = false;
+    std::chrono::steady_clock::time_point pumpedUntil_;
     bool onDevice_ = false;
     std::string description_ = "silent sink";
     void* device_ = nullptr;   // ALCdevice

@@ -1,12 +1,16 @@
 #include "desktop/desktop_runner.h"
 
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <functional>
 #include <memory>
 
 #include "desktop/audio_output.h"
@@ -23,6 +27,7 @@
 #include "desktop/window_settings.h"
 #include "platform/ads/ad_services.h"
 #include "platform/audio/audio_engine.h"
+#include "platform/core/beside.h"
 #include "platform/core/data_error.h"
 #include "platform/core/scene.h"
 #include "platform/engine/engine.h"
@@ -68,7 +73,12 @@ class DesktopLoop {
             std::fprintf(stderr, "dustrun: cannot go fullscreen: %s\n", error.c_str());
         if (!imgui_.Init(window_.window(), window_.context())) return Fail("cannot start ImGui");
         ui_.LoadFonts();
-        if (!scene_.Init(GlslDialect::Core330, error)) return Fail(error);
+#ifdef __EMSCRIPTEN__
+        constexpr GlslDialect kDialect = GlslDialect::Es300;
+#else
+        constexpr GlslDialect kDialect = GlslDialect::Core330;
+#endif
+        if (!scene_.Init(kDialect, error)) return Fail(error);
         const bool parts = options_.stats && options_.stats->partTiming;
         scene_.SetPassTiming(parts);
         if (parts) options_.stats->parts.resize(4 + kPasses);
@@ -85,7 +95,10 @@ class DesktopLoop {
         Uint64 last = SDL_GetPerformanceCounter();
         nextFrame_ = last;
         const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-        for (int frame = 1;; ++frame) {
+        // One frame; false once the loop is over, with the exit code in `result_`. A lambda of
+        // its own so that the browser's animation frames can call it as the desktop loop does.
+        step_ = [this, last, frequency, fixedFrames, error, frame = 0]() mutable -> bool {
+            ++frame;
             Uint64 frameStart = SDL_GetPerformanceCounter();
             partStart_ = frameStart;
             bool quit = PollEvents();
@@ -102,6 +115,7 @@ class DesktopLoop {
                     engine_.Tick(frameSeconds);
                 devices_.ApplyRumble(engine_.input());
                 OpenAskedReplay();
+                audio_.Pump();
                 HoldQuality();
                 NoticeSceneChange();
                 if (options_.afterFrame && !options_.afterFrame()) quit = true;
@@ -112,7 +126,7 @@ class DesktopLoop {
             if (minimised_ && !done) {
                 // Nothing to show: no drawing, no swap, and a rest instead of a busy loop.
                 SDL_Delay(kMinimisedRestMs);
-                continue;
+                return true;
             }
             Render();
             if (done) {
@@ -123,19 +137,44 @@ class DesktopLoop {
                 if (!options_.screenshotPath.empty()) {
                     int w = 0, h = 0;
                     window_.DrawableSize(w, h);
-                    if (!SaveFramebufferPng(options_.screenshotPath, w, h, error))
-                        return Fail(error);
+                    if (!SaveFramebufferPng(options_.screenshotPath, w, h, error)) {
+                        result_ = Fail(error);
+                        return false;
+                    }
                 }
-                return 0;
+                result_ = 0;
+                return false;
             }
             window_.Swap();
             Part(3 + kPasses, "swap");
-            if (!fixedFrames) {
+            // The browser paces frames itself, and a wait there would stall the page.
+            if (kHasThreads && !fixedFrames) {
                 ApplyVsync();
                 HoldFrameCap();
             }
             Measure(frameStart, frame, frequency);
+            return true;
+        };
+#ifdef __EMSCRIPTEN__
+        // The browser calls a frame on each of its animation frames; this never returns.
+        emscripten_set_main_loop_arg(
+            [](void* self) {
+                auto* loop = static_cast<DesktopLoop*>(self);
+                try {
+                    if (!loop->step_()) emscripten_cancel_main_loop();
+                } catch (const DataError& e) {
+                    Fail(e.Describe());
+                    emscripten_cancel_main_loop();
+                } catch (const std::exception& e) {
+                    Fail(e.what());
+                    emscripten_cancel_main_loop();
+                }
+            },
+            this, 0, 1);
+#endif
+        while (step_()) {
         }
+        return result_;
     }
 
   private:
@@ -417,7 +456,13 @@ class DesktopLoop {
     Engine* played_ = nullptr;  // a replay the game asked for plays on its own engine
     // The engine whose scene is shown and run: the game's, or the asked replay's.
     Engine& Shown() { return played_ ? *played_ : engine_; }
+#ifdef __EMSCRIPTEN__
+    const DesktopOptions options_;  // the caller's frame is gone once the browser drives frames
+#else
     const DesktopOptions& options_;
+#endif
+    std::function<bool()> step_;
+    int result_ = 0;
     GlWindow window_;  // first in, last out: the GL objects below need its context
     ImGuiLayer imgui_;
     UiRenderer ui_;
@@ -445,8 +490,13 @@ class DesktopLoop {
 
 int RunDesktop(Engine& engine, const DesktopOptions& options) {
     try {
+#ifdef __EMSCRIPTEN__
+        // Lives as long as the page: the browser keeps calling its frames after this returns.
+        return (new DesktopLoop(engine, options))->Run();
+#else
         DesktopLoop loop(engine, options);
         return loop.Run();
+#endif
     } catch (const DataError& e) {
         return Fail(e.Describe());
     } catch (const std::exception& e) {
@@ -468,6 +518,9 @@ std::string DescribeFrameParts(const DesktopStats& stats) {
 }
 
 bool DesktopDisplayAvailable() {
+#ifdef __EMSCRIPTEN__
+    return true;  // the page's canvas
+#endif
     const char* x11 = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     if (!(x11 && *x11) && !(wayland && *wayland)) return false;

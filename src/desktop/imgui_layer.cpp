@@ -20,7 +20,11 @@ bool ImGuiLayer::Init(SDL_Window* window, void* glContext) {
     io.IniFilename = nullptr;  // no imgui.ini next to wherever the game was started
     io.LogFilename = nullptr;
     sdl_ = ImGui_ImplSDL2_InitForOpenGL(window, glContext);
+#ifdef __EMSCRIPTEN__
+    gl_ = sdl_ && ImGui_ImplOpenGL3_Init("#version 300 es");
+#else
     gl_ = sdl_ && ImGui_ImplOpenGL3_Init("#version 330 core");
+#endif
     return gl_;
 }
 

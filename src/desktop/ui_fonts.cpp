@@ -27,16 +27,14 @@ void UiFonts::Load() {
     }
     // Six sizes of the face take tens of milliseconds to rasterise: not on the way to the
     // first frame. Nothing else touches the atlas until Ready().
-    building_ = std::thread([atlas] {
+    building_ = Beside([atlas] {
         unsigned char* pixels = nullptr;
         int width = 0, height = 0;
         atlas->GetTexDataAsRGBA32(&pixels, &width, &height);
     });
 }
 
-void UiFonts::Ready() {
-    if (building_.joinable()) building_.join();
-}
+void UiFonts::Ready() { building_.Join(); }
 
 ImFont* UiFonts::ForPixelSize(float size) const {
     for (ImFont* f : fonts_)

@@ -4,6 +4,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/core/beside.h"
+
 struct ImFont;
 
 namespace dustrun {
@@ -23,7 +25,7 @@ class UiFonts {
 
   private:
     std::vector<ImFont*> fonts_;  // ascending size
-    std::thread building_;
+    Beside building_;
 };
 
 }  // namespace dustrun

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "desktop/procedural_textures.h"
+#include "platform/core/beside.h"
 #include "platform/render/graphics_settings.h"
 
 namespace dustrun {
@@ -17,8 +18,8 @@ GroundTexture::~GroundTexture() {
 void GroundTexture::StartMaking() {
     layers_.clear();
     for (int layer = 0; layer < kGroundLayers; ++layer)
-        layers_.push_back(
-            std::async(std::launch::async, [layer] { return GroundLayer(layer, kTextureSize); }));
+        layers_.push_back(std::async(kHasThreads ? std::launch::async : std::launch::deferred,
+                                     [layer] { return GroundLayer(layer, kTextureSize); }));
     filteringVersion_ = ~0ull;
 }
 

@@ -9,6 +9,7 @@
 
 #include "platform/audio/synth_clips.h"
 #include "platform/audio/synth_dsp.h"
+#include "platform/core/beside.h"
 
 namespace dustrun {
 namespace {
@@ -138,7 +139,7 @@ double ClipLibrary::SynthesizeAll() {
     Cache& cache = TheCache();
     std::vector<std::unique_ptr<AudioClip>> made(Catalogue().size());
     {
-        std::vector<std::thread> workers;
+        std::vector<Beside> workers;
         for (std::size_t i = 0; i < made.size(); ++i) {
             {
                 std::lock_guard lock(cache.mutex);
@@ -146,7 +147,7 @@ double ClipLibrary::SynthesizeAll() {
             }
             workers.emplace_back([&made, i] { made[i] = Make(static_cast<int>(i)); });
         }
-        for (auto& w : workers) w.join();
+        workers.clear();  // joins them
     }
     {
         std::lock_guard lock(cache.mutex);

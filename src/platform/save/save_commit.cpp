@@ -11,6 +11,7 @@
 // single key that the journal does not hold is written and synced straight into place, as it
 // always was.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <system_error>

@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "platform/core/log.h"
+#include "platform/save/browser_persist.h"
 #include "platform/save/json_text.h"
 #include "platform/save/save_store.h"
 
@@ -171,7 +172,11 @@ FolderLock::~FolderLock() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-int FolderLock::Sync() const { return ::fsync(fd_) == 0 ? 0 : errno; }
+int FolderLock::Sync() const {
+    const int result = ::fsync(fd_) == 0 ? 0 : errno;
+    PersistProfileFolder();
+    return result;
+}
 
 void RemoveStrayTemps(const fs::path& folder) {
     // Every live writer of this build holds the folder lock, which the caller has, so its

@@ -1,0 +1,34 @@
+// Runs before the game's main(): the window is the page's canvas, and the profile folder lives in
+// the browser's IndexedDB, read in before the game starts.
+Module['arguments'] = Module['arguments'] || ['--save-dir', '/profile'];
+Module['preRun'] = Module['preRun'] || [];
+Module['preRun'].push(function () {
+  ENV.DUSTRUN_WEB = '1';
+  FS.mkdir('/profile');
+  FS.mount(IDBFS, {}, '/profile');
+  Module.addRunDependency('profile');
+  FS.syncfs(true, function (err) {
+    if (err) console.error('dustrun: the saved profile could not be read: ' + err);
+    Module.removeRunDependency('profile');
+  });
+});
+
+// Writes the profile folder back to IndexedDB: at once when the game asks (after every save), and
+// when the page is hidden or closed. One write-back at a time; a request during one runs after it.
+(function () {
+  var busy = false, again = false;
+  function persist() {
+    if (busy) { again = true; return; }
+    busy = true;
+    FS.syncfs(false, function (err) {
+      if (err) console.error('dustrun: the profile could not be written to the browser: ' + err);
+      busy = false;
+      if (again) { again = false; persist(); }
+    });
+  }
+  Module['dustrunPersist'] = persist;
+  document.addEventListener('visibilitychange', function () {
+    if (document.visibilityState === 'hidden') persist();
+  });
+  window.addEventListener('pagehide', persist);
+})();
