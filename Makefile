@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS  ?= $(shell nproc)
 ARGS  ?=
 
-.PHONY: deps configure build run test bench clean sanitize fuzz install package
+.PHONY: deps configure build run test bench clean sanitize fuzz install package web test-web
 
 deps:
 	@bash scripts/install-deps.sh
@@ -29,6 +29,13 @@ install: build
 # build/dustrun_VERSION_ARCH.deb
 package: build
 	cd $(BUILD) && cpack -G DEB
+
+# The game in the browser (WebAssembly + WebGL2) in build-web/, and its checks in headless chromium.
+web:
+	@bash scripts/build-web.sh
+
+test-web:
+	@bash scripts/test-web.sh
 
 bench: build
 	./$(BUILD)/dustrun_bench

@@ -16,13 +16,16 @@ Module['preRun'].push(function () {
 // Writes the profile folder back to IndexedDB: at once when the game asks (after every save), and
 // when the page is hidden or closed. One write-back at a time; a request during one runs after it.
 (function () {
-  var busy = false, again = false;
+  var busy = false, again = false, failedOnce = false;
   function persist() {
     if (busy) { again = true; return; }
     busy = true;
     FS.syncfs(false, function (err) {
-      if (err) console.error('dustrun: the profile could not be written to the browser: ' + err);
       busy = false;
+      // A file the game replaced while the write-back ran makes it fail: once more, then say so.
+      if (err && !failedOnce) { failedOnce = true; again = true; }
+      else if (err) console.error('dustrun: the profile could not be written to the browser: ' + err);
+      else failedOnce = false;
       if (again) { again = false; persist(); }
     });
   }

@@ -1,3 +1,4 @@
+#include "app/browser_hooks.h"
 #include "app/cli.h"
 
 #include <CLI/CLI.hpp>
@@ -289,6 +290,7 @@ int RunCommandLine(int argc, char** argv) {
 #ifdef __EMSCRIPTEN__
     // The page keeps the engine: the browser runs its frames after this function has gone.
     Engine& engine = *new Engine(config);
+    ExposeToPage(engine);
 #else
     Engine engine(config);
 #endif
