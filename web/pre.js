@@ -35,3 +35,20 @@ Module['preRun'].push(function () {
   });
   window.addEventListener('pagehide', persist);
 })();
+
+// Browsers that ask before giving the motion sensor to a page (iOS) ask on the first touch, which
+// is also when sound may start.
+(function () {
+  function ask() {
+    document.removeEventListener('touchend', ask);
+    document.removeEventListener('keydown', ask);
+    document.removeEventListener('mousedown', ask);
+    // Sound may start now (browsers hold it until the player touches or presses something).
+    try { if (typeof AL !== 'undefined' && AL.currentCtx) AL.currentCtx.audioCtx.resume(); } catch (e) {}
+    if (typeof DeviceMotionEvent !== 'undefined' && typeof DeviceMotionEvent.requestPermission === 'function')
+      DeviceMotionEvent.requestPermission().catch(function () {});
+  }
+  document.addEventListener('touchend', ask);
+  document.addEventListener('keydown', ask);
+  document.addEventListener('mousedown', ask);
+})();

@@ -15,6 +15,7 @@
 
 #include "desktop/audio_output.h"
 #include "desktop/browser_opener.h"
+#include "desktop/browser_tilt.h"
 #include "desktop/device_input.h"
 #include "desktop/frame_overlay.h"
 #include "desktop/gl_window.h"
@@ -83,6 +84,7 @@ class DesktopLoop {
         scene_.SetPassTiming(parts);
         if (parts) options_.stats->parts.resize(4 + kPasses);
         devices_.OpenPads();
+        StartBrowserTilt(engine_.input());
         shown_ = engine_.scenes().current();
         // Fixed-frame runs (screenshots, tests) keep sound on the frame clock, as headless.
         if (!fixedFrames) {

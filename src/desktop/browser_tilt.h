@@ -1,0 +1,10 @@
+#pragma once
+// Tilt in the browser: the device's motion sensor, through the page's devicemotion events, feeds
+// the same acceleration the touch controls read on a phone. Nothing happens on the desktop.
+namespace dustrun {
+
+class InputState;
+
+void StartBrowserTilt(InputState& input);
+
+}  // namespace dustrun
