@@ -1,6 +1,6 @@
 // Runs before the game's main(): the window is the page's canvas, and the profile folder lives in
 // the browser's IndexedDB, read in before the game starts.
-Module['arguments'] = Module['arguments'] || ['--save-dir', '/profile'];
+Module['arguments'] = Module['arguments'] || ['--save-dir', '/profile', '--assets', '/assets'];
 Module['preRun'] = Module['preRun'] || [];
 Module['preRun'].push(function () {
   ENV.DUSTRUN_WEB = '1';
