@@ -135,9 +135,33 @@ await sleep(2);
 check(Number(await profileFile(page, 'money')) === moneyAfter && (await profileFile(page, 'conmode')) === '"Touch"',
       'the money and the controls survive a reload');
 
+// A tab killed straight after a save: the profile that comes back is whole (every key reads),
+// with the settings either all before or all after the change.
+const keys = ['fog', 'treedis', 'obden', 'terref', 'reflection', 'hidebuilding', 'hideprops'];
+const snapshot = (p) => p.evaluate((ks) => ks.map((k) => {
+  try { return new TextDecoder().decode(FS.readFile('/profile/' + k)); } catch (e) { return null; }
+}).join('|'), keys);
+const before = await snapshot(page);
+await tap(page, 'Canvas/SettingsButton');
+await tap(page, 'Canvas/Settings/Low');
+const after = await snapshot(page);
+browser.process().kill('SIGKILL');
+const again = await openBrowser(profile);
+page = await openGame(again, url, log);
+await until(page, 'the game runs after the tab was killed', () => typeof Module !== 'undefined' &&
+            Module.calledRun, 60);
+await sleep(2);
+const back = await snapshot(page);
+const whole = await page.evaluate(() => FS.readdir('/profile').filter((f) => !f.startsWith('.'))
+  .every((f) => { try { JSON.parse(new TextDecoder().decode(FS.readFile('/profile/' + f))); return true; }
+                  catch (e) { return false; } }));
+check(after !== before, 'the Low preset changed the settings');
+check(whole && (back === before || back === after),
+      `a killed tab leaves a whole profile (${back === after ? 'with' : 'without'} the last change)`);
+await again.close();
+
 const errors = log.filter((l) => l.startsWith('error') || l.startsWith('pageerror'));
 check(errors.length === 0, 'no errors on the console' + (errors.length ? ':\n  ' + errors.join('\n  ') : ''));
-await browser.close();
 
 // A browser without WebGL2.
 const bare = await openBrowser(fs.mkdtempSync(out + '/profile-'), ['--disable-webgl', '--disable-3d-apis']);
