@@ -38,7 +38,7 @@ export EM_CONFIG=$cache/em-config
 apt_dir=$cache/apt
 apt_opts=(-o Dir::Etc::SourceList=/dev/null -o Dir::Etc::SourceParts="$apt_dir/parts"
           -o Dir::State::Lists="$apt_dir/lists" -o Dir::Cache="$apt_dir/cache"
-          -o Debug::NoLocking=1 -qq)
+          -o Debug::NoLocking=1 -o APT::Sandbox::User="$(id -un)" -qq)
 if ! stamp sources; then
   log "Debian sources of SDL2, Bullet, Dear ImGui and kissfft"
   mkdir -p "$apt_dir/parts" "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial" "$apt_dir/src"
