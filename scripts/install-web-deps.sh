@@ -3,7 +3,7 @@
 # (DUSTRUN_WEB_CACHE, default ~/.cache/dustrun-web) and reused by later builds:
 #   - emscripten, chromium and npm from Debian (installed through install-deps.sh);
 #   - a writable emscripten cache (Debian's is frozen and read-only);
-#   - the sources of SDL2, Bullet, Dear ImGui and kissfft from Debian's own source packages, fetched
+#   - the sources of SDL2, Bullet, Dear ImGui, kissfft and zlib from Debian's own source packages, fetched
 #     through a private apt configuration that leaves the system's lists alone, and built with emcc;
 #   - the header-only libraries from their Debian packages (apt-get download + dpkg -x);
 #   - puppeteer-core from npm, which drives the system's chromium (no browser download).
@@ -103,6 +103,23 @@ if ! stamp libs; then
   cp "$imgui_src"/backends/imgui_impl_opengl3_loader.h "$prefix/include/imgui/" 2>/dev/null || true
   cp "$kiss_src"/*.h "$prefix/include/kissfft/"
   mark libs
+fi
+
+if ! stamp zlib; then
+  log "zlib"
+  (cd "$apt_dir/src" && apt-get "${apt_opts[@]}" source --download-only zlib &&
+    tar xf zlib_*.orig.tar.*)
+  zlib_src=$(ls -d "$apt_dir/src"/zlib-1.* | head -1)
+  out=$cache/zlib-build
+  rm -rf "$out" && mkdir -p "$out"
+  # The checksums and the (de)compressors; the gz* file layer is not needed.
+  for f in adler32 crc32 deflate inflate inftrees inffast trees zutil compress uncompr; do
+    emcc -O2 -c "$zlib_src/$f.c" -o "$out/$f.o" &
+  done
+  wait
+  emar rcs "$prefix/lib/libz.a" "$out"/*.o
+  cp "$zlib_src"/zlib.h "$zlib_src"/zconf.h "$prefix/include/"
+  mark zlib
 fi
 
 if ! stamp npm; then
