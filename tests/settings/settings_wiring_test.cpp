@@ -4,10 +4,8 @@
 
 #include <string>
 
-#include "platform/core/data_error.h"
-#include "platform/core/scene_loader.h"
-#include "support/required_refs.h"
 #include "support/test_engine.h"
+#include "support/wiring_check.h"
 
 namespace dustrun {
 namespace {
@@ -27,24 +25,7 @@ TEST(SettingsWiring, AScreenMissingAControlOrItsTerrainFailsAtLoadAtTheComponent
         {"openmap", "UIQualityManager", "dpQuality", "the quality drop-down it fills"},
     };
     test::TestEngine t(DUSTRUN_DEFAULT_ASSETS);
-    for (const Case& c : cases) {
-        const std::string name = std::string(c.type) + "." + c.field;
-        SCOPED_TRACE(name);
-        auto [scene, pointer] = test::SceneWithout(
-            t.engine->assets().File("scenes/" + std::string(c.scene) + ".json"), c.type, c.field);
-        const std::string file = "scenes/without_" + name + ".json";
-        t.engine->assets().AddText(file, scene.dump());
-        try {
-            SceneLoader::LoadFile(*t.engine, file, 2);
-            ADD_FAILURE() << "loaded";
-        } catch (const DataError& e) {
-            EXPECT_EQ(e.file(), file);
-            EXPECT_EQ(e.pointer(), pointer);
-            EXPECT_NE(e.reason().find(name + " is required but was left empty: " + c.reason),
-                      std::string::npos)
-                << e.reason();
-        }
-    }
+    for (const Case& c : cases) test::ExpectFailsWithout(t, c.scene, c.type, c.field, c.reason, 2);
 }
 
 }  // namespace
