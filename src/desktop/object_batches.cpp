@@ -40,7 +40,7 @@ void BuildObjectBatches(std::vector<ObjectDraw>& draws, std::vector<ObjectInstan
     for (const ObjectDraw& d : draws) {
         const MeshRenderer& r = *d.renderer;
         bool mirrored = Mirrored(d.model), shiny = r.smoothness > 0.0f;
-        if (batches.empty() || batches.back().mesh != r.mesh ||
+        if (batches.empty() ||
             MeshSlot(batches.back().mesh, batches.back().body) != MeshSlot(r.mesh, r.body) ||
             batches.back().detail != d.detail || batches.back().mirrored != mirrored ||
             batches.back().shiny != shiny ||

@@ -55,6 +55,28 @@ TEST(ObjectBatches, GroupByFinishMeshDetailAndWindingNearestFirst) {
     EXPECT_FLOAT_EQ(shiny.surface.z, 0.7f);
 }
 
+// The car meshes are one per body: two bodies never share a batch, two cars of one body do.
+TEST(ObjectBatches, CarBodiesBatchByTheirBody) {
+    MeshRenderer hatch, sport, otherHatch;
+    for (MeshRenderer* r : {&hatch, &sport, &otherHatch}) r->mesh = PrimitiveMesh::CarBody;
+    sport.body = CarBodyStyle::Sport;
+    std::vector<ObjectDraw> draws = {{&hatch, Mat4(1.0f), 0.0f, 3.0f, 0},
+                                     {&sport, Mat4(1.0f), 0.0f, 2.0f, 0},
+                                     {&otherHatch, Mat4(1.0f), 0.0f, 1.0f, 0}};
+    std::vector<ObjectInstance> instances;
+    std::vector<ObjectBatch> batches;
+    BuildObjectBatches(draws, instances, batches);
+    ASSERT_EQ(batches.size(), 2u);
+    for (const ObjectBatch& b : batches) {
+        EXPECT_EQ(b.count, b.body == CarBodyStyle::Hatch ? 2 : 1);
+        for (int i = b.first; i < b.first + b.count; ++i)
+            EXPECT_EQ(draws[static_cast<std::size_t>(i)].renderer->body, b.body);
+    }
+    EXPECT_NE(MeshSlot(PrimitiveMesh::CarBody, CarBodyStyle::Sport),
+              MeshSlot(PrimitiveMesh::CarGlass, CarBodyStyle::Hatch));
+    EXPECT_LT(MeshSlot(PrimitiveMesh::CarStripe, CarBodyStyle::BoxTruck), kMeshSlots);
+}
+
 TEST(ObjectBatches, RoundShapesCoarsenWithDistanceFlatOnesNever) {
     const float pixels = 600.0f;  // per radian
     int last = 0;
