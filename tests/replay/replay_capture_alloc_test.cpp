@@ -1,6 +1,7 @@
 // Capturing a level allocates nothing per step: the lists are reserved for ten minutes and grow
 // in chunks of five, so even a long run allocates a handful of times, never once a step.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -15,7 +16,8 @@ namespace {
 
 TEST(ReplayCapture, AllocatesNothingPerStep) {
     namespace fs = std::filesystem;
-    const fs::path saves = fs::temp_directory_path() / "dustrun-capture-alloc-test";
+    const fs::path saves =
+        fs::temp_directory_path() / ("dustrun-capture-alloc-test-" + std::to_string(::getpid()));
     fs::remove_all(saves);
     EngineConfig config;
     config.assets = DUSTRUN_DEFAULT_ASSETS;

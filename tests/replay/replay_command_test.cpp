@@ -4,6 +4,7 @@
 #include "app/replay_command.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -20,7 +21,8 @@ namespace fs = std::filesystem;
 class ReplayCommand : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
-        dir_ = fs::temp_directory_path() / "dustrun-replay-command-test";
+        dir_ = fs::temp_directory_path() /
+               ("dustrun-replay-command-test-" + std::to_string(::getpid()));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         RaceOptions o;

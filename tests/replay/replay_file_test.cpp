@@ -3,6 +3,7 @@
 #include "replay/replay_file.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <cmath>
@@ -154,7 +155,8 @@ TEST(ReplayFile, HugeCountsAreRefusedBeforeAnythingIsAllocated) {
 
 TEST(ReplayFile, FileErrorsNameTheFile) {
     namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / "dustrun-replay-file-test";
+    const fs::path dir =
+        fs::temp_directory_path() / ("dustrun-replay-file-test-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     std::string error;
     EXPECT_FALSE(ReadReplayFile(dir / "none.dsr", error));
