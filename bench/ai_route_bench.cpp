@@ -12,6 +12,7 @@
 #include "ai/waypoint_progress_tracker.h"
 #include "platform/core/scene.h"
 #include "platform/engine/engine.h"
+#include "platform/physics/wheel.h"
 #include "vehicle/car_controller.h"
 
 namespace dustrun {
@@ -82,6 +83,8 @@ void BM_DriverDecision(benchmark::State& state) {
     RouteScene r(64, true);
     SceneObject* car = r.scene->CreateObject("Car");
     auto* controller = car->Add<CarController>();
+    for (Ref<Wheel>& w : controller->m_Wheels)  // what a car template wires in
+        w = r.scene->CreateObject("Wheel")->Add<Wheel>();
     auto* ai = car->Add<CarAIControl>();
     ai->m_CarController = controller;
     ai->m_Driving = true;
