@@ -50,7 +50,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* dustrun_rect(const char* path, int w
     } else {
         for (const UiElement& e : LayoutUi(*scene, width, height))
             if (e.object == object) {
-                gAnswer = Json{{"x", e.rect.x}, {"y", e.rect.y}, {"width", e.rect.width},
+                gAnswer = Json{{"x", e.rect.x},
+                               {"y", e.rect.y},
+                               {"width", e.rect.width},
                                {"height", e.rect.height}}
                               .dump();
                 break;

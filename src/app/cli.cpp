@@ -1,4 +1,3 @@
-#include "app/browser_hooks.h"
 #include "app/cli.h"
 
 #include <CLI/CLI.hpp>
@@ -9,6 +8,7 @@
 #include <thread>
 
 #include "app/asset_folder.h"
+#include "app/browser_hooks.h"
 #include "app/clips_command.h"
 #include "app/option_checks.h"
 #include "app/race_command.h"

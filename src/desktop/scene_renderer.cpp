@@ -32,8 +32,9 @@ double Seconds(Clock::time_point a, Clock::time_point b) {
 }  // namespace
 
 const char* RenderPassName(RenderPass pass) {
-    static const char* const kNames[] = {"shadows", "terrain", "roads",  "objects",   "decoration",
-                                         "sky",     "water",   "trails", "particles", "see-through", "post"};
+    static const char* const kNames[] = {"shadows",    "terrain",     "roads", "objects",
+                                         "decoration", "sky",         "water", "trails",
+                                         "particles",  "see-through", "post"};
     return kNames[static_cast<int>(pass)];
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// What the garage shows beside the spec'd labels: the shown car's name, four bars a player can
-// compare between cars (top speed, acceleration, handling, braking, with the car's upgrades in),
-// the upgrade rows the money does not reach greyed with the shortfall, and the highest level.
+// What the garage shows beside its price and level labels: the shown car's name, four bars a player
+// can compare between cars (top speed, acceleration, handling, braking, with the car's upgrades
+// in), the upgrade rows the money does not reach greyed with the shortfall, and the highest level.
 // It reads the catalogue once and the save store each frame; it changes nothing it reads.
 #include <string>
 #include <vector>

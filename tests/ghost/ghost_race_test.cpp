@@ -198,8 +198,7 @@ TEST(GhostRace, TheBestRallyIsTheNextRallysGhost) {
     while (again.ghost->gaps == 0 && again.SinceGo() < 60.0f) again.Tick();
     ASSERT_EQ(again.ghost->gaps, 1);
     EXPECT_NEAR(again.ghost->gap, again.firstCheck - firstCheck, 0.03f);
-    EXPECT_EQ(again.scene->Find("LevelCanvas/GhostGap")->Find<Text>()->text,
-              again.ghost->gaptext);
+    EXPECT_EQ(again.scene->Find("LevelCanvas/GhostGap")->Find<Text>()->text, again.ghost->gaptext);
     EXPECT_GT(again.ghost->gap, 0.3f) << "started 0.7 s late";
 
     // At the finish the HUD and the end panel say whether the ghost was beaten.

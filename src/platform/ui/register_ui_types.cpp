@@ -34,8 +34,8 @@ void RegisterUiTypes(TypeRegistry& r) {
     r.AddComponentType<Canvas>("Canvas").FIELDS_OF(Canvas, referenceWidth, referenceHeight,
                                                    sortOrder, keyboardNavigation);
     r.AddComponentType<UiRect>("UiRect").FIELDS_OF(UiRect, anchor, x, y, width, height);
-    r.AddComponentType<Text>("Text").FIELDS_OF(Text, text, prefix, suffix, fontSize, color,
-                                               alpha, alignment);
+    r.AddComponentType<Text>("Text").FIELDS_OF(Text, text, prefix, suffix, fontSize, color, alpha,
+                                               alignment);
     r.AddComponentType<Image>("Image").FIELDS_OF(Image, color, alpha, blocksPointer, sprite,
                                                  rounding);
     r.AddComponentType<MiniMap>("MiniMap")
