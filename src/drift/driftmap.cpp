@@ -9,6 +9,7 @@
 #include "platform/save/save_store.h"
 #include "platform/ui/text.h"
 #include "profile/save_keys.h"
+#include "settings/steering_buttons.h"
 #include "vehicle/car_controller.h"
 #include "vehicle/spawnscript.h"
 
@@ -27,16 +28,7 @@ void driftmap::Start() {
         car = carspawner->spawnedcar->Find<CarController>();
         if (car) rearleft = car->m_Wheels[3];
     }
-    if (conmode == "Steering") {
-        leftbut->SetActive(false);
-        rightbut->SetActive(false);
-    } else if (conmode == "Touch") {
-        steeringbut->SetActive(false);
-    } else if (conmode == "Tilt") {
-        leftbut->SetActive(false);
-        rightbut->SetActive(false);
-        steeringbut->SetActive(false);
-    }
+    HideUnusedSteering(conmode, *leftbut, *rightbut, *steeringbut);
 }
 
 void driftmap::PhysicsStep() {

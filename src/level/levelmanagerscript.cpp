@@ -17,6 +17,7 @@
 #include "platform/ui/text.h"
 #include "profile/save_keys.h"
 #include "race/race_rules.h"
+#include "settings/steering_buttons.h"
 #include "vehicle/car_controller.h"
 #include "vehicle/helpscript.h"
 #include "vehicle/spawnscript.h"
@@ -141,16 +142,7 @@ void levelmanagerscript::SetUpMode() {
 }
 
 void levelmanagerscript::HideUnusedSteering() {
-    if (conmode == "Steering") {
-        leftbut->SetActive(false);
-        rightbut->SetActive(false);
-    } else if (conmode == "Touch") {
-        steeringbut->SetActive(false);
-    } else if (conmode == "Tilt") {
-        leftbut->SetActive(false);
-        rightbut->SetActive(false);
-        steeringbut->SetActive(false);
-    }
+    dustrun::HideUnusedSteering(conmode, *leftbut, *rightbut, *steeringbut);
 }
 
 void levelmanagerscript::animate() {
