@@ -1,8 +1,9 @@
 // The browser build draws through WebGL2, which is OpenGL ES 3.0: the desktop's GL loader is
 // not there, and these stand in for the two questions the renderer asks of it.
 #pragma once
-#include <GLES2/gl2ext.h>
 #include <GLES3/gl3.h>
+// The extension names need the core types above, so they come second.
+#include <GLES2/gl2ext.h>
 #include <string.h>
 
 // ES 3.0 has what the renderer needs of desktop GL 3.3; the version check reads it as such.
