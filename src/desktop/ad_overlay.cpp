@@ -60,8 +60,12 @@ AdOverlayButtons AdOverlayLayout(int width, int height) {
     return b;
 }
 
-void UiRenderer::DrawAds(const HouseAdNetwork& ads, int width, int height, Vec2 mouse) const {
-    ImDrawList& list = *ImGui::GetForegroundDrawList();
+void UiRenderer::DrawBanners(const HouseAdNetwork& ads, int width, int height) const {
+    DrawBanners(*ImGui::GetBackgroundDrawList(), ads, width, height);
+}
+
+void UiRenderer::DrawBanners(ImDrawList& list, const HouseAdNetwork& ads, int width,
+                             int height) const {
     float w = static_cast<float>(width), h = static_cast<float>(height);
     float s = std::min(w / 1280.0f, h / 720.0f);
     for (const HouseBannerStrip& b : ads.VisibleBanners()) {
@@ -76,7 +80,12 @@ void UiRenderer::DrawAds(const HouseAdNetwork& ads, int width, int height, Vec2 
         ScreenRect tag{r.x + r.width - 44.0f * s, r.y + 4.0f * s, 40.0f * s, 18.0f * s};
         DrawLabel(list, "AD", tag, 14.0f * s, kAdAccent, 1.0f, 1);
     }
+}
 
+void UiRenderer::DrawOpenAd(const HouseAdNetwork& ads, int width, int height, Vec2 mouse) const {
+    ImDrawList& list = *ImGui::GetForegroundDrawList();
+    float w = static_cast<float>(width), h = static_cast<float>(height);
+    float s = std::min(w / 1280.0f, h / 720.0f);
     const HouseAdOverlay* o = ads.overlay();
     if (!o) return;
     // Full screen: a dark field with a sunset band, the house ad's copy, a countdown, and the

@@ -443,11 +443,14 @@ class DesktopLoop {
         }
         ui_.FontsReady();
         imgui_.BeginFrame();
+        const HouseAdNetwork& ads = Shown().ads().house();
         if (scene) {
             std::vector<UiElement> layout = LayoutUi(*scene, w, h);
-            ui_.Draw(layout, pointers_.Hovered(layout), &focus_);
+            ui_.Draw(layout, pointers_.Hovered(layout), &focus_, &ads, w, h);
+        } else {
+            ui_.DrawBanners(ads, w, h);
         }
-        ui_.DrawAds(Shown().ads().house(), w, h, pointers_.mouse());
+        ui_.DrawOpenAd(ads, w, h, pointers_.mouse());
         if (replay_) ui_.DrawReplayStrip(replay_->Strip(), w, h);
         if (overlay_) DrawFrameOverlay(times_, scene_.stats());
         imgui_.EndFrame();

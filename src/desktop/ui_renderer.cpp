@@ -223,11 +223,14 @@ void UiRenderer::DrawDropdownItem(ImDrawList& list, const UiElement& e, bool hig
 }
 
 void UiRenderer::Draw(const std::vector<UiElement>& layout, const Button* hovered,
-                      const UiFocus* focus) const {
+                      const UiFocus* focus, const HouseAdNetwork* ads, int width,
+                      int height) const {
     ImDrawList& list = *ImGui::GetBackgroundDrawList();
     const SceneObject* focused = focus && focus->visible() ? focus->focused() : nullptr;
     for (const UiElement& e : layout) {
         if (e.backdrop) {
+            if (ads) DrawBanners(list, *ads, width, height);
+            ads = nullptr;
             list.AddRectFilled(Min(e.rect), Max(e.rect), Color(Vec3(0.0f), e.backdrop->dim));
             continue;
         }
@@ -308,6 +311,7 @@ void UiRenderer::Draw(const std::vector<UiElement>& layout, const Button* hovere
                          3.0f * e.scale);
         }
     }
+    if (ads) DrawBanners(list, *ads, width, height);
 }
 
 void UiRenderer::DrawText(ImDrawList& list, const UiElement& e) const {

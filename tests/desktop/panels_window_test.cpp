@@ -13,6 +13,7 @@
 #include "level/levelmanagerscript.h"
 #include "menu/garage_stats.h"
 #include "menu/mainmenuescript.h"
+#include "menu/menu_back.h"
 #include "platform/ads/ad_services.h"
 #include "platform/ads/house_ad_network.h"
 #include "platform/core/scene.h"
@@ -184,6 +185,24 @@ TEST(PanelsWindow, MenuHaloGoesWithTheSetUpPanel) {
     const int after = orange(game.Shoot(4));
     EXPECT_FALSE(menu->unicam->active());
     EXPECT_LT(after, before + 1500) << "no orange ring is left around the platform";
+}
+
+TEST(PanelsWindow, TheQuitQuestionDimsTheBannerWithTheMenu) {
+    SKIP_WITHOUT_DISPLAY();
+    Game game(0, FirstCarOwned());
+    // The banner's bright edge and its text, bottom left.
+    const auto banner = [](const Png& shot) {
+        return shot.Count(0, 660, 480, 720, [](Pixel p) { return p.r > 200 && p.g > 120; });
+    };
+    game.Shoot(2);
+    game.engine->ads().house().Tick(5.0);  // the banner's load answered
+    const int open = banner(game.Shoot(2));
+    ASSERT_GT(open, 300) << "the menu shows its banner";
+    auto* back = game.scene().FindFirst<MenuBack>();
+    ASSERT_NE(back, nullptr);
+    back->back();
+    ASSERT_TRUE(back->quitquestion->active());
+    EXPECT_LT(banner(game.Shoot(2)), open / 10) << "the question's backdrop dims the banner too";
 }
 
 TEST(PanelsWindow, TheLakeIsShadedWaterAndTheViewStaysAboveIt) {
