@@ -30,8 +30,13 @@ bool AddGoal(Goal goal) {
 void GoalReporter::ReportRuns(const std::vector<Run>& runs) {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
-        if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
+        if (run.run_type != Run::RT_Iteration) continue;
+        ++runs_;
         const std::string name = run.benchmark_name();
+        if (run.error_occurred) {
+            failed_.push_back(name + ": " + run.error_message);
+            continue;
+        }
         for (const Goal& goal : Goals()) {
             if (name.compare(0, goal.prefix.size(), goal.prefix) != 0) continue;
             auto counter = run.counters.find(goal.counter);

@@ -30,6 +30,9 @@ class GoalReporter : public benchmark::ConsoleReporter {
     // One line per benchmark a goal covers: its value (the range over repetitions), the goal,
     // and whether it meets it; then the ones that miss. Returns how many miss.
     int PrintSummary(std::ostream& out) const;
+    // Benchmarks run, and the names of those that reported an error.
+    int runs() const { return runs_; }
+    const std::vector<std::string>& failed() const { return failed_; }
 
   private:
     struct Measured {
@@ -38,6 +41,8 @@ class GoalReporter : public benchmark::ConsoleReporter {
         std::vector<double> values;
     };
     std::vector<Measured> measured_;
+    int runs_ = 0;
+    std::vector<std::string> failed_;
 };
 
 }  // namespace dustrun::bench

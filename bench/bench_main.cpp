@@ -4,8 +4,10 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <vector>
 
 #include "bench_goals.h"
+#include "bench_work.h"
 #include "game/register_types.h"
 
 int main(int argc, char** argv) {
@@ -23,6 +25,15 @@ int main(int argc, char** argv) {
         if (std::strncmp(a, "--benchmark_counters_tabular=", 29) == 0)
             tabular = std::strcmp(a + 29, "true") == 0;
     }
+    // A smoke run asks for one iteration of each benchmark (a later --benchmark_min_time wins);
+    // it fails when a benchmark reports an error or none ran.
+    const bool smoke = dustrun::bench::SmokeRun();
+    std::vector<char*> args(argv, argv + argc);
+    char oneIteration[] = "--benchmark_min_time=0.000001";
+    if (smoke) args.insert(args.begin() + 1, oneIteration);
+    argc = static_cast<int>(args.size());
+    args.push_back(nullptr);
+    argv = args.data();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     if (console) {
@@ -34,6 +45,13 @@ int main(int argc, char** argv) {
         benchmark::RunSpecifiedBenchmarks(&reporter);
         std::cout.flush();
         reporter.PrintSummary(std::cout);
+        if (smoke && (reporter.runs() == 0 || !reporter.failed().empty())) {
+            std::cerr << "smoke run: " << reporter.runs() << " benchmarks ran, "
+                      << reporter.failed().size() << " failed\n";
+            for (const std::string& f : reporter.failed()) std::cerr << "  " << f << "\n";
+            benchmark::Shutdown();
+            return 1;
+        }
     } else {
         benchmark::RunSpecifiedBenchmarks();
     }

@@ -9,6 +9,7 @@
 
 #include "app/race_command.h"
 #include "bench_goals.h"
+#include "bench_work.h"
 #include "platform/core/type_registry.h"
 
 namespace dustrun {
@@ -46,7 +47,7 @@ const bool kRaces = [] {
         benchmark::RegisterBenchmark((std::string("BM_HeadlessRace/") + mode).c_str(), HeadlessRace,
                                      mode)
             ->Iterations(1)
-            ->Repetitions(5)
+            ->Repetitions(bench::Work(5))
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
     return true;

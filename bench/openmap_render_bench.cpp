@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "bench_work.h"
 #include "desktop/desktop_runner.h"
 #include "desktop/gl_window.h"
 #include "desktop/scene_renderer.h"
@@ -49,7 +50,7 @@ struct RenderedOpenMap {
         engine = map.engine.get();
         if (!window.Open(1280, 720, false, error)) return false;
         if (!renderer.Init(GlslDialect::Core330, error)) return false;
-        for (int i = 0; i < 120; ++i) Frame();  // 2 s: caches warm
+        for (int i = 0; i < bench::Work(120, 2); ++i) Frame();  // 2 s: caches warm
         return true;
     }
 
@@ -107,7 +108,10 @@ void BM_OpenMapFrame(benchmark::State& state) {
     state.counters["meshes"] = st.meshes;
     state.SetLabel(map.engine->graphics().quality.current().name);
 }
-BENCHMARK(BM_OpenMapFrame)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_OpenMapFrame)
+    ->DenseRange(0, 2)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(bench::Seconds(2.0));
 
 }  // namespace
 }  // namespace dustrun

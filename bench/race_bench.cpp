@@ -7,6 +7,7 @@
 
 #include <chrono>
 
+#include "bench_work.h"
 #include "openmap_fixture.h"
 
 namespace dustrun {
@@ -54,7 +55,7 @@ void BM_Race(benchmark::State& state) {
     state.counters["supervisors_%"] = share(split.supervisors);
     state.counters["player_%"] = share(split.player);
 }
-BENCHMARK(BM_Race)->Iterations(2 * kSteps)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Race)->Iterations(bench::Work(2 * kSteps, 2))->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace dustrun

@@ -15,6 +15,7 @@
 
 #include "app/race_command.h"
 #include "bench_goals.h"
+#include "bench_work.h"
 #include "openmap_fixture.h"
 #include "platform/core/type_registry.h"
 #include "replay/replay_capture.h"
@@ -83,7 +84,7 @@ const bool kCosts = [] {
     for (const char* mode : {"race", "lap", "rally"})
         benchmark::RegisterBenchmark((std::string("BM_RecordingCost/") + mode).c_str(),
                                      RecordingCost, mode)
-            ->Iterations(9)
+            ->Iterations(bench::Work(9))
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
     return true;
@@ -101,7 +102,7 @@ void CaptureStep(benchmark::State& state) {
     }
     bool failed = false;
     double racePerStep = 1e30;  // wall s of a race's frames per physics step, the fastest run
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < bench::Work(3); ++i) {
         RaceOptions o;
         o.mode = "race";
         o.autopilot = true;
@@ -145,7 +146,7 @@ void CaptureStep(benchmark::State& state) {
 }
 const bool kCapture = [] {
     benchmark::RegisterBenchmark("BM_RecordingCaptureStep", CaptureStep)
-        ->Iterations(20)
+        ->Iterations(bench::Work(20))
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
     return true;

@@ -10,6 +10,7 @@
 #include "app/race_command.h"
 #include "app/replay_player.h"
 #include "bench_goals.h"
+#include "bench_work.h"
 
 namespace dustrun {
 namespace {
@@ -54,7 +55,7 @@ void SeekToTheEnd(benchmark::State& state) {
 const bool kSeek = [] {
     benchmark::RegisterBenchmark("BM_ReplaySeek/lap", SeekToTheEnd)
         ->Iterations(1)
-        ->Repetitions(3)
+        ->Repetitions(bench::Work(3))
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
     return true;

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "bench_work.h"
 #include "openmap_fixture.h"
 #include "platform/core/log.h"
 
@@ -40,20 +41,21 @@ double ResidentMb() {
 }
 
 void BM_SoakOpenMapHour(benchmark::State& state) {
+    const int perMinute = bench::Work(kStepsPerMinute, 50);
     for (auto _ : state) {
         bench::OpenMap map;
         if (!map.Build(1)) {
             state.SkipWithError("the open map lacks its spawner, circuit or opponents");
             return;
         }
-        for (int i = 0; i < kStepsPerMinute; ++i) map.engine->Tick(0.02f);
+        for (int i = 0; i < perMinute; ++i) map.engine->Tick(0.02f);
         const double heap0 = HeapInUseMb(), rss0 = ResidentMb(), log0 = LogMb();
         const auto lines0 = static_cast<double>(DebugLog::Lines().size());
         // SOAK_MINUTES shortens the run for a look under a heap profiler.
         const char* minutesText = std::getenv("SOAK_MINUTES");
-        const int minutes = minutesText ? std::max(2, std::atoi(minutesText)) : 60;
+        const int minutes = minutesText ? std::max(2, std::atoi(minutesText)) : bench::Work(60, 2);
         for (int minute = 1; minute < minutes; ++minute) {
-            for (int i = 0; i < kStepsPerMinute; ++i) map.engine->Tick(0.02f);
+            for (int i = 0; i < perMinute; ++i) map.engine->Tick(0.02f);
             if (std::getenv("SOAK_TRACE"))
                 std::fprintf(stderr, "min %d heap %.6f rss %.3f lap %.0f\n", minute, HeapInUseMb(),
                              ResidentMb(), map.trackers[0]->progressDistance());
