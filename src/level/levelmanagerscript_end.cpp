@@ -164,12 +164,15 @@ void levelmanagerscript::pause() {
     winamount->text = "";
     rallytime->text = "";
     raceendobject->SetActive(false);
+    // The panel is see-through; a countdown digit standing behind it reads as part of it.
+    countdown->object().SetActive(false);
 }
 
 void levelmanagerscript::resume() {
     interstitialtime = static_cast<float>(Now()) + kResumeInterstitialDelay;
     engine().time().timeScale = 1.0f;
     wincanvas->SetActive(false);
+    countdown->object().SetActive(true);
     if (starttimer < static_cast<float>(Now())) carcanvas->SetActive(true);
     levelcanvas->SetActive(true);
     levelplatform::SetListenerPaused(engine(), false);

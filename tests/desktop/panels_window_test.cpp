@@ -110,6 +110,30 @@ TEST(PanelsWindow, PausePanelShowsNoCurrencyWithoutAnAmount) {
     EXPECT_EQ(level->winamount->text, "1200");
 }
 
+TEST(PanelsWindow, TheCountdownDoesNotShowThroughThePausePanel) {
+    SKIP_WITHOUT_DISPLAY();
+    Game game(2, SingleLapRace());
+    game.Shoot(2);
+    auto* level = game.scene().FindFirst<levelmanagerscript>();
+    ASSERT_NE(level, nullptr);
+    level->disableanimate();  // the intro ends: five seconds of countdown
+    game.Shoot(3);
+    const std::string digit = level->countdown->text;
+    ASSERT_FALSE(digit.empty());
+    const auto drawn = [&] {
+        auto texts = game.DrawnTexts();
+        return std::find(texts.begin(), texts.end(), digit) != texts.end();
+    };
+    EXPECT_TRUE(drawn());
+    level->pause();
+    game.Shoot(2);
+    EXPECT_FALSE(drawn()) << "the digit is hidden behind the pause panel";
+    EXPECT_EQ(level->countdown->text, digit) << "the countdown stands while paused";
+    level->resume();
+    game.Shoot(1);
+    EXPECT_TRUE(drawn()) << "and comes back with the race";
+}
+
 TEST(PanelsWindow, EndPanelHidesTheResultAndDoublePrizeGoesOffOnceUsed) {
     SKIP_WITHOUT_DISPLAY();
     Game game(2, SingleLapRace());
