@@ -150,7 +150,8 @@ def showroom():
              id="unicam", active=False, position=[0, 0.05, 0]),
     ]
     # An arc of bars behind the platform that dance with the music (their height is scale y,
-    # one unit per centimetre).
+    # one unit per centimetre). Quiet music drives a bar's height below zero, so its foot sits
+    # under the ground: a silent bar hides there instead of lying on the ground as a flat slab.
     bars = []
     for k in range(BAR_COUNT):
         a = math.radians(-80 + 160 * k / (BAR_COUNT - 1))
@@ -159,7 +160,7 @@ def showroom():
         colour = [0.95, 0.35 + 0.4 * t, 0.15 + 0.1 * t]
         bars.append(node("Bar%d" % (k + 1), [],
                          [mesh("Column", "box", colour, [0, 0.005, 0], [1, 0.01, 1])],
-                         id="bar%d" % (k + 1), position=[x, 0.04, z],
+                         id="bar%d" % (k + 1), position=[x, -0.06, z],
                          rotation=[0, math.degrees(a), 0], scale=[0.5, 1, 0.25]))
     objects.append(node("Visualiser", [], bars))
     return objects

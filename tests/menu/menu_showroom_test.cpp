@@ -1,7 +1,8 @@
 // The menu's physics step: the showroom platform and the spectrum bars move by the step's time,
-// whatever the frame rate.
+// whatever the frame rate; silent bars stay out of sight.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "menu/mainmenuescript.h"
@@ -53,6 +54,30 @@ TEST(MenuShowroom, PlatformTurnsAtItsRateAndBarsSmoothByTheStepAtAnyFrameRate) {
         const Quat turn = platform->transform().localRotation * glm::inverse(start);
         const float angle = 2.0f * std::atan2(turn.y, turn.w);  // rad about +y
         EXPECT_NEAR(angle, 0.7f * 0.02f * static_cast<float>(steps), 1e-3f);
+    }
+}
+
+// Quiet music aims every bar below zero height; in the shipped showroom such a bar must sink
+// under the ground rather than lie on it as a flat slab (a dashed arc seen far off).
+TEST(MenuShowroom, SilentBarsSinkUnderTheGround) {
+    test::TestEngine env(DUSTRUN_DEFAULT_ASSETS);
+    env.engine->save().SaveBool(savekey::kBgm, false);
+    auto scene = env.LoadScene("scenes/menu.json", 0);
+    test::TestEngine::Run(*scene, 120);
+    auto* menu = scene->FindFirst<mainmenuescript>();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_FALSE(menu->vizulizars.empty());
+    SceneObject* ground = scene->Find("Ground");
+    ASSERT_NE(ground, nullptr);
+    const float groundY = ground->transform().position().y;  // m
+    for (SceneObject* bar : menu->vizulizars) {
+        ASSERT_LT(bar->transform().localScale.y, 0.0f) << bar->name << " is silent";
+        SceneObject* column = bar->FindChild("Column");
+        ASSERT_NE(column, nullptr);
+        float top = -1e9f;  // m, the highest face of the column's unit box
+        for (float y : {-0.5f, 0.5f})
+            top = std::max(top, column->transform().TransformPoint(Vec3(0.0f, y, 0.0f)).y);
+        EXPECT_LT(top, groundY - 0.01f) << bar->name;
     }
 }
 
