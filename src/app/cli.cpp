@@ -165,6 +165,9 @@ int RunCommandLine(int argc, char** argv) {
     race->add_option("--wins", raceOptions.wins, "race wins saved as racewins")
         ->check(WholeNumber(0, INT32_MAX));
     race->add_flag("--autopilot", raceAutopilot, "the AI driver drives the player's car");
+    race->add_flag("--keys", raceOptions.keys,
+                   "a keyboard player's driver presses the arrow keys and R")
+        ->excludes("--autopilot");
     race->add_flag("--json", raceJson, "events as JSON lines");
     race->add_flag("--double", raceOptions.doublePrize,
                    "after the race, watch the video that doubles the prize");

@@ -9,6 +9,7 @@
 #include "ai/car_ai_control.h"
 #include "ai/waypoint_circuit.h"
 #include "app/autopilot.h"
+#include "app/keyboard_driver.h"
 #include "app/object_path.h"
 #include "app/race_watch.h"
 #include "app/route_join.h"
@@ -199,6 +200,18 @@ int RunRace(const RaceOptions& o, std::ostream& out, std::ostream& err) {
         if (recorder) recorder->NoteDriver("autopilot");
         auto* join = ai->object().Find<RouteJoin>();
         watch.ExpectDriving(join ? join->route.get() : nullptr, join ? join->joinDistance : 0.0f);
+    } else if (o.keys) {
+        KeyboardDriver* keys = AttachKeyboardDriver(level, o.mode);
+        if (!keys) {
+            err << "dustrun race: no car or no route for the keyboard driver in mode " << o.mode
+                << "\n";
+            if (recorder) recorder->Discard();
+            return 2;
+        }
+        if (recorder) recorder->NoteDriver("keys");
+        // Laps are counted from a stretch on: a car that comes to the road across the grass
+        // (free roam) runs wide of where it aimed while it turns onto it.
+        watch.ExpectDriving(keys->route, keys->startDistance + 100.0f);
     }
 
     const double limit = Ends(o.mode) ? o.maxSeconds : o.roamSeconds;
@@ -245,6 +258,7 @@ int RunRace(const RaceOptions& o, std::ostream& out, std::ostream& err) {
     if (!o.window && watch.ended()) AfterTheRace(engine, level, watch, o);
 
     if (!Ends(o.mode)) watch.Summary();
+    watch.CourseSummary();
     const float moneyAfter = save.LoadFloat(savekey::kMoney);
     watch.Report("money", {{"before", static_cast<double>(moneyBefore)},
                            {"after", static_cast<double>(moneyAfter)},

@@ -17,6 +17,7 @@ struct RaceOptions {
     std::optional<int> wins;  // "racewins"; the profile's when unset
     std::uint64_t seed = 1;
     bool autopilot = false;
+    bool keys = false;  // a keyboard player's driver presses the keys (keyboard_driver.h)
     bool window = false;
     bool json = false;
     bool doublePrize = false;  // after a race: watch the rewarded video that doubles the prize

@@ -9,6 +9,7 @@
 #include "ai/waypoint_circuit.h"
 #include "ai/waypoint_progress_tracker.h"
 #include "app/autopilot_recovery.h"
+#include "app/drive_log.h"
 #include "coins/coinscript.h"
 #include "drift/driftmap.h"
 #include "level/levelmanagerscript.h"
@@ -180,6 +181,59 @@ void RaceWatch::Summary() {
     Report("summary", f);
 }
 
+namespace {
+const char* EventName(DriveEventKind kind) {
+    switch (kind) {
+        case DriveEventKind::OffRoad:
+            return "off road";
+        case DriveEventKind::Hit:
+            return "hit";
+        case DriveEventKind::CarContact:
+            return "car contact";
+        case DriveEventKind::Reset:
+            return "reset";
+        case DriveEventKind::PutBack:
+            return "put back";
+    }
+    return "";
+}
+
+double Tenths(float v) { return std::round(static_cast<double>(v) * 10.0) / 10.0; }
+}  // namespace
+
+void RaceWatch::WatchLog() {
+    auto* log = car_ ? car_->Find<DriveLog>() : nullptr;
+    if (!log) return;
+    for (; logged_ < log->events().size(); ++logged_) {
+        const DriveEvent& e = log->events()[logged_];
+        Json f = {{"x", Tenths(e.position.x)},
+                  {"z", Tenths(e.position.z)},
+                  {"route_m", std::round(e.routeMetres)}};
+        if (e.bend >= 0) {
+            const CourseBend& b = log->bends()[static_cast<std::size_t>(e.bend)];
+            f["bend"] = e.bend;
+            f["bend_m"] = std::round(b.from);
+            f["bend_turn"] = std::round(b.turn);
+        }
+        if (e.kind == DriveEventKind::Hit || e.kind == DriveEventKind::CarContact) {
+            f["object"] = std::string(e.what.data());
+            f["impact_ms"] = Tenths(e.impact);
+        }
+        Report(EventName(e.kind), f);
+    }
+}
+
+void RaceWatch::CourseSummary() {
+    auto* log = car_ ? car_->Find<DriveLog>() : nullptr;
+    if (!log) return;
+    Report("course", {{"off_road", log->Count(DriveEventKind::OffRoad)},
+                      {"hits", log->Count(DriveEventKind::Hit)},
+                      {"car_contacts", log->Count(DriveEventKind::CarContact)},
+                      {"resets", log->Count(DriveEventKind::Reset)},
+                      {"put_back", log->Count(DriveEventKind::PutBack)},
+                      {"bends", log->bends().size()}});
+}
+
 void RaceWatch::Poll() {
     if (level_) {
         if (intro_ && !level_->intro) Report("intro over", Json::object());
@@ -237,6 +291,7 @@ void RaceWatch::Poll() {
     }
     WatchStandStill();
     WatchLoops();
+    WatchLog();
     if (auto* recovery = car_ ? car_->Find<AutopilotRecovery>() : nullptr;
         recovery && recovery->resets() > resets_) {
         resets_ = recovery->resets();

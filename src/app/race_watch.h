@@ -41,6 +41,9 @@ class RaceWatch {
     void Report(const std::string& event, Json fields);
     // For the modes that never end: how far the car came, and what drifting earned.
     void Summary();
+    // With a drive log on the car (the keyboard driver's): how often it left the road, hit
+    // something and was put back.
+    void CourseSummary();
 
     static constexpr double kStandStillSeconds = 10.0;  // game-seconds
     static constexpr float kStillMph = 1.0f;            // slower than this stands still
@@ -50,6 +53,7 @@ class RaceWatch {
     bool ShouldBeMoving() const;
     void WatchStandStill();
     void WatchLoops();
+    void WatchLog();
     // Live place in the lap race: 1 + the opponents that have passed more checkpoints.
     int LivePosition();
 
@@ -83,7 +87,8 @@ class RaceWatch {
     std::vector<Vec3> loopPoints_;
     std::size_t nextLoopPoint_ = 0;
     int loops_ = 0;
-    int resets_ = 0;  // the autopilot's presses of reset, stuck
+    int resets_ = 0;          // the autopilot's presses of reset, stuck
+    std::size_t logged_ = 0;  // drive log events reported so far
     // Checkpoint passes (changes of the last checkpoint passed) for the live lap-race place.
     Vec3 playerCheck_{0.0f};
     int playerPasses_ = 0;

@@ -20,6 +20,7 @@ inline constexpr std::string_view kWater = "water";            // sends a car ba
 
 // Surfaces.
 inline constexpr std::string_view kTerrain = "terrain";  // the ground
+inline constexpr std::string_view kRoad = "road";        // a road's solid bed
 inline constexpr std::string_view kNullTag = "nulltag";  // no meaning; scraping it makes no sparks
 
 }  // namespace dustrun::tag

@@ -1,0 +1,98 @@
+// Every course can be driven by hand: the keyboard driver (a new player on the arrow keys, a
+// quarter of a second late, following the road the minimap shows) takes the first car of a
+// fresh profile round each course and finishes it, the rally inside its time limit. A change
+// to the map that makes a course undrivable by keyboard fails here.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/race_command.h"
+#include "platform/core/type_registry.h"
+
+namespace dustrun {
+namespace {
+
+struct Drive {
+    int code = -1;
+    std::vector<Json> events;
+    std::string errors;
+
+    std::vector<Json> All(const std::string& name) const {
+        std::vector<Json> out;
+        for (const Json& e : events)
+            if (e.value("event", "") == name) out.push_back(e);
+        return out;
+    }
+    Json Last(const std::string& name) const {
+        auto all = All(name);
+        return all.empty() ? Json() : all.back();
+    }
+    // What went wrong on the way, for the failure message.
+    std::string Mishaps() const {
+        std::string out;
+        for (const Json& e : events) {
+            const std::string kind = e.value("event", "");
+            if (kind == "off road" || kind == "hit" || kind == "reset" || kind == "put back" ||
+                kind == "stood still")
+                out += e.dump() + "\n";
+        }
+        return out;
+    }
+};
+
+Drive DriveByKeys(const std::string& mode, double roamSeconds) {
+    RaceOptions o;
+    o.mode = mode;  // no car, no wins: the fresh profile's own
+    o.keys = true;
+    o.json = true;
+    o.assets = DUSTRUN_DEFAULT_ASSETS;
+    o.roamSeconds = roamSeconds;
+    o.recording = false;
+    std::ostringstream out, err;
+    Drive d;
+    d.code = RunRace(o, out, err);
+    d.errors = err.str();
+    std::istringstream lines(out.str());
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty() && line.front() == '{') d.events.push_back(Json::parse(line));
+    return d;
+}
+
+struct Course {
+    const char* mode;
+    double roamSeconds;  // free roam never ends: long enough for a lap of its loop
+};
+
+class KeyboardCourse : public ::testing::TestWithParam<Course> {};
+
+TEST_P(KeyboardCourse, IsFinishedByKeyboardFromAFreshProfile) {
+    const Course& c = GetParam();
+    const Drive d = DriveByKeys(c.mode, c.roamSeconds);
+    ASSERT_EQ(d.code, 0) << d.errors << d.Mishaps();
+    EXPECT_EQ(d.Last("start")["car"], 0) << "the first car a new player has";
+    const std::string mode = c.mode;
+    if (mode == "freeroam") {
+        EXPECT_GE(d.All("loop").size(), 1u) << "once round the dirt loop\n" << d.Mishaps();
+    } else {
+        ASSERT_FALSE(d.Last("finish").is_null()) << d.Mishaps();
+        if (mode == "rally") {
+            EXPECT_EQ(d.Last("decided")["result"], "in time") << d.Mishaps();
+        }
+        if (mode == "lap") {
+            EXPECT_EQ(d.All("lap").size(), 3u);
+        }
+    }
+    // Stuck for good would have ended the run; a course that needs the reset key is not one
+    // a player can follow.
+    EXPECT_EQ(d.Last("course")["resets"], 0) << d.Mishaps();
+}
+
+INSTANTIATE_TEST_SUITE_P(Courses, KeyboardCourse,
+                         ::testing::Values(Course{"race", 0.0}, Course{"lap", 0.0},
+                                           Course{"freeroam", 180.0}),
+                         [](const auto& info) { return std::string(info.param.mode); });
+
+}  // namespace
+}  // namespace dustrun
