@@ -56,6 +56,11 @@ void PrintStats(const DesktopStats& stats) {
     std::snprintf(first, sizeof first, "; first frame %.3f s after start", stats.firstFrame);
     std::cout << "stats: " << DescribeFrameTimes(stats.frames.Summarise()) << first << "\n";
     if (stats.partTiming) std::cout << "parts: " << DescribeFrameParts(stats) << "\n";
+    if (!stats.log) return;
+    const FrameLog& log = *stats.log;
+    for (const SlowFrame& f :
+         log.Slower(2.0 * stats.frames.Summarise().median, log.PartIndex("load")))
+        std::cout << "slow " << log.Describe(f) << "\n";
 }
 
 }  // namespace

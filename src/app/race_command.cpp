@@ -16,6 +16,8 @@
 #include "desktop/desktop_runner.h"
 #include "level/levelmanagerscript.h"
 #include "platform/ads/ad_services.h"
+#include "platform/audio/clip_library.h"
+#include "platform/core/beside.h"
 #include "platform/core/data_error.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
@@ -144,6 +146,9 @@ int RunRace(const RaceOptions& o, std::ostream& out, std::ostream& err) {
         err << "dustrun race: cannot create a temporary profile\n";
         return 2;
     }
+    // In the window every clip is made beside the level's loading, as the game makes them.
+    Beside clipMaker;
+    if (o.window && kHasThreads) clipMaker = Beside([] { ClipLibrary::SynthesizeAll(); });
     Engine engine(config);
     SaveStore& save = engine.save();
     if (!HandOver(save, o)) {
@@ -286,7 +291,31 @@ int RunRace(const RaceOptions& o, std::ostream& out, std::ostream& err) {
                 if (!name.empty()) split[name] = std::round(seconds * 1e5 / n) / 100;
             fields["parts_ms"] = split;
         }
+        std::vector<SlowFrame> slow;
+        if (measured.log) {
+            const FrameLog& log = *measured.log;
+            slow = log.Slower(2.0 * s.median, log.PartIndex("load"));
+            const auto loading = std::count_if(slow.begin(), slow.end(),
+                                               [](const SlowFrame& f) { return f.loading; });
+            fields["spikes_loading"] = loading;
+            fields["spikes_play"] = static_cast<long>(slow.size()) - loading;
+        }
         watch.Report("frames", fields);
+        // Each frame over twice the median, with where its time went.
+        for (const SlowFrame& f : slow) {
+            Json split = Json::object();
+            const auto& names = measured.log->partNames();
+            for (std::size_t i = 0; i < names.size(); ++i)
+                if (f.entry.parts[i] >= 0.0001f) split[names[i]] = ms(f.entry.parts[i]);
+            watch.Report("slow_frame", {{"frame", f.index},
+                                        {"at_s", std::round(f.entry.at * 1000) / 1000},
+                                        {"scene_s", std::round(f.entry.sceneTime * 1000) / 1000},
+                                        {"ms", ms(f.entry.seconds)},
+                                        {"phase", f.loading ? "loading" : "play"},
+                                        {"steps", f.entry.steps},
+                                        {"first_uses", f.entry.firstUses},
+                                        {"parts_ms", split}});
+        }
     }
     if (recorder) recorder->Stop();
     if (o.record && recorder && !recorder->lastError().empty()) {

@@ -83,6 +83,7 @@ class DesktopLoop {
         const bool parts = options_.stats && options_.stats->partTiming;
         scene_.SetPassTiming(parts);
         if (parts) options_.stats->parts.resize(4 + kPasses);
+        if (options_.stats) options_.stats->log = std::make_unique<FrameLog>(LogPartNames());
         devices_.OpenPads();
         StartBrowserTilt(engine_.input());
         shown_ = engine_.scenes().current();
@@ -94,20 +95,24 @@ class DesktopLoop {
         // The store page goes to the system's browser, never through a shell.
         engine_.urls().SetOpener(OpenInBrowser);
 
-        Uint64 last = SDL_GetPerformanceCounter();
-        nextFrame_ = last;
+        WarmUp();
+        lastTick_ = SDL_GetPerformanceCounter();
+        nextFrame_ = lastTick_;
         const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
         // One frame; false once the loop is over, with the exit code in `result_`. A lambda of
         // its own so that the browser's animation frames can call it as the desktop loop does.
-        step_ = [this, last, frequency, fixedFrames, error, frame = 0]() mutable -> bool {
+        step_ = [this, frequency, fixedFrames, error, frame = 0]() mutable -> bool {
             ++frame;
             Uint64 frameStart = SDL_GetPerformanceCounter();
             partStart_ = frameStart;
+            BeginEntry();
             bool quit = PollEvents();
+            Uint64 engineStart = SDL_GetPerformanceCounter();
+            LogPart(kEvents, frameStart, engineStart);
             if (!quit) {
                 Uint64 now = SDL_GetPerformanceCounter();
-                float dt = static_cast<float>(static_cast<double>(now - last) / frequency);
-                last = now;
+                float dt = static_cast<float>(static_cast<double>(now - lastTick_) / frequency);
+                lastTick_ = now;
                 // The engine caps a stall (breakpoint, window drag) so that it is not a leap.
                 Navigate();
                 const float frameSeconds = fixedFrames ? FrameClock::kFrameSeconds : dt;
@@ -117,18 +122,27 @@ class DesktopLoop {
                     engine_.Tick(frameSeconds);
                 devices_.ApplyRumble(engine_.input());
                 OpenAskedReplay();
+                const Uint64 pumpStart = SDL_GetPerformanceCounter();
                 audio_.Pump();
+                LogPart(kAudio, pumpStart, SDL_GetPerformanceCounter());
                 HoldQuality();
                 NoticeSceneChange();
                 if (options_.afterFrame && !options_.afterFrame()) quit = true;
                 if (engine_.quitAsked()) quit = true;
             }
+            LogEngine(engineStart);
             Part(0, "engine");
             bool done = quit || (fixedFrames && frame >= options_.frames);
             if (minimised_ && !done) {
                 // Nothing to show: no drawing, no swap, and a rest instead of a busy loop.
                 SDL_Delay(kMinimisedRestMs);
                 return true;
+            }
+            const bool switched = sceneChanged_;
+            if (switched) {
+                // The new scene's first draws are built in the frame that loaded it.
+                WarmUp();
+                entry_.loading = true;
             }
             Render();
             if (done) {
@@ -147,14 +161,22 @@ class DesktopLoop {
                 result_ = 0;
                 return false;
             }
+            const Uint64 swapStart = SDL_GetPerformanceCounter();
             window_.Swap();
             Part(3 + kPasses, "swap");
+            const Uint64 waitStart = SDL_GetPerformanceCounter();
+            LogPart(kSwap, swapStart, waitStart);
             // The browser paces frames itself, and a wait there would stall the page.
             if (kHasThreads && !fixedFrames) {
                 ApplyVsync();
                 HoldFrameCap();
             }
+            LogPart(kWait, waitStart, SDL_GetPerformanceCounter());
             Measure(frameStart, frame, frequency);
+            // A new scene's clock starts after the frame that loaded it: its first step is not
+            // the load's length, caught up in a burst of physics steps.
+            if (switched || Shown().frameWork().loadSeconds > 0.0)
+                lastTick_ = SDL_GetPerformanceCounter();
             return true;
         };
 #ifdef __EMSCRIPTEN__
@@ -188,13 +210,86 @@ class DesktopLoop {
         if (!options_.stats) return;
         options_.stats->frames.Add(seconds);
         if (frame == 1) options_.stats->firstFrame = SecondsSinceStart();
+        entry_.seconds = static_cast<float>(seconds);
+        options_.stats->log->Push(entry_);
+    }
+
+    static std::vector<std::string> LogPartNames() {
+        std::vector<std::string> names = {"events", "physics", "scripts", "load",
+                                          "audio",  "engine",  "cull",    "prepare"};
+        for (int i = 0; i < kPasses; ++i)
+            names.push_back(RenderPassName(static_cast<RenderPass>(i)));
+        for (const char* n : {"interface", "swap", "wait"}) names.push_back(n);
+        return names;
+    }
+    bool Logging() const { return options_.stats && options_.stats->log; }
+    void BeginEntry() {
+        if (!Logging()) return;
+        entry_ = FrameEntry{};
+        entry_.at = SecondsSinceStart();
+        Scene* scene = Shown().scenes().current();
+        entry_.sceneTime = scene ? scene->time().time : 0.0;
+        Shown().frameWork().measure = true;
+    }
+    void LogSeconds(int part, double seconds) {
+        if (Logging()) entry_.parts[static_cast<std::size_t>(part)] += static_cast<float>(seconds);
+    }
+    void LogPart(int part, Uint64 from, Uint64 to) {
+        LogSeconds(part, static_cast<double>(to - from) /
+                             static_cast<double>(SDL_GetPerformanceFrequency()));
+    }
+    // The engine's share, split by what it measured itself; the rest (ads, input, the game's
+    // navigation, replays) is "engine".
+    void LogEngine(Uint64 engineStart) {
+        if (!Logging()) return;
+        const FrameWork& w = Shown().frameWork();
+        const double total = static_cast<double>(SDL_GetPerformanceCounter() - engineStart) /
+                             static_cast<double>(SDL_GetPerformanceFrequency());
+        const double pump = entry_.parts[kAudio];
+        LogSeconds(kPhysics, w.physicsSeconds);
+        LogSeconds(kScripts, w.scriptSeconds);
+        LogSeconds(kLoad, w.loadSeconds);
+        LogSeconds(kAudio, w.audioSeconds);
+        entry_.steps = w.physicsSteps;
+        LogSeconds(kEngine, std::max(0.0, total - pump - w.physicsSeconds - w.scriptSeconds -
+                                              w.loadSeconds - w.audioSeconds));
     }
 
     static constexpr int kPasses = static_cast<int>(RenderPass::Count);
 
+    // The frame log's parts, in the order of its names.
+    enum LogPart {
+        kEvents,
+        kPhysics,
+        kScripts,
+        kLoad,
+        kAudio,
+        kEngine,
+        kCull,
+        kPrepare,
+        kFirstPass
+    };
+    static constexpr int kInterface = kFirstPass + kPasses, kSwap = kInterface + 1,
+                         kWait = kSwap + 1;
+
+    // What a scene's first draws build (its programs and the driver's code for them, the
+    // ground's layers, terrain and roads, the font atlas, the first blit to the window) is
+    // built here, unseen and finished, so that the first frame shown is an ordinary one and the
+    // load holds the wait. Two draws: the scene's first goes through a copy pass, later ones
+    // are blitted.
+    void WarmUp() {
+        sceneChanged_ = false;
+        if (minimised_) return;
+        warming_ = true;
+        SDL_PumpEvents();
+        for (int i = 0; i < 2; ++i) Render();
+        glFinish();
+        warming_ = false;
+    }
+
     // With part timing: finishes what GL has been given and books the time since the last part.
     void Part(int index, const char* name) {
-        if (!options_.stats || !options_.stats->partTiming) return;
+        if (!options_.stats || !options_.stats->partTiming || warming_) return;
         glFinish();
         Uint64 now = SDL_GetPerformanceCounter();
         auto& parts = options_.stats->parts;
@@ -372,6 +467,7 @@ class DesktopLoop {
     void NoticeSceneChange() {
         if (Shown().scenes().current() == shown_) return;
         shown_ = Shown().scenes().current();
+        sceneChanged_ = true;
         engine_.input().escapeClaimed = false;  // the new scene claims it again if it wants it
         pointers_.Forget();
         focus_.Forget();
@@ -424,7 +520,22 @@ class DesktopLoop {
         window_.Size(w, h);
         window_.DrawableSize(pw, ph);
         Scene* scene = Shown().scenes().current();
+        const Uint64 sceneStart = SDL_GetPerformanceCounter();
         scene_.Draw(scene, pw, ph, Shown().graphics());
+        if (Logging()) {
+            const RenderStats& r = scene_.stats();
+            double passes = 0.0;
+            for (int i = 0; i < kPasses; ++i) {
+                LogSeconds(kFirstPass + i, r.passSeconds[static_cast<std::size_t>(i)]);
+                passes += r.passSeconds[static_cast<std::size_t>(i)];
+            }
+            const double whole = static_cast<double>(SDL_GetPerformanceCounter() - sceneStart) /
+                                 static_cast<double>(SDL_GetPerformanceFrequency());
+            LogSeconds(kCull, r.cullSeconds);
+            entry_.firstUses += r.firstUses;
+            LogSeconds(kPrepare, std::max(0.0, whole - passes - r.cullSeconds));
+        }
+        const Uint64 interfaceStart = SDL_GetPerformanceCounter();
         if (options_.stats && options_.stats->partTiming) {
             // The scene's parts, timed inside it; the CPU's share before the first is culling.
             const RenderStats& r = scene_.stats();
@@ -455,6 +566,7 @@ class DesktopLoop {
         if (overlay_) DrawFrameOverlay(times_, scene_.stats());
         imgui_.EndFrame();
         Part(2 + kPasses, "interface");
+        LogPart(kInterface, interfaceStart, SDL_GetPerformanceCounter());
     }
 
     Engine& engine_;
@@ -485,6 +597,10 @@ class DesktopLoop {
     static constexpr Uint32 kMinimisedRestMs = 20;
     FrameTimes times_;  // the last second's, for the readout
     Uint64 partStart_ = 0;
+    FrameEntry entry_;           // the frame being logged
+    bool sceneChanged_ = false;  // a scene is shown that has not been warmed up
+    bool warming_ = false;
+    Uint64 lastTick_ = 0;  // performance counter when the engine last ticked
     UiFocus focus_;
     Scene* shown_ = nullptr;
     std::unique_ptr<ReplayView> replay_;

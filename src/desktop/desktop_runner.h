@@ -2,10 +2,12 @@
 // The game in a desktop window: SDL2 events in, OpenGL and ImGui out, one engine frame per
 // displayed frame.
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/core/frame_log.h"
 #include "platform/core/frame_times.h"
 
 namespace dustrun {
@@ -21,6 +23,10 @@ struct DesktopStats {
     // longer overlap, so frames get slower, but each part's cost shows.
     bool partTiming = false;
     std::vector<std::pair<std::string, double>> parts;  // s summed over the frames, frame order
+    // Every frame with its parts (events, physics, scripts, load, audio, engine, cull, prepare,
+    // each pass, interface, swap, wait), made by the window when it starts. Without part timing
+    // a part is what it held the game's thread: the driver's drawing shows where it was waited for.
+    std::unique_ptr<FrameLog> log;
 };
 
 // "engine 0.61, cull 1.10, shadows 3.02, ... ms a frame" from the part sums over `frames`.

@@ -97,8 +97,8 @@ void SceneRenderer::Run(ScenePass& pass) {
     RenderContext& c = *context_;
     if (pass.Wanted(c, *frame_)) pass.Draw(c, *frame_);
     if (pass.FlushAfter()) c.FlushSoftware();
-    if (!passTiming_) return;
-    glFinish();
+    // Without pass timing this is the time the pass took to hand its work over.
+    if (passTiming_) glFinish();
     auto now = Clock::now();
     c.stats.passSeconds[static_cast<std::size_t>(pass.kind())] += Seconds(passStart_, now);
     passStart_ = now;
@@ -123,6 +123,7 @@ void SceneRenderer::Draw(Scene* scene, int width, int height, const GraphicsSett
     RenderContext& c = *context_;
     c.stats = RenderStats{};
     ++c.framesDrawn;
+    const int programsBefore = c.programs.built();
     RenderWorld* world = scene ? scene->FindSystem<RenderWorld>() : nullptr;
     RenderSettings defaults;
     const RenderSettings& settings = world ? world->settings() : defaults;
@@ -168,7 +169,8 @@ void SceneRenderer::Draw(Scene* scene, int width, int height, const GraphicsSett
     CullScene(c, f);
     auto t1 = Clock::now();
     c.stats.cullSeconds = Seconds(t0, t1);
-    if (c.terrain || !world->roads().empty() || !world->trails().empty()) c.ground.Ensure();
+    if ((c.terrain || !world->roads().empty() || !world->trails().empty()) && c.ground.Ensure())
+        ++c.stats.firstUses;
     c.ground.ApplyFiltering(graphics, c.software);
 
     const PostProcessVolume* volume = world->postProcessVolume();
@@ -177,10 +179,8 @@ void SceneRenderer::Draw(Scene* scene, int width, int height, const GraphicsSett
     f.offscreen = f.profile || f.width != width || f.height != height;
 
     c.objects.Upload(f.instances);
-    if (passTiming_) {
-        glFinish();
-        passStart_ = Clock::now();
-    }
+    if (passTiming_) glFinish();
+    passStart_ = Clock::now();
     Run(*shadows_);
     BindSceneImage(width, height);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -201,6 +201,7 @@ void SceneRenderer::Draw(Scene* scene, int width, int height, const GraphicsSett
     glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);
     c.stats.submitSeconds = Seconds(t1, Clock::now());
+    c.stats.firstUses += c.programs.built() - programsBefore;
 }
 
 }  // namespace dustrun

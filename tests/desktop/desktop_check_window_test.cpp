@@ -225,5 +225,46 @@ TEST(DesktopWindow, F3ShowsTheFrameReadoutAndStatsCountEveryFrame) {
     EXPECT_EQ(differing(a, c, 0, 0, 640, 360), 0) << "a second F3 hides it";
 }
 
+// What a scene's first draws make (programs, layers, the first blit) is made before its first
+// frame is shown, and a later switch holds that work and the load in the one frame that
+// switched: the next frame steps the new scene by its own length, not the load's.
+TEST(DesktopWindow, LoadingWorkStaysOutOfTheFramesShown) {
+    SKIP_WITHOUT_DISPLAY();
+    struct SlowLoad : SceneObserver {
+        void SceneLoading(int) override { SDL_Delay(300); }
+    } slowLoad;
+    CheckScene check;
+    Engine& engine = *check.engine;
+    DesktopOptions options = CheckScene::Window(0, "");  // real time, as the player's game
+    DesktopStats stats;
+    options.stats = &stats;
+    int frame = 0;
+    options.afterFrame = [&] {
+        ++frame;
+        if (frame == 3) {
+            engine.scenes().SetObserver(&slowLoad);
+            engine.scenes().Load(0);  // at the end of the next frame
+        }
+        return frame < 8;
+    };
+    ASSERT_EQ(RunDesktop(engine, options), 0);
+    engine.scenes().SetObserver(nullptr);
+
+    const std::vector<FrameEntry>& frames = stats.log->frames();
+    ASSERT_EQ(frames.size(), 8u);
+    const int load = stats.log->PartIndex("load");
+    ASSERT_GE(load, 0);
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        const bool switching = i == 3;
+        EXPECT_EQ(frames[i].loading, switching) << "frame " << i;
+        EXPECT_EQ(frames[i].parts[static_cast<std::size_t>(load)] > 0.25f, switching)
+            << "frame " << i;
+        if (!switching) {
+            EXPECT_EQ(frames[i].firstUses, 0) << "frame " << i << " built on first use";
+        }
+    }
+    EXPECT_LE(frames[4].steps, 5) << "the new scene caught up the load's 0.3 s";
+}
+
 }  // namespace
 }  // namespace dustrun

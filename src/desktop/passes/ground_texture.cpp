@@ -23,8 +23,8 @@ void GroundTexture::StartMaking() {
     filteringVersion_ = ~0ull;
 }
 
-void GroundTexture::Ensure() {
-    if (texture_) return;
+bool GroundTexture::Ensure() {
+    if (texture_) return false;
     glGenTextures(1, &texture_);
     glBindTexture(GL_TEXTURE_2D_ARRAY, texture_);
     glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, kTextureSize, kTextureSize, kGroundLayers, 0,
@@ -41,6 +41,7 @@ void GroundTexture::Ensure() {
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     filteringVersion_ = ~0ull;
+    return true;
 }
 
 void GroundTexture::ApplyFiltering(const GraphicsSettings& graphics, bool software) {

@@ -20,7 +20,7 @@ class GroundTexture {
     GroundTexture& operator=(const GroundTexture&) = delete;
 
     void StartMaking();  // on worker threads
-    void Ensure();       // waits for the layers the first time
+    bool Ensure();       // waits for the layers the first time; true when it sent them
     // Software rasteriser: the cheapest filtering the level allows.
     void ApplyFiltering(const GraphicsSettings& graphics, bool software);
     GLuint id() const { return texture_; }

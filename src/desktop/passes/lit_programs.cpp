@@ -77,6 +77,7 @@ SceneProgram* LitPrograms::Get(LitProgram kind, const FrameState& f) {
     SceneProgram& program = lit_[k][i];
     if (!tried_[k][i]) {
         tried_[k][i] = true;
+        ++built_;
         std::string error;
         // The sources are ours, so only a driver that refuses them gets here: say so once,
         // and draw the rest.

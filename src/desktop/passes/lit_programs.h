@@ -43,12 +43,14 @@ class LitPrograms {
     SceneProgram* Get(LitProgram kind, const FrameState& f);
     // Builds every kind with every shadow filter: false with the reason when one does not build.
     bool BuildEvery(std::string& error) const;
+    int built() const { return built_; }  // programs built so far
 
   private:
     static constexpr int kSides = 5;  // shadow taps per side, 0 none .. 4
     GlslDialect dialect_ = GlslDialect::Core330;
     SceneProgram lit_[static_cast<int>(LitProgram::Count)][kSides];
     bool tried_[static_cast<int>(LitProgram::Count)][kSides] = {};
+    int built_ = 0;
 };
 
 // The sun, sky, fog and shadow map uniforms of a lit program; binds the shadow map to unit 1

@@ -57,6 +57,7 @@ void PostPass::Draw(RenderContext& c, FrameState& f) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(c.emptyArray);
+    if (c.framesDrawn <= 2) ++c.stats.firstUses;
     if (!profile && c.framesDrawn > 1) {
         // Only scaled to the window: the driver's blit costs a software rasteriser less than
         // a shader pass over every pixel of the window. Not on the first frames: llvmpipe

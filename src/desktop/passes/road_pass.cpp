@@ -112,6 +112,7 @@ void RoadPass::Build(const RenderContext& c, const FrameState& f) {
 void RoadPass::Draw(RenderContext& c, FrameState& f) {
     if (!c.roadsBuilt) {
         c.roadsBuilt = true;
+        ++c.stats.firstUses;
         Build(c, f);
     }
     SceneProgram* p = c.UseLit(LitProgram::Ribbon, f);

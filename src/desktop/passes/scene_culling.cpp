@@ -226,6 +226,7 @@ void CullTerrain(RenderContext& c, FrameState& f) {
     TerrainCache& tc = *c.terrain;
     if (tc.version != terrain->version()) {
         tc.version = terrain->version();
+        ++c.stats.firstUses;
         tc.chunks = BuildTerrainChunks(*terrain, kTerrainChunkCells, kTerrainLodLevels);
         tc.meshes.clear();
         tc.meshes.resize(tc.chunks.size());
@@ -235,6 +236,7 @@ void CullTerrain(RenderContext& c, FrameState& f) {
     if (tc.decorationVersion != terrain->decorationVersion() ||
         (!c.roadsBuilt && !world.roads().empty()) || tc.maskPieces != world.roadPieces().size()) {
         tc.decorationVersion = terrain->decorationVersion();
+        ++c.stats.firstUses;
         tc.maskPieces = world.roadPieces().size();
         tc.mask = BuildDecorationMask(world);
         tc.trees = ScatterTrees(*terrain, tc.mask);

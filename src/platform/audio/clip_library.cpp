@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -39,9 +40,12 @@ const std::vector<Entry>& Catalogue() {
     return entries;
 }
 
-// One slot per catalogue entry; a slot is filled once and never changes after.
+// One slot per catalogue entry; a slot is filled once and never changes after. A slot being
+// made is marked, and whoever wants it meanwhile waits for it rather than making it again.
 struct Cache {
     std::mutex mutex;
+    std::condition_variable made;
+    std::vector<char> making = std::vector<char>(Catalogue().size());
     std::vector<std::unique_ptr<AudioClip>> added;
     std::vector<std::unique_ptr<AudioClip>> clips =
         std::vector<std::unique_ptr<AudioClip>>(Catalogue().size());
@@ -67,6 +71,15 @@ std::unique_ptr<AudioClip> Make(int index) {
     clip->samples = Catalogue()[index].make();
     clip->frames = clip->samples.size();
     return clip;
+}
+
+// Makes slot `index` outside the lock (it was marked as being made under it) and fills it.
+void MakeInto(Cache& cache, int index) {
+    std::unique_ptr<AudioClip> clip = Make(index);
+    std::lock_guard lock(cache.mutex);
+    cache.clips[static_cast<std::size_t>(index)] = std::move(clip);
+    cache.making[static_cast<std::size_t>(index)] = 0;
+    cache.made.notify_all();
 }
 
 }  // namespace
@@ -98,9 +111,15 @@ bool ClipLibrary::Known(std::string_view name) {
 const AudioClip* ClipLibrary::Get(std::string_view name) {
     int i = IndexOf(name);
     Cache& cache = TheCache();
-    std::lock_guard lock(cache.mutex);
+    std::unique_lock lock(cache.mutex);
     if (i < 0) return FindAdded(cache, name);
-    if (!cache.clips[i]) cache.clips[i] = Make(i);
+    cache.made.wait(lock, [&] { return !cache.making[static_cast<std::size_t>(i)]; });
+    if (!cache.clips[i]) {
+        cache.making[static_cast<std::size_t>(i)] = 1;
+        lock.unlock();
+        MakeInto(cache, i);
+        lock.lock();
+    }
     return cache.clips[i].get();
 }
 
@@ -137,22 +156,22 @@ const AudioClip* ClipLibrary::Add(std::string name, std::vector<float> samples, 
 double ClipLibrary::SynthesizeAll() {
     auto t0 = std::chrono::steady_clock::now();
     Cache& cache = TheCache();
-    std::vector<std::unique_ptr<AudioClip>> made(Catalogue().size());
-    {
-        std::vector<Beside> workers;
-        for (std::size_t i = 0; i < made.size(); ++i) {
-            {
-                std::lock_guard lock(cache.mutex);
-                if (cache.clips[i]) continue;
-            }
-            workers.emplace_back([&made, i] { made[i] = Make(static_cast<int>(i)); });
+    std::vector<Beside> workers;
+    for (std::size_t i = 0; i < Catalogue().size(); ++i) {
+        {
+            std::lock_guard lock(cache.mutex);
+            if (cache.clips[i] || cache.making[i]) continue;
+            cache.making[i] = 1;
         }
-        workers.clear();  // joins them
+        workers.emplace_back([&cache, i] { MakeInto(cache, static_cast<int>(i)); });
     }
+    workers.clear();  // joins them
     {
-        std::lock_guard lock(cache.mutex);
-        for (std::size_t i = 0; i < made.size(); ++i)
-            if (made[i] && !cache.clips[i]) cache.clips[i] = std::move(made[i]);
+        // A clip someone else was making when this began is waited for too.
+        std::unique_lock lock(cache.mutex);
+        cache.made.wait(lock, [&] {
+            return std::none_of(cache.making.begin(), cache.making.end(), [](char m) { return m; });
+        });
     }
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }

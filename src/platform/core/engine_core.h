@@ -3,6 +3,7 @@
 // manager. The Engine above core (platform/engine/) derives from this and adds the services
 // that stand on core (input, saves...); core only hands a reference to it back to components.
 #include "platform/core/assets.h"
+#include "platform/core/frame_work.h"
 #include "platform/core/game_time.h"
 #include "platform/core/math.h"
 #include "platform/core/scene_manager.h"
@@ -17,6 +18,8 @@ class EngineCore {
     EngineCore& operator=(const EngineCore&) = delete;
 
     GameTime& time() { return time_; }
+    // Where the last frame's time went, when a caller asked for it to be measured.
+    FrameWork& frameWork() { return frameWork_; }
     AssetStore& assets() { return assets_; }
     SceneManager& scenes() { return scenes_; }
     // The game's one random sequence, seeded once, so a seeded run plays the same every time.
@@ -32,6 +35,7 @@ class EngineCore {
   private:
     Engine& engine_;
     GameTime time_;
+    FrameWork frameWork_;
     AssetStore assets_;
     SceneManager scenes_;
     Random random_;

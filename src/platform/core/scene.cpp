@@ -421,20 +421,27 @@ void Scene::RunFrame(float realDt) {
     float dt = std::min(realDt, t.maximumDeltaTime) * t.timeScale;
     t.deltaTime = dt;
 
+    FrameWork& work = engine_.frameWork();
     t.fixedAccumulator += dt;
-    while (t.fixedAccumulator + 1e-7 >= t.fixedDeltaTime) {
-        t.fixedAccumulator -= t.fixedDeltaTime;
-        t.inFixedStep = true;
-        t.fixedTime += t.fixedDeltaTime;
-        RunPendingStarts();
-        RunHook(0, [](Component& c) { c.PhysicsStep(); });
-        for (std::size_t i = 0; i < systemOrder_.size(); ++i)
-            systemOrder_[i]->Simulate(t.fixedDeltaTime);
-        ++t.fixedStepCount;
-        t.inFixedStep = false;
+    const long stepsBefore = t.fixedStepCount;
+    {
+        WorkTimer physics(work, work.physicsSeconds);
+        while (t.fixedAccumulator + 1e-7 >= t.fixedDeltaTime) {
+            t.fixedAccumulator -= t.fixedDeltaTime;
+            t.inFixedStep = true;
+            t.fixedTime += t.fixedDeltaTime;
+            RunPendingStarts();
+            RunHook(0, [](Component& c) { c.PhysicsStep(); });
+            for (std::size_t i = 0; i < systemOrder_.size(); ++i)
+                systemOrder_[i]->Simulate(t.fixedDeltaTime);
+            ++t.fixedStepCount;
+            t.inFixedStep = false;
+        }
     }
+    work.physicsSteps += static_cast<int>(t.fixedStepCount - stepsBefore);
     if (t.fixedAccumulator < 0) t.fixedAccumulator = 0;
     t.time += dt;
+    WorkTimer scripts(work, work.scriptSeconds);
 
     RunPendingStarts();
     RunHook(1, [](Component& c) { c.Update(); });

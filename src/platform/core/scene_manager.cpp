@@ -47,6 +47,7 @@ void SceneManager::Tick(float realDt) {
     if (pending_) {
         int index = *pending_;
         pending_.reset();
+        WorkTimer load(engine_.frameWork(), engine_.frameWork().loadSeconds);
         LoadNow(index);
     }
 }

@@ -45,8 +45,11 @@ AdServices& Engine::ads() {
 
 void Engine::Tick(float realDt) {
     // Ad notifications arrive between frames, on this thread.
+    FrameWork& work = frameWork();
+    work.Reset();
     if (ads_) ads_->Tick(realDt);
     scenes().Tick(realDt);
+    WorkTimer audio(work, work.audioSeconds);
     audio_->EndFrame(scenes().current(), realDt);
     input_.EndFrame();
 }
