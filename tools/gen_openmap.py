@@ -66,8 +66,12 @@ LINE_WIDTH = 0.3           # m, painted edges
 ROAD_TOP = 0.04            # m above the ground: the cars stand this much higher on a road
 BED_SAG = 0.15             # m the road's solid beds may stray from its curve
 START_LINE = 45.0          # m along the route from its start
-WAYPOINT_GAP = (12.0, 55.0)  # m between waypoints: tightest and widest
-GAP_GROWTH = 0.3           # m of extra gap per m along the route, out of a bend
+# m between waypoints: tightest and widest. Close enough that the curve through them keeps to
+# the arcs drawn on paper: spaced a bend's radius apart, it wandered 3 m off them and turned
+# a 35 m arc as two 21 m kinks with a straighter bit between.
+WAYPOINT_GAP = (5.0, 25.0)
+GAP_PER_RADIUS = 0.3       # waypoint gap in a bend, per m of its radius
+GAP_GROWTH = 0.12          # m of extra gap per m along the route, out of a bend
 
 TERRAIN_SIZE = 1200.0      # m, square, centred on the origin
 TERRAIN_RES = 257
@@ -144,7 +148,7 @@ def place_waypoints(pts):
     span meets a long one)."""
     step = math.hypot(pts[1][0] - pts[0][0], pts[1][1] - pts[0][1])
     n = len(pts)
-    want = [min(WAYPOINT_GAP[1], max(WAYPOINT_GAP[0], local_radius(pts, i) * 0.75))
+    want = [min(WAYPOINT_GAP[1], max(WAYPOINT_GAP[0], local_radius(pts, i) * GAP_PER_RADIUS))
             for i in range(n)]
     # At most GAP_GROWTH m more gap per m of route, both ways round the loop.
     for _ in range(2):
@@ -615,15 +619,18 @@ RALLY_TRACK = [
     ("T", 90, -35),        # the ridge kink
     ("T", 90, 35),
     ("S", 120),
-    ("T", 35, -60),        # the north hook: out toward the hills and back
-    ("T", 35, 120),
-    ("T", 35, -60),
+    # The north hook: out toward the hills and back. The hook and the hairpins below are
+    # where a careful player loses the most time; tighter, they left the first car no margin
+    # on the 2 minutes by keyboard.
+    ("T", 45, -45),
+    ("T", 45, 90),
+    ("T", 45, -45),
     ("S", 90),
     ("T", 55, 90),         # onto the long east side
     ("S", 140),
-    ("T", 32, 65),         # the quarry hairpins
-    ("T", 32, -130),
-    ("T", 32, 65),
+    ("T", 42, 50),         # the quarry hairpins
+    ("T", 42, -100),
+    ("T", 42, 50),
     ("S", "re"),
     ("T", 45, 90),
     ("S", 130),
@@ -635,7 +642,9 @@ RALLY_TRACK = [
 DIRT = [0.52, 0.4, 0.27]
 GRAVEL = [0.56, 0.54, 0.5]
 RALLY_ROAD_WIDTH = 11.0    # m
-RALLY_FINISH = 40.0        # m before the loop closes: the start stands just past it
+# m before the loop closes: on the straight before the last bend, where a finish is seen from
+# far off; the start stands on that bend's exit.
+RALLY_FINISH = 110.0
 RALLY_CHECKPOINT_EVERY = 260.0  # m
 RALLY_LIMIT = 120.0        # s, the rules text announces 2 minutes
 
@@ -807,7 +816,7 @@ def rally_course(rroute, rline):
     finish["id"] = "rallyfinish"
     objs.append(finish)
     GHOST_GATES["rally"] = [c.split("/")[0] for c in checks] + ["#rallyfinish"]
-    # The finish is in the last bend: the towers stand back beyond its run-off.
+    # The towers stand back as far as a bend's run-off, should the finish come near one.
     objs.append(gantry(x, z, yaw, RALLY_ROAD_WIDTH, "RallyGantry", road_corridors.RUNOFF))
     objs.append(sign("RallyBoard", *rroute.offset(25, 10), [0.95, 0.6, 0.05], [0, 0, 0]))
     cams, count = intro_camera("RallyIntroCamera", "rallyintro", rline, 10, 14, 7, 110, 30)

@@ -124,6 +124,7 @@ void DriveLog::PhysicsStep() {
             const int presses = help_ ? help_->resetPresses() : presses_;
             Add(presses != presses_ ? DriveEventKind::Reset : DriveEventKind::PutBack, last_);
             presses_ = presses;
+            EndSpell();
             off_ = false;
             offFor_ = onFor_ = 0.0f;
         }
@@ -144,14 +145,40 @@ void DriveLog::PhysicsStep() {
         offFor_ += dt;
         if (!off_ && offFor_ >= offRoadAfter) {
             off_ = true;
-            Add(DriveEventKind::OffRoad, at);
+            if (Add(DriveEventKind::OffRoad, at)) {
+                spell_ = static_cast<int>(events_.size()) - 1;
+                events_.back().open = true;
+                events_.back().seconds = offFor_;
+            }
+        }
+        if (spell_ >= 0 && route) {
+            DriveEvent& e = events_[static_cast<std::size_t>(spell_)];
+            e.seconds += dt;
+            // How far out, from the route's middle near where it left.
+            float closest = 1e30f;
+            for (float d = e.routeMetres - 10.0f; d <= e.routeMetres + 60.0f; d += 1.0f) {
+                Vec3 gap = route->GetRoutePosition(d) - at;
+                gap.y = 0.0f;
+                closest = std::min(closest, glm::length(gap));
+            }
+            e.widest = std::max(e.widest, closest);
         }
     } else {
         offFor_ = 0.0f;
         onFor_ += dt;
-        if (onFor_ >= backOnAfter) off_ = false;
+        if (onFor_ >= backOnAfter) {
+            off_ = false;
+            EndSpell();
+        }
     }
 }
+
+void DriveLog::EndSpell() {
+    if (spell_ >= 0) events_[static_cast<std::size_t>(spell_)].open = false;
+    spell_ = -1;
+}
+
+void DriveLog::Finish() { EndSpell(); }
 
 void DriveLog::OnContactBegin(const Contact& c) {
     if (!Armed() || !c.object) return;

@@ -32,6 +32,9 @@ struct DriveEvent {
     float routeMetres = 0.0f;     // m along the route, nearest point
     int bend = -1;                // index in bends(), -1 between bends
     float impact = 0.0f;          // m/s closing speed, hits and contacts only
+    float seconds = 0.0f;         // s off the road, off-road spells only
+    float widest = 0.0f;          // m from the route's middle at the widest, off-road spells only
+    bool open = false;            // an off-road spell still going on
     std::array<char, 48> what{};  // the object met, "Parent/Name"
 };
 
@@ -47,6 +50,8 @@ class DriveLog : public Component {
     const std::vector<DriveEvent>& events() const { return events_; }
     const std::vector<CourseBend>& bends() const { return bends_; }
     int Count(DriveEventKind kind) const;
+    // The run is over: an off-road spell going on ends here.
+    void Finish();
 
     void Start() override;
     void PhysicsStep() override;
@@ -54,6 +59,7 @@ class DriveLog : public Component {
 
   private:
     bool Armed() const;
+    void EndSpell();
     bool Add(DriveEventKind kind, const Vec3& at);  // false when the log is full
     int BendAt(float metres) const;
 
@@ -65,6 +71,7 @@ class DriveLog : public Component {
     Vec3 last_{0.0f};
     bool hasLast_ = false;
     int presses_ = 0;  // reset presses seen so far
+    int spell_ = -1;   // index of the off-road spell going on, -1 while on the road
     const SceneObject* lastHit_ = nullptr;
     double lastHitTime_ = -100.0;
 };

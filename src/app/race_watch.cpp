@@ -206,6 +206,7 @@ void RaceWatch::WatchLog() {
     if (!log) return;
     for (; logged_ < log->events().size(); ++logged_) {
         const DriveEvent& e = log->events()[logged_];
+        if (e.open) return;  // said once it is over, with how long and how wide
         Json f = {{"x", Tenths(e.position.x)},
                   {"z", Tenths(e.position.z)},
                   {"route_m", std::round(e.routeMetres)}};
@@ -214,6 +215,10 @@ void RaceWatch::WatchLog() {
             f["bend"] = e.bend;
             f["bend_m"] = std::round(b.from);
             f["bend_turn"] = std::round(b.turn);
+        }
+        if (e.kind == DriveEventKind::OffRoad) {
+            f["seconds"] = Tenths(e.seconds);
+            f["widest_m"] = Tenths(e.widest);
         }
         if (e.kind == DriveEventKind::Hit || e.kind == DriveEventKind::CarContact) {
             f["object"] = std::string(e.what.data());
@@ -226,6 +231,8 @@ void RaceWatch::WatchLog() {
 void RaceWatch::CourseSummary() {
     auto* log = car_ ? car_->Find<DriveLog>() : nullptr;
     if (!log) return;
+    log->Finish();
+    WatchLog();
     Report("course", {{"off_road", log->Count(DriveEventKind::OffRoad)},
                       {"hits", log->Count(DriveEventKind::Hit)},
                       {"car_contacts", log->Count(DriveEventKind::CarContact)},

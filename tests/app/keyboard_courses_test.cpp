@@ -91,7 +91,7 @@ TEST_P(KeyboardCourse, IsFinishedByKeyboardFromAFreshProfile) {
 
 INSTANTIATE_TEST_SUITE_P(Courses, KeyboardCourse,
                          ::testing::Values(Course{"race", 0.0}, Course{"lap", 0.0},
-                                           Course{"freeroam", 180.0}),
+                                           Course{"rally", 0.0}, Course{"freeroam", 180.0}),
                          [](const auto& info) { return std::string(info.param.mode); });
 
 }  // namespace
