@@ -8,6 +8,7 @@
 #include "platform/engine/engine.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigid_body.h"
+#include "platform/render/terrain.h"
 #include "platform/save/save_store.h"
 #include "profile/build_index.h"
 #include "profile/car_record.h"
@@ -41,6 +42,7 @@ void helpscript::Start() {
     carcontrol->conmethod = save.LoadString(savekey::kConMode);
     probe->SetEnabled(save.LoadBool(savekey::kReflection));
     worldfloor_ = WorldFloor(scene());
+    terrain_ = scene().FindFirst<Terrain>();
     if (currentlevel == buildindex::kDriftMap) script4car->tractionmodifire = kDriftTraction;
 }
 
@@ -69,6 +71,10 @@ void helpscript::PhysicsStep() {
             "checkpoint");
         PutBack();
         car->SetAngularVelocity(Vec3(0.0f));  // a tumbling fall does not go on at the checkpoint
+    } else if (terrain_ && ThroughGround(*terrain_, car->transform().position())) {
+        DebugLog::Write("helpscript: the car fell through the ground; back to the last checkpoint");
+        PutBack();
+        car->SetAngularVelocity(Vec3(0.0f));
     }
 }
 

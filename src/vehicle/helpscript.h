@@ -18,6 +18,7 @@ class CarUserControl;
 class Collider;
 class RigidBody;
 class SceneObject;
+class Terrain;
 
 class helpscript : public Component {
   public:
@@ -58,6 +59,7 @@ class helpscript : public Component {
     void PutBack();
 
     float worldfloor_ = 0.0f;
+    Ref<Terrain> terrain_;  // the scene's ground, when it has one
     int resetPresses_ = 0;
 };
 

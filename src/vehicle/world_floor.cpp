@@ -15,4 +15,11 @@ float WorldFloor(const Scene& scene) {
     return terrain->transform().position().y + lowest - kFloorBelowTerrain;
 }
 
+bool ThroughGround(const Terrain& terrain, const Vec3& p) {
+    const Vec3 local = terrain.transform().InverseTransformPoint(p);
+    if (local.x < 0.0f || local.z < 0.0f || local.x > terrain.sizeX || local.z > terrain.sizeZ)
+        return false;
+    return p.y < terrain.SampleHeight(p) - kThroughGround;
+}
+
 }  // namespace dustrun
