@@ -9,6 +9,7 @@
 #include "app/drift_driver.h"
 #include "app/route_join.h"
 #include "level/levelmanagerscript.h"
+#include "platform/core/kept_heap.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/type_registry.h"
@@ -50,6 +51,7 @@ float TurnOf(WaypointCircuit& route) {
 
 // The autopilot's own parts are registered when first needed; no scene names them.
 void RegisterAutopilotTypes() {
+    KeptHeap::Outside outside;  // the registry outlives any kept heap
     TypeRegistry& r = TypeRegistry::Global();
     if (!r.Find(typeid(RouteJoin))) r.AddComponentType<RouteJoin>("RouteJoin");
     if (!r.Find(typeid(DriftDriver))) r.AddComponentType<DriftDriver>("DriftDriver");

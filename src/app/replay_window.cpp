@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/kept_replay.h"
 #include "app/replay_player.h"
+#include "platform/core/kept_heap.h"
 #include "desktop/desktop_runner.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
@@ -46,10 +48,8 @@ std::unique_ptr<WindowReplay> WindowReplay::Open(const std::filesystem::path& fi
         error = "cannot make a temporary profile to play it in";
         return nullptr;
     }
-    if (!WriteReplayProfile(*r->run_, r->profile_, error)) return nullptr;
-    r->engine_ = std::make_unique<Engine>(ReplayEngineConfig(*r->run_, assets, r->profile_, false));
-    r->player_ = std::make_unique<ReplayPlayer>(*r->engine_, *r->run_);
-    if (!r->player_->Restart(error)) {
+    r->replay_ = KeptReplay::Open(*r->run_, assets, r->profile_, false, error);
+    if (!r->replay_) {
         error = file.string() + ": " + error;
         return nullptr;
     }
@@ -61,65 +61,70 @@ std::unique_ptr<WindowReplay> WindowReplay::Open(const std::filesystem::path& fi
 }
 
 WindowReplay::~WindowReplay() {
-    player_.reset();
-    engine_.reset();
+    replay_.reset();
     std::error_code ec;
     if (!profile_.empty()) std::filesystem::remove_all(profile_, ec);
 }
 
-double WindowReplay::Time() const { return player_->done() ? Duration() : player_->time(); }
-double WindowReplay::Duration() const { return player_->duration(); }
+Engine& WindowReplay::engine() { return replay_->engine(); }
+KeptHeap* WindowReplay::Heap() { return replay_->heap(); }
+
+double WindowReplay::Time() const {
+    const ReplayPlayer& p = replay_->player();
+    return p.done() ? Duration() : p.time();
+}
+double WindowReplay::Duration() const { return replay_->player().duration(); }
 
 void WindowReplay::Watch() {
     // Another build's run that leaves its recording goes on from its keyframes, as headless.
-    if (player_->divergence() && !player_->sameBuild() && !player_->keyframesOnly())
-        player_->KeyframesOnly();
+    ReplayPlayer& p = replay_->player();
+    if (p.divergence() && !p.sameBuild() && !p.keyframesOnly()) {
+        KeptHeap::Inside in(replay_->heap());
+        p.KeyframesOnly();
+    }
 }
 
 double WindowReplay::Frame(Engine&) {
-    if (!player_->PlayFrame()) return 0.0;
+    if (!replay_->PlayFrame()) return 0.0;
     Watch();
-    return player_->lastFrameSeconds();
+    return replay_->player().lastFrameSeconds();
 }
 
-bool WindowReplay::Seek(Engine& engine, double time, std::string& error) {
-    // Back means from the start again; the run is re-simulated up to the time, undrawn.
-    if (time < player_->time()) {
-        if (!player_->Restart(error)) return false;
-        for (int i = 0; i < cameraSwitches_; ++i) NextCameraOnly();
-    }
-    while (!player_->done() && player_->time() < time) {
-        player_->PlayFrame();
-        Watch();
-    }
-    (void)engine;
+bool WindowReplay::Seek(Engine&, double time, std::string& error) {
+    // A jump puts back the nearest earlier kept state and plays on from there, undrawn.
+    if (!replay_->Seek(time, error)) return false;
+    Watch();
+    // The cameras chosen since that state was kept are chosen again.
+    for (int i = replay_->markAtSeek(); i < cameraSwitches_; ++i) NextCameraOnly();
     return true;
 }
 
 void WindowReplay::NextCameraOnly() {
-    if (spawnscript* s = Spawner(player_->level())) s->switchcamera();
+    KeptHeap::Inside in(replay_->heap());
+    if (spawnscript* s = Spawner(replay_->player().level())) s->switchcamera();
 }
 
 SceneObject* WindowReplay::Focus(Engine&) {
-    spawnscript* s = Spawner(player_->level());
+    spawnscript* s = Spawner(replay_->player().level());
     return s ? static_cast<SceneObject*>(s->spawnedcar) : nullptr;
 }
 
 void WindowReplay::NextCamera(Engine&) {
-    ++cameraSwitches_;
+    replay_->mark = ++cameraSwitches_;
     NextCameraOnly();
 }
 
 std::string WindowReplay::Title() const { return title_; }
 
 std::string WindowReplay::Note() const {
-    if (player_->keyframesOnly()) return "another build: recorded poses, no physics";
-    if (const auto& d = player_->divergence()) {
+    const ReplayPlayer& p = replay_->player();
+    if (p.keyframesOnly()) return "another build: recorded poses, no physics";
+    if (const auto& d = p.divergence()) {
         char text[96];
         std::snprintf(text, sizeof text, "left the recording at %.1f s", d->time);
         return text;
     }
-    if (!player_->sameBuild()) return "recorded by build " + run_->header.build;
+    if (!p.sameBuild()) return "recorded by build " + run_->header.build;
     return {};
 }
 

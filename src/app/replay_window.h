@@ -11,7 +11,7 @@
 namespace dustrun {
 
 class Engine;
-class ReplayPlayer;
+class KeptReplay;
 struct DesktopOptions;
 struct ReplayRun;
 
@@ -23,7 +23,7 @@ class WindowReplay : public ReplaySession {
                                               std::string& error);
     ~WindowReplay() override;
 
-    Engine& engine() { return *engine_; }
+    Engine& engine();
 
     double Time() const override;
     double Duration() const override;
@@ -33,7 +33,8 @@ class WindowReplay : public ReplaySession {
     void NextCamera(Engine& engine) override;
     std::string Title() const override;
     std::string Note() const override;
-    Engine* OwnEngine() override { return engine_.get(); }
+    Engine* OwnEngine() override { return &engine(); }
+    KeptHeap* Heap() override;
 
   private:
     WindowReplay() = default;
@@ -42,10 +43,9 @@ class WindowReplay : public ReplaySession {
 
     std::filesystem::path profile_;  // scratch, removed with the replay
     std::unique_ptr<ReplayRun> run_;
-    std::unique_ptr<Engine> engine_;
-    std::unique_ptr<ReplayPlayer> player_;
+    std::unique_ptr<KeptReplay> replay_;
     std::string title_;
-    int cameraSwitches_ = 0;  // kept across seeks, which start the level again
+    int cameraSwitches_ = 0;  // kept across seeks, which put back an earlier state
 };
 
 // Plays `file` in a window until it is closed; the exit code.

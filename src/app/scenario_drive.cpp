@@ -1,5 +1,6 @@
 #include "app/scenario_drive.h"
 
+#include "platform/core/kept_heap.h"
 #include "platform/core/scene.h"
 #include "vehicle/car_controller.h"
 
@@ -33,6 +34,7 @@ class ScenarioDriver : public Component {
 const TypeInfo& DriverType() {
     TypeRegistry& r = TypeRegistry::Global();
     if (const TypeInfo* t = r.Find(typeid(ScenarioDriver))) return *t;
+    KeptHeap::Outside outside;  // the registry outlives any kept heap
     r.AddComponentType<ScenarioDriver>("ScenarioDriver");
     return r.Get<ScenarioDriver>();
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/core/kept_heap.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/engine/engine.h"
@@ -22,6 +23,7 @@ constexpr float kStickDegreesPerSecond = 140.0f;
 constexpr float kMinPitch = 3.0f, kMaxPitch = 80.0f;        // degrees
 constexpr float kMinDistance = 3.0f, kMaxDistance = 60.0f;  // m
 constexpr float kAimHeight = 0.8f;                          // m above the car's origin
+constexpr const char* kOrbitCameraName = "ReplayOrbitCamera";
 
 }  // namespace
 
@@ -140,13 +142,20 @@ bool ReplayView::Handle(const SDL_Event& e, Engine& engine) {
 
 void ReplayView::Jump(Engine& engine, double by) {
     const double target = std::clamp(session_.Time() + by, 0.0, session_.Duration());
+    // A seek puts back an earlier scene (or starts the level again): the reference lets go of
+    // the orbit camera first, and finds it again in the scene the seek left, if it is there.
+    camera_ = nullptr;
     std::string error;
     if (!session_.Seek(engine, target, error))
         message_ = error;
     else
         message_.clear();
     credit_ = 0.0;
-    camera_ = nullptr;  // a seek may have started the level again
+    if (Scene* scene = engine.scenes().current()) {
+        KeptHeap::Inside in(session_.Heap());
+        camera_ = scene->Find(kOrbitCameraName);
+        if (camera_) camera_->SetActive(false);
+    }
     if (orbit_) SetOrbit(engine, true);
 }
 
@@ -172,9 +181,10 @@ void ReplayView::Advance(Engine& engine, double realSeconds) {
 
 void ReplayView::SetOrbit(Engine& engine, bool on) {
     orbit_ = on;
+    KeptHeap::Inside in(session_.Heap());
     Scene* scene = engine.scenes().current();
     if (!camera_ && on && scene) {
-        SceneObject* o = scene->CreateObject("ReplayOrbitCamera");
+        SceneObject* o = scene->CreateObject(kOrbitCameraName);
         Camera* c = o->Add<Camera>();
         c->depth = kOrbitDepth;
         c->farClip = 1500.0f;
@@ -191,6 +201,7 @@ void ReplayView::SetOrbit(Engine& engine, bool on) {
 
 void ReplayView::PlaceOrbit(Engine& engine) {
     if (!orbit_ || !camera_) return;
+    KeptHeap::Inside in(session_.Heap());
     // Held keys turn the orbit too, for those without a mouse; the right stick for a pad.
     const Uint8* keys = SDL_GetKeyboardState(nullptr);
     const float dt = static_cast<float>(kFrame);

@@ -16,6 +16,7 @@ typedef union SDL_Event SDL_Event;
 namespace dustrun {
 
 class Engine;
+class KeptHeap;
 class SceneObject;
 
 class ReplaySession {
@@ -35,6 +36,9 @@ class ReplaySession {
     // The engine the run plays on when it is not the window's own (a replay the game asked
     // for runs on its own engine and profile); null: the window's.
     virtual Engine* OwnEngine() { return nullptr; }
+    // The kept heap the run's engine lives in, if any: whatever the view does to the run's scene
+    // (its orbit camera) is done inside it.
+    virtual KeptHeap* Heap() { return nullptr; }
 };
 
 // The speeds the keys 1 to 5 choose.

@@ -1,5 +1,6 @@
 #include "replay/replay_driver.h"
 
+#include "platform/core/kept_heap.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/type_registry.h"
@@ -13,7 +14,10 @@ ReplayDriver* ReplayDriver::Attach(CarController& car, helpscript* help, const R
                                    std::int64_t firstStep) {
     // No scene names it; it is registered when first needed, as the autopilot's parts are.
     TypeRegistry& r = TypeRegistry::Global();
-    if (!r.Find(typeid(ReplayDriver))) r.AddComponentType<ReplayDriver>("ReplayDriver");
+    if (!r.Find(typeid(ReplayDriver))) {
+        KeptHeap::Outside outside;  // the registry outlives any kept heap
+        r.AddComponentType<ReplayDriver>("ReplayDriver");
+    }
     auto* driver = car.object().Add<ReplayDriver>();
     driver->run = &run;
     driver->car = &car;

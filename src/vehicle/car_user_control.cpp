@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/core/kept_heap.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
@@ -52,6 +53,13 @@ FrictionCurve Loosened(FrictionCurve curve, float stiffness, float extremumSlip)
 float CarUserControl::v = 0.0f;
 float CarUserControl::b = 0.0f;
 float CarUserControl::h = 0.0f;
+// The buttons are the simulation's state too: a kept copy of it holds them.
+const bool kKeptButtons = [] {
+    KeptHeap::KeepGlobal(&CarUserControl::v, sizeof CarUserControl::v);
+    KeptHeap::KeepGlobal(&CarUserControl::b, sizeof CarUserControl::b);
+    KeptHeap::KeepGlobal(&CarUserControl::h, sizeof CarUserControl::h);
+    return true;
+}();
 
 void CarUserControl::Start() {
     // After CarController's start-up, so the captured curves hold the traction upgrade.

@@ -1,6 +1,7 @@
 #include "vehicle/wheel_effects.h"
 
 #include "platform/audio/audio_source.h"
+#include "platform/core/kept_heap.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/physics/collider.h"
@@ -12,6 +13,13 @@
 namespace dustrun {
 
 Ref<SceneObject> WheelEffects::skidTrailsDetachedParent;
+// The reference is linked into its target's list, which a kept heap copies: its own links go with
+// that copy.
+const bool kKeptParent = [] {
+    KeptHeap::KeepGlobal(&WheelEffects::skidTrailsDetachedParent,
+                         sizeof WheelEffects::skidTrailsDetachedParent);
+    return true;
+}();
 
 namespace {
 constexpr const char* kDetachedParentName = "Skid Trails - Detached";

@@ -1,7 +1,6 @@
 #pragma once
 // Counts heap allocations made through operator new between Start() and Stop(), so a test can
-// prove that a per-step path allocates nothing. The replaced operators live in alloc_counter.cpp,
-// the only file of the test binary that may define operator new.
+// prove that a per-step path allocates nothing. The game's own allocator router counts them.
 #include <cstddef>
 
 namespace dustrun::test {

@@ -11,6 +11,7 @@
 #include "platform/audio/synth_clips.h"
 #include "platform/audio/synth_dsp.h"
 #include "platform/core/beside.h"
+#include "platform/core/kept_heap.h"
 
 namespace dustrun {
 namespace {
@@ -85,6 +86,7 @@ void MakeInto(Cache& cache, int index) {
 }  // namespace
 
 const std::vector<std::string_view>& ClipLibrary::Names() {
+    KeptHeap::Outside outside;  // the clips are shared by every engine
     static const std::vector<std::string_view> names = [] {
         std::vector<std::string_view> n;
         for (const Entry& e : Catalogue()) n.push_back(e.name);
@@ -102,6 +104,7 @@ const AudioClip* FindAdded(Cache& cache, std::string_view name) {
 }  // namespace
 
 bool ClipLibrary::Known(std::string_view name) {
+    KeptHeap::Outside outside;  // the clips are shared by every engine
     if (IndexOf(name) >= 0) return true;
     Cache& cache = TheCache();
     std::lock_guard lock(cache.mutex);
@@ -109,6 +112,7 @@ bool ClipLibrary::Known(std::string_view name) {
 }
 
 const AudioClip* ClipLibrary::Get(std::string_view name) {
+    KeptHeap::Outside outside;  // the clips are shared by every engine
     int i = IndexOf(name);
     Cache& cache = TheCache();
     std::unique_lock lock(cache.mutex);
@@ -124,6 +128,7 @@ const AudioClip* ClipLibrary::Get(std::string_view name) {
 }
 
 const AudioClip* ClipLibrary::Outline(std::string_view name) {
+    KeptHeap::Outside outside;  // the clips are shared by every engine
     int i = IndexOf(name);
     Cache& cache = TheCache();
     std::lock_guard lock(cache.mutex);
@@ -140,6 +145,7 @@ const AudioClip* ClipLibrary::Outline(std::string_view name) {
 }
 
 const AudioClip* ClipLibrary::Add(std::string name, std::vector<float> samples, int sampleRate) {
+    KeptHeap::Outside outside;  // the clips are shared by every engine
     if (IndexOf(name) >= 0) return nullptr;
     Cache& cache = TheCache();
     std::lock_guard lock(cache.mutex);
@@ -154,6 +160,7 @@ const AudioClip* ClipLibrary::Add(std::string name, std::vector<float> samples, 
 }
 
 double ClipLibrary::SynthesizeAll() {
+    KeptHeap::Outside outside;  // the clips are shared by every engine
     auto t0 = std::chrono::steady_clock::now();
     Cache& cache = TheCache();
     std::vector<Beside> workers;
@@ -177,6 +184,7 @@ double ClipLibrary::SynthesizeAll() {
 }
 
 AudioClip ClipLibrary::Synthesize(std::string_view name) {
+    KeptHeap::Outside outside;  // the clips are shared by every engine
     int i = IndexOf(name);
     if (i < 0) return AudioClip{std::string(name), synth::kRate, 0, {}};
     return std::move(*Make(i));

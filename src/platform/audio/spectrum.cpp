@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "platform/core/kept_heap.h"
+
 namespace dustrun {
 
 struct SpectrumAnalyzer::Plan {
@@ -27,6 +29,7 @@ bool SpectrumAnalyzer::ValidBins(int bins) {
 SpectrumAnalyzer::Plan& SpectrumAnalyzer::PlanFor(int bins, SpectrumWindow window) {
     for (auto& p : plans_)
         if (p->bins == bins && p->window == window) return *p;
+    KeptHeap::Outside outside;  // the analyser belongs to the audio engine, never kept
     auto p = std::make_unique<Plan>();
     const int n = 2 * bins;
     p->bins = bins;

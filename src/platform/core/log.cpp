@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "platform/core/kept_heap.h"
+
 namespace dustrun {
 namespace {
 struct LogState {
@@ -18,6 +20,7 @@ LogState& State() {
 constexpr std::size_t kKeptLines = 20000;
 
 void DebugLog::Write(std::string_view line) {
+    KeptHeap::Outside outside;  // the log outlives any kept heap
     auto& s = State();
     if (s.lines.size() >= 2 * kKeptLines)
         s.lines.erase(s.lines.begin(), s.lines.begin() + kKeptLines);

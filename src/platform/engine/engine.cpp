@@ -5,17 +5,29 @@
 #include "platform/ads/ad_services.h"
 #include "platform/audio/audio_engine.h"
 #include "platform/core/data_error.h"
+#include "platform/core/kept_heap.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/save/save_store.h"
 #include "platform/system/url_opener.h"
 
 namespace dustrun {
+namespace {
+
+// The mixer is shared with the audio thread, so the audio engine never lives in a kept heap: a
+// copy put back under a playing device would tear what it reads. It keeps no scene state that
+// the simulation reads back.
+std::unique_ptr<AudioEngine> MakeAudioEngine() {
+    KeptHeap::Outside outside;
+    return std::make_unique<AudioEngine>();
+}
+
+}  // namespace
 
 Engine::Engine(const EngineConfig& config)
     : EngineCore(*this, config.assets, config.seed),
       save_(std::make_unique<SaveStore>(config.saveFolder)),
-      audio_(std::make_unique<AudioEngine>()),
+      audio_(MakeAudioEngine()),
       headless_(config.headless),
       seed_(config.seed),
       urls_(std::make_unique<UrlOpener>()) {}

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/kept_heap.h"
 #include "platform/core/scene_object.h"
 #include "platform/heightfield/heightfield.h"
 #include "platform/physics/collider.h"
@@ -63,6 +64,13 @@ bool Moved(const Vec3& p, const Quat& q, const Vec3& refP, const Quat& refQ) {
 }
 
 }  // namespace
+
+// Bullet allocates through the same router as new, so that a world built inside a kept heap
+// lives in it whole.
+const bool kBulletRouted = [] {
+    btAlignedAllocSetCustom(&RoutedAllocate, &RoutedFree);
+    return true;
+}();
 
 PhysicsWorld::PhysicsWorld(Scene& scene)
     : scene_(scene),

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/kept_heap.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/type_registry.h"
@@ -65,14 +66,22 @@ void ParticleEmitter::Init() {
     EnsurePool();
 }
 
+namespace {
+// Emitters take turns along one sequence of seeds, so a scene draws the same way each run; a kept
+// copy of the simulation keeps where the sequence is.
+std::uint32_t nextSeed = 0x9E3779B9u;
+const bool kKeptSeed = [] {
+    KeptHeap::KeepGlobal(&nextSeed, sizeof nextSeed);
+    return true;
+}();
+}  // namespace
+
 void ParticleEmitter::EnsurePool() {
     if (!pool_.empty()) return;
     maxParticles = std::clamp(maxParticles, 1, kMaxPool);
     pool_.assign(static_cast<std::size_t>(maxParticles), Particle{});
     live_ = 0;
     oldest_ = 0;
-    // Emitters take turns along one sequence of seeds, so a scene draws the same way each run.
-    static std::uint32_t nextSeed = 0x9E3779B9u;
     nextSeed = nextSeed * 1664525u + 1013904223u;
     rng_ = nextSeed | 1u;
 }

@@ -4,10 +4,12 @@
 #include "platform/core/scene.h"
 #include "platform/core/type_registry.h"
 #include "platform/render/render_world.h"
+#include "platform/core/kept_heap.h"
 
 namespace dustrun {
 
 const std::vector<PostProcessProfile>& PostProcessProfiles() {
+    KeptHeap::Outside outside;  // made once for the process
     static const std::vector<PostProcessProfile> profiles = [] {
         PostProcessProfile none;
         none.name = "None";
