@@ -56,8 +56,8 @@ void Seek(benchmark::State& state, Jump jump) {
     }
     std::string error;
     const auto opened = std::chrono::steady_clock::now();
-    auto replay = KeptReplay::Open(*lap.run, DUSTRUN_DEFAULT_ASSETS, lap.dir / "profile", true,
-                                   error);
+    auto replay =
+        KeptReplay::Open(*lap.run, DUSTRUN_DEFAULT_ASSETS, lap.dir / "profile", true, error);
     if (!replay) {
         state.SkipWithError(error.c_str());
         return;

@@ -5,8 +5,8 @@
 
 #include "app/kept_replay.h"
 #include "app/replay_player.h"
-#include "platform/core/kept_heap.h"
 #include "desktop/desktop_runner.h"
+#include "platform/core/kept_heap.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/engine/engine.h"

@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cstring>
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -60,7 +60,8 @@ std::vector<std::uint32_t> StateBits(Engine& engine) {
 class KeptReplayTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
-        dir_ = fs::temp_directory_path() / ("dustrun-kept-replay-test-" + std::to_string(::getpid()));
+        dir_ =
+            fs::temp_directory_path() / ("dustrun-kept-replay-test-" + std::to_string(::getpid()));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         RaceOptions o;

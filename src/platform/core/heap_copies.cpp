@@ -80,9 +80,7 @@ void HeapCopies::Drop(Id copy) {
     }
 }
 
-std::size_t HeapCopies::heldBytes() const {
-    return (uses_.size() - freePages_.size()) * kPage;
-}
+std::size_t HeapCopies::heldBytes() const { return (uses_.size() - freePages_.size()) * kPage; }
 
 std::size_t HeapCopies::copies() const {
     return static_cast<std::size_t>(

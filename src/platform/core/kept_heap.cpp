@@ -204,10 +204,12 @@ void FreeRouted(void* p) {
     std::free(p);
 }
 
+#ifdef DUSTRUN_KEPT_HEAPS
 void* NewOrThrow(std::size_t bytes, std::size_t align) {
     if (void* p = AllocateRouted(bytes, align)) return p;
     throw std::bad_alloc();
 }
+#endif
 
 }  // namespace
 
@@ -334,9 +336,7 @@ void operator delete[](void* p, std::size_t) noexcept { dustrun::FreeRouted(p); 
 void operator delete(void* p, std::align_val_t) noexcept { dustrun::FreeRouted(p); }
 void operator delete[](void* p, std::align_val_t) noexcept { dustrun::FreeRouted(p); }
 void operator delete(void* p, std::size_t, std::align_val_t) noexcept { dustrun::FreeRouted(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-    dustrun::FreeRouted(p);
-}
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { dustrun::FreeRouted(p); }
 void operator delete(void* p, const std::nothrow_t&) noexcept { dustrun::FreeRouted(p); }
 void operator delete[](void* p, const std::nothrow_t&) noexcept { dustrun::FreeRouted(p); }
 void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept {

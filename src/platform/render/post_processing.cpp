@@ -1,10 +1,10 @@
 #include "platform/render/post_processing.h"
 
+#include "platform/core/kept_heap.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/core/type_registry.h"
 #include "platform/render/render_world.h"
-#include "platform/core/kept_heap.h"
 
 namespace dustrun {
 
