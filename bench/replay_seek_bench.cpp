@@ -15,6 +15,7 @@
 #include "app/replay_player.h"
 #include "bench_goals.h"
 #include "bench_work.h"
+#include "platform/core/kept_heap.h"
 
 namespace dustrun {
 namespace {
@@ -89,6 +90,10 @@ void Seek(benchmark::State& state, Jump jump) {
         state.counters["to_s"] = target;
         state.counters["kept_MiB"] = static_cast<double>(replay->keptBytes()) / (1 << 20);
         state.counters["kept"] = static_cast<double>(replay->keptStates());
+        state.counters["keeping_s"] = replay->keptStates() ? replay->keepingSeconds() : 0.0;
+        if (replay->heap())
+            state.counters["heap_MiB"] =
+                static_cast<double>(replay->heap()->Used().size()) / (1 << 20);
     }
     if (replay->player().divergence()) state.SkipWithError("the replay diverged");
 }
@@ -96,12 +101,12 @@ void Seek(benchmark::State& state, Jump jump) {
 const bool kSeek = [] {
     benchmark::RegisterBenchmark("BM_ReplaySeek/lap", Seek, Jump::ToTheEnd)
         ->Iterations(1)
-        ->Repetitions(5)
+        ->Repetitions(bench::Work(5))
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_ReplaySeek/lap_back", Seek, Jump::Back)
         ->Iterations(1)
-        ->Repetitions(5)
+        ->Repetitions(bench::Work(5))
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_ReplaySeek/lap_fresh", Seek, Jump::Fresh)

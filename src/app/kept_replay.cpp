@@ -1,5 +1,7 @@
 #include "app/kept_replay.h"
 
+#include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <sstream>
 
@@ -73,6 +75,7 @@ std::size_t KeptReplay::keptBytes() const {
 
 void KeptReplay::Keep() {
     KeptHeap::Outside outside;  // the kept states are not the simulation's
+    const auto start = std::chrono::steady_clock::now();
     Kept k;
     k.time = player_->time();
     k.frame = player_->frame();
@@ -82,6 +85,8 @@ void KeptReplay::Keep() {
     k.mark = mark;
     kept_.push_back(std::move(k));
     if (keptBytes() > kBudgetBytes) Thin();
+    keepingSeconds_ +=
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 void KeptReplay::Thin() {

@@ -60,6 +60,7 @@ class KeptReplay {
     std::size_t keptStates() const { return kept_.size(); }
     std::size_t keptBytes() const;  // pages, globals and profile files of the kept states
     double keepEvery() const { return keepEvery_; }
+    double keepingSeconds() const { return keepingSeconds_; }  // wall time spent keeping, s
 
   private:
     struct Kept {
@@ -86,6 +87,7 @@ class KeptReplay {
     std::vector<Kept> kept_;  // by time
     double keepEvery_ = kKeepEvery;
     int markAtSeek_ = 0;
+    double keepingSeconds_ = 0.0;
 };
 
 }  // namespace dustrun
