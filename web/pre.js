@@ -15,8 +15,9 @@ Module['preRun'].push(function () {
 
 // Writes the profile folder back to IndexedDB: at once when the game asks (after every save), and
 // when the page is hidden or closed. One write-back at a time; a request during one runs after it.
+// Module.dustrunFlush(done) writes back and calls done once nothing is left to write.
 (function () {
-  var busy = false, again = false, failedOnce = false;
+  var busy = false, again = false, failedOnce = false, waiting = [];
   function persist() {
     if (busy) { again = true; return; }
     busy = true;
@@ -27,17 +28,19 @@ Module['preRun'].push(function () {
       else if (err) console.error('dustrun: the profile could not be written to the browser: ' + err);
       else failedOnce = false;
       if (again) { again = false; persist(); }
+      else waiting.splice(0).forEach(function (done) { done(); });
     });
   }
   Module['dustrunPersist'] = persist;
+  Module['dustrunFlush'] = function (done) { waiting.push(done); persist(); };
   document.addEventListener('visibilitychange', function () {
     if (document.visibilityState === 'hidden') persist();
   });
   window.addEventListener('pagehide', persist);
 })();
 
-// Browsers that ask before giving the motion sensor to a page (iOS) ask on the first touch, which
-// is also when sound may start.
+// Browsers that ask before giving the motion and orientation sensors to a page (iOS) ask on the
+// first touch, which is also when sound may start. A refusal leaves tilt still; nothing else.
 (function () {
   function ask() {
     document.removeEventListener('touchend', ask);
@@ -45,8 +48,11 @@ Module['preRun'].push(function () {
     document.removeEventListener('mousedown', ask);
     // Sound may start now (browsers hold it until the player touches or presses something).
     try { if (typeof AL !== 'undefined' && AL.currentCtx) AL.currentCtx.audioCtx.resume(); } catch (e) {}
-    if (typeof DeviceMotionEvent !== 'undefined' && typeof DeviceMotionEvent.requestPermission === 'function')
-      DeviceMotionEvent.requestPermission().catch(function () {});
+    [typeof DeviceMotionEvent !== 'undefined' ? DeviceMotionEvent : null,
+     typeof DeviceOrientationEvent !== 'undefined' ? DeviceOrientationEvent : null].forEach(function (E) {
+      if (!E || typeof E.requestPermission !== 'function') return;
+      try { Promise.resolve(E.requestPermission()).catch(function () {}); } catch (e) {}
+    });
   }
   document.addEventListener('touchend', ask);
   document.addEventListener('keydown', ask);

@@ -36,8 +36,28 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* dustrun_read(const char* path) {
     return gAnswer.c_str();
 }
 
+// From the tests: sets a field as a scenario's `set` step does, e.g.
+// ('PlayerCar:Transform.position',
+// '[0, 1, 0]'): {} once it took, or {"error": "..."} (bad path, bad value, no scene).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* dustrun_set(const char* path, const char* value) {
+    using namespace dustrun;
+    Scene* scene = gEngine ? gEngine->scenes().current() : nullptr;
+    Json parsed = Json::parse(value, nullptr, false);
+    if (!scene) {
+        gAnswer = R"({"error": "no scene"})";
+    } else if (parsed.is_discarded()) {
+        gAnswer = R"({"error": "the value is not JSON"})";
+    } else if (PathError err = WriteValue(*scene, path, parsed)) {
+        gAnswer = Json{{"error", err.message}}.dump();
+    } else {
+        gAnswer = "{}";
+    }
+    return gAnswer.c_str();
+}
+
 // Where an object of the interface is on a canvas of `width` x `height` pixels, for taps:
-// {"x", "y", "width", "height"} or {"error": ...} (not on screen, not an interface object).
+// {"x", "y", "width", "height", "scale"} (scale: window pixels per reference pixel) or
+// {"error": ...} (not on screen, not an interface object).
 extern "C" EMSCRIPTEN_KEEPALIVE const char* dustrun_rect(const char* path, int width, int height) {
     using namespace dustrun;
     Scene* scene = gEngine ? gEngine->scenes().current() : nullptr;
@@ -50,11 +70,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* dustrun_rect(const char* path, int w
     } else {
         for (const UiElement& e : LayoutUi(*scene, width, height))
             if (e.object == object) {
-                gAnswer = Json{{"x", e.rect.x},
-                               {"y", e.rect.y},
-                               {"width", e.rect.width},
-                               {"height", e.rect.height}}
-                              .dump();
+                gAnswer = Json{
+                    {"x", e.rect.x},
+                    {"y", e.rect.y},
+                    {"width", e.rect.width},
+                    {"height", e.rect.height},
+                    {"scale",
+                     e.scale}}.dump();
                 break;
             }
     }

@@ -13,12 +13,14 @@ void CityViewSwitch::Update() {
         if (input.pointerLocked) {
             input.pointerLocked = false;
         } else {
-            engine().scenes().Load(menuScene);
+            ToMenu();
         }
     }
     // A click back into the window takes the pointer again.
     if (!input.pointerLocked && input.GetKeyDown("mouse1")) input.pointerLocked = true;
 }
+
+void CityViewSwitch::ToMenu() { engine().scenes().Load(menuScene); }
 
 void CityViewSwitch::Switch() {
     const bool toFlyer = walker->active();

@@ -8,6 +8,7 @@
 #include "citygen/an_video_view.h"
 #include "citygen/an_viewer.h"
 #include "citygen/city_view_switch.h"
+#include "citygen/held_axis.h"
 #include "citygen/quality_hide.h"
 #include "platform/core/type_registry.h"
 
@@ -50,7 +51,12 @@ void RegisterCitygenTypes(TypeRegistry& r) {
         .FIELD_OF(CityViewSwitch, flyer)
         .Required("the flying rig that Tab swaps for the walker")
         .FIELD_OF(CityViewSwitch, menuScene)
-        .METHOD_OF(CityViewSwitch, Switch);
+        .METHODS_OF(CityViewSwitch, Switch, ToMenu);
+
+    r.AddComponentType<HeldAxis>("HeldAxis")
+        .FIELDS_OF(HeldAxis, axis, value)
+        .VALUE_OF(HeldAxis, held)
+        .METHODS_OF(HeldAxis, press, release);
 
     r.AddComponentType<QualityHide>("QualityHide").FIELD_OF(QualityHide, hideAtLevel);
 
