@@ -2,6 +2,7 @@
 // Bullet's headers through one door, as system headers so that our warning flags stay strict,
 // plus the conversions between our maths types and Bullet's.
 #pragma GCC system_header
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletDynamicsCommon.h>

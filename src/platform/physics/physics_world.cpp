@@ -7,6 +7,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/heightfield/heightfield.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/level_dynamics_world.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/physics/wheel.h"
 
@@ -78,8 +79,8 @@ PhysicsWorld::PhysicsWorld(Scene& scene)
       dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
-      world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
-                                                       solver_.get(), config_.get())),
+      world_(std::make_unique<LevelDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
+                                                  solver_.get(), config_.get())),
       filter_(std::make_unique<PairFilter>()),
       wheelSolver_(*world_) {
     world_->setGravity(ToBt(gravity_));
