@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "desktop/primitive_geometry.h"
+#include "platform/geometry/mesh_closure.h"
 
 namespace dustrun {
 
@@ -28,6 +29,7 @@ GpuMesh::GpuMesh(const MeshData& data) {
                           reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
     glBindVertexArray(0);
     indexCount_ = static_cast<GLsizei>(data.indices.size());
+    closed_ = IsClosedMesh(data);
 }
 
 GpuMesh::~GpuMesh() { Release(); }
@@ -41,6 +43,7 @@ GpuMesh& GpuMesh::operator=(GpuMesh&& other) noexcept {
         std::swap(vertexBuffer_, other.vertexBuffer_);
         std::swap(indexBuffer_, other.indexBuffer_);
         std::swap(indexCount_, other.indexCount_);
+        std::swap(closed_, other.closed_);
     }
     return *this;
 }
@@ -51,6 +54,7 @@ void GpuMesh::Release() {
     if (indexBuffer_) glDeleteBuffers(1, &indexBuffer_);
     vertexArray_ = vertexBuffer_ = indexBuffer_ = 0;
     indexCount_ = 0;
+    closed_ = false;
 }
 
 void GpuMesh::Draw() const {

@@ -26,6 +26,8 @@ class GpuMesh {
     void DrawInstancedFrom(GLuint buffer, int vec4s, int first, int count) const;
     bool empty() const { return indexCount_ == 0; }
     GLsizei indexCount() const { return indexCount_; }
+    // Encloses a volume (IsClosedMesh): its far faces alone give its shadow.
+    bool closed() const { return closed_; }
 
   private:
     void Release();
@@ -33,6 +35,7 @@ class GpuMesh {
     GLuint vertexBuffer_ = 0;
     GLuint indexBuffer_ = 0;
     GLsizei indexCount_ = 0;
+    bool closed_ = false;
 };
 
 }  // namespace dustrun

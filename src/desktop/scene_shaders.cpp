@@ -19,7 +19,8 @@ uniform int uFog;
 uniform vec3 uFogColor;
 uniform float uFogStart;
 uniform float uFogEnd;
-uniform float uShadowTexel;
+uniform float uShadowTexel;   // one texel in texture coordinates
+uniform vec2 uShadowScale;    // m a texel spans; shadow-map depth per m along the sunlight
 uniform mat4 uShadowMatrix;  // world to shadow-map texture space
 uniform sampler2DShadow uShadowMap;
 
@@ -44,10 +45,17 @@ float SunShadow(vec3 worldPos, vec3 n) {
 #if SHADOW_SIDE == 0
     return 1.0;
 #else
-    float slope = 1.0 - SunFacing(n);
-    vec4 p = uShadowMatrix * vec4(worldPos + n * (0.04 + 0.08 * slope), 1.0);
+    // The filter reads the map this many texels round the point (taps 1.2 apart, each a 2 x 2
+    // blend). Stepping out along the normal by that much of a texel, the more the sun grazes,
+    // keeps every tap in front of the surface itself, so a surface never shadows itself; the
+    // step is a few centimetres, too little to lift a shadow off the foot of its caster.
+    const float reach = 0.6 * float(SHADOW_SIDE - 1) + 1.0;
+    float facing = clamp(dot(n, -uSunDirection), -1.0, 1.0);
+    float grazing = sqrt(1.0 - facing * facing);
+    vec3 lifted = worldPos + n * (uShadowScale.x * (0.25 + 0.5 * reach * grazing));
+    vec4 p = uShadowMatrix * vec4(lifted, 1.0);
     vec3 s = p.xyz / p.w;
-    s.z -= 0.0015;
+    s.z -= uShadowScale.y * 0.02;  // and 2 cm toward the sun
     const float offset = 0.5 * float(SHADOW_SIDE - 1);
     float sum = 0.0;
     for (int y = 0; y < SHADOW_SIDE; ++y)
@@ -62,6 +70,16 @@ float SunShadow(vec3 worldPos, vec3 n) {
     float inside = s.z < 1.0 ? clamp(min(edge.x, edge.y) * 12.0, 0.0, 1.0) : 0.0;
     return mix(1.0, lit, inside);
 #endif
+}
+
+// 1 where the surface's own face turns to the sun, 0 where it turns away. Closed meshes cast by
+// their far faces, so a face turned away from the sun meets its own depth in the map; the
+// smoothed normal may still call it lit there, and the comparison would dot it. Such a face
+// lies in its mesh's shadow anyway. v: unit, to the eye.
+float SunSide(vec3 worldPos, vec3 v) {
+    vec3 face = normalize(cross(dFdx(worldPos), dFdy(worldPos)));
+    face = dot(face, v) < 0.0 ? -face : face;
+    return smoothstep(0.0, 0.3, dot(face, -uSunDirection));
 }
 
 vec3 SkyAt(vec3 dir) {
@@ -141,7 +159,7 @@ void main() {
     float smoothness = vSurface.x, emission = vSurface.y, reflection = vSurface.z;
     vec3 v = normalize(uCameraPosition - vWorldPosition);
     vec3 n = FacingNormal(normalize(vNormal), v);
-    float shadow = SunShadow(vWorldPosition, n);
+    float shadow = SunShadow(vWorldPosition, n) * SunSide(vWorldPosition, v);
     vec3 color = Lit(vColor, vWorldPosition, n, shadow);
 #ifdef SHINY
     {
@@ -199,7 +217,7 @@ void main() {
     vec3 albedo = uColorOverride.a > 0.0 ? uColorOverride.rgb : vColor;
     vec3 v = normalize(uCameraPosition - vWorldPosition);
     vec3 n = FacingNormal(normalize(vNormal), v);
-    float shadow = SunShadow(vWorldPosition, n);
+    float shadow = SunShadow(vWorldPosition, n) * SunSide(vWorldPosition, v);
     // Foliage passes some light through: never fully dark on the shaded side.
     vec3 color = albedo * (AmbientAt(n) + uSunColor * (SunFacing(n) * 0.8 + 0.2) * shadow);
     fragColor = vec4(Fogged(color, vWorldPosition), 1.0);

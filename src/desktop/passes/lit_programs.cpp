@@ -111,6 +111,7 @@ void SetFrameUniforms(GLuint program, const FrameState& f, GLuint shadowMap, GLu
     glUniform1f(u("uFogStart"), s.fogStart);
     glUniform1f(u("uFogEnd"), s.fogEnd);
     glUniform1f(u("uShadowTexel"), f.shadowTexel);
+    glUniform2f(u("uShadowScale"), f.shadowTexelWorld, f.shadowDepthPerMetre);
     glUniformMatrix4fv(u("uShadowMatrix"), 1, GL_FALSE, glm::value_ptr(f.shadowMatrix));
     glUniform1i(u("uShadowMap"), 1);
     glUniform1i(u("uGround"), 0);

@@ -27,8 +27,16 @@ class ObjectMeshes {
               std::vector<ObjectBatch>::const_iterator to, bool winding, int& triangles,
               RenderStats& stats) const;
 
+    // The shadow pass's draw: each closed mesh by its faces turned away from the sun (its lit
+    // faces then cannot shadow themselves), the open ones by both sides. A car's body casts
+    // with its glass as one closed skin; the glass casts nothing of its own.
+    void DrawCasters(std::vector<ObjectBatch>::const_iterator from,
+                     std::vector<ObjectBatch>::const_iterator to, int& triangles,
+                     RenderStats& stats) const;
+
   private:
-    std::vector<std::array<GpuMesh, kPrimitiveDetailLevels>> primitives_;  // by MeshSlot
+    std::vector<std::array<GpuMesh, kPrimitiveDetailLevels>> primitives_;   // by MeshSlot
+    std::vector<std::array<GpuMesh, kPrimitiveDetailLevels>> bodyCasters_;  // by body style
     GLuint instanceBuffer_ = 0;
 };
 

@@ -83,7 +83,9 @@ struct FrameState {
     int shadowMapSize = 0;     // texels per side, as drawn here
     int shadowSide = 1;        // shadow filter taps along a side
     Mat4 lightViewProjection{1.0f}, shadowMatrix{1.0f};
-    float shadowTexel = 0.0f;
+    float shadowTexel = 0.0f;          // one shadow-map texel in texture coordinates
+    float shadowTexelWorld = 0.0f;     // m: one texel's side in the world
+    float shadowDepthPerMetre = 0.0f;  // shadow-map depth (0..1) along the sunlight per m
     float environmentReflection = 0.0f;
     float time = 0.0f;
     float treeDistance = 0.0f;

@@ -92,6 +92,8 @@ ShadowReach PlaceShadow(RenderContext& c, FrameState& f) {
     Mat4 bias = glm::translate(Mat4(1.0f), Vec3(0.5f)) * glm::scale(Mat4(1.0f), Vec3(0.5f));
     f.shadowMatrix = bias * f.lightViewProjection;
     f.shadowTexel = 1.0f / static_cast<float>(f.shadowMapSize);
+    f.shadowTexelWorld = texel;
+    f.shadowDepthPerMetre = 0.5f / depth;
     // A software rasteriser may keep the map for a few frames: it stays right for still things
     // while the camera moves little, and moving casters lag by at most those frames.
     KeptShadow& k = c.keptShadow;

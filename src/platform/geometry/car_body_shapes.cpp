@@ -204,9 +204,13 @@ bool IsGlass(const CarBodyProfile& p, int segment, float z) {
     return false;
 }
 
+// Triangles with two corners in one place are dropped. A flat sliver of three points on a line
+// is kept: where a well's edge meets the flank it joins the long edge on one side to the two
+// short ones on the other, so body and glass make a closed skin (the shadow pass relies on it).
 void AddTriangle(MeshData& m, std::uint32_t a, std::uint32_t b, std::uint32_t c) {
     Vec3 pa = m.vertices[a].position, pb = m.vertices[b].position, pc = m.vertices[c].position;
-    if (glm::length(glm::cross(pb - pa, pc - pa)) < 1e-9f) return;
+    auto same = [](Vec3 p, Vec3 q) { return glm::length(p - q) < 1e-5f; };
+    if (same(pa, pb) || same(pb, pc) || same(pc, pa)) return;
     m.indices.insert(m.indices.end(), {a, b, c});
 }
 
@@ -254,12 +258,15 @@ void AddLoft(MeshData& m, const CarBodyProfile& p, const std::vector<Station>& s
                                  : (part == CarBodyPart::Glass) == glass;
             if (!wanted) continue;
             Vec3 own = faceNormal(s, j);
-            if (glm::length(own) < 1e-9f) continue;
+            // A wall between two stations at one z may be a flat sliver (see AddTriangle): its
+            // normal is never seen, but must be a unit one.
+            bool sliver = glm::length(own) < 1e-9f;
+            if (sliver) own = Vec3(0, 0, 1);
             auto base = static_cast<std::uint32_t>(m.vertices.size());
             const std::pair<std::size_t, int> quad[4] = {
                 {s, j}, {s, j + 1}, {s + 1, j + 1}, {s + 1, j}};
             for (const auto& [qs, qj] : quad) {
-                Vec3 n = smoothNormal(qs, qj, own);
+                Vec3 n = sliver ? own : smoothNormal(qs, qj, own);
                 Vec3 at = corner(qs, qj);
                 if (stripe) at.y += kStripeLift;
                 m.vertices.push_back({at, n});

@@ -16,7 +16,7 @@ std::vector<QualityLevel> BuiltInLevels() {
     // texture filtering, anisotropy; post-processing, bloom factor.
     // clang-format off
     return {
-        {"Low",    1024,  45,  1, 0.5, 0.7,  0.5, 0.5, on,  2, on,  2.0, off, bi,   1, off, 0.0},
+        {"Low",    1024,  45,  4, 0.5, 0.7,  0.5, 0.5, off, 2, on,  2.0, off, bi,   1, off, 0.0},
         {"Medium", 2048,  70,  9, 1.0, 1.0,  1.0, 0.6, off, 1, off, 1.0, on,  tri,  4, on,  0.6},
         {"High",   2048, 100, 16, 1.5, 1.25, 1.0, 0.6, off, 1, off, 1.0, on,  tri, 16, on,  1.0},
     };

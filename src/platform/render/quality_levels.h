@@ -6,11 +6,11 @@
 // whether the full-screen post-processing passes run. The game switches levels by index; the
 // renderer reads current() every frame, so a change shows on the next frame.
 //
-//   0 "Low"     shadows 1024 px over 45 m, 1 tap; ground from 3 texture taps; terrain pixel
+//   0 "Low"     shadows 1024 px over 45 m, 4 taps; ground from 3 texture taps; terrain pixel
 //               error x2, round meshes coarser sooner; detail x0.5, trees x0.7; bilinear; no
 //               post-processing; on a software rasteriser the scene at half the window's size,
-//               hard-edged shadows (the nearest shadow-map texel) redrawn every other frame,
-//               shrunk ground textures read at their nearest texel.
+//               shadows redrawn every other frame, shrunk ground textures read at their
+//               nearest texel.
 //   1 "Medium"  shadows 2048 px over 70 m, 9 taps; every ground layer and the near grain;
 //               detail x1, trees x1; trilinear, 4x anisotropic; post-processing; on a software
 //               rasteriser the scene at 0.6 of the window's size.
