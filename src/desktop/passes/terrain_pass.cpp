@@ -29,8 +29,10 @@ void TerrainPass::Draw(RenderContext& c, FrameState& f) {
     for (const TerrainCache::VisibleChunk& v : tc.visible) {
         auto chunk = static_cast<std::size_t>(v.chunk);
         GpuMesh& mesh = tc.meshes[chunk][static_cast<std::size_t>(v.level)];
-        if (mesh.empty())
+        if (mesh.empty()) {
             mesh = GpuMesh(BuildTerrainChunkMesh(t, tc.chunks[chunk], v.level, skirt));
+            ++c.stats.firstUses;
+        }
         mesh.Draw();
         c.stats.terrainTriangles += mesh.indexCount() / 3;
         ++c.stats.drawCalls;
