@@ -52,8 +52,9 @@ int RunHeadless(Engine& engine, int frames, DesktopStats* stats) {
 }
 
 void PrintStats(const DesktopStats& stats) {
-    char first[64];
-    std::snprintf(first, sizeof first, "; first frame %.3f s after start", stats.firstFrame);
+    char first[96];
+    std::snprintf(first, sizeof first, "; first frame %.3f s after start (%.3f s warming up)",
+                  stats.firstFrame, stats.warmUp);
     std::cout << "stats: " << DescribeFrameTimes(stats.frames.Summarise()) << first << "\n";
     if (stats.partTiming) std::cout << "parts: " << DescribeFrameParts(stats) << "\n";
     if (!stats.log) return;

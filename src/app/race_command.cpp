@@ -283,7 +283,10 @@ int RunRace(const RaceOptions& o, std::ostream& out, std::ostream& err) {
                        {"p99_ms", ms(s.p99)},
                        {"max_ms", ms(s.max)},
                        {"spikes", s.spikes}};
-        if (o.window) fields["first_frame_s"] = std::round(measured.firstFrame * 1000) / 1000;
+        if (o.window) {
+            fields["first_frame_s"] = std::round(measured.firstFrame * 1000) / 1000;
+            fields["warm_up_s"] = std::round(measured.warmUp * 1000) / 1000;
+        }
         if (measured.partTiming) {
             Json split = Json::object();
             const double n = std::max(s.frames, 1);

@@ -281,10 +281,14 @@ class DesktopLoop {
         sceneChanged_ = false;
         if (minimised_) return;
         warming_ = true;
+        const Uint64 start = SDL_GetPerformanceCounter();
         SDL_PumpEvents();
         for (int i = 0; i < 2; ++i) Render();
         glFinish();
         warming_ = false;
+        if (options_.stats)
+            options_.stats->warmUp += static_cast<double>(SDL_GetPerformanceCounter() - start) /
+                                      static_cast<double>(SDL_GetPerformanceFrequency());
     }
 
     // With part timing: finishes what GL has been given and books the time since the last part.

@@ -19,6 +19,7 @@ class ReplaySession;
 struct DesktopStats {
     FrameTimes frames{true};
     double firstFrame = 0.0;  // s from the program's start until the first frame was shown
+    double warmUp = 0.0;      // s spent building new scenes' first draws before showing them
     // Set by the caller: finish each part of a frame before the next and time it. The parts no
     // longer overlap, so frames get slower, but each part's cost shows.
     bool partTiming = false;
