@@ -9,7 +9,8 @@ void CityViewSwitch::Update() {
     InputState& input = engine().input();
     input.escapeClaimed = true;  // Escape belongs to this scene, not to quitting the game
     if (input.GetKeyDown("tab")) Switch();
-    if (input.GetKeyDown("escape")) {
+    // The pad's B is its Escape here (the city drives nothing, so no binding can claim it).
+    if (input.GetKeyDown("escape") || input.GetKeyDown("pad b")) {
         if (input.pointerLocked) {
             input.pointerLocked = false;
         } else {

@@ -37,9 +37,6 @@ const char* PadButtonKey(Uint8 button) {
             return "c";
         case SDL_CONTROLLER_BUTTON_Y:
             return "v";
-        case SDL_CONTROLLER_BUTTON_B:
-        case SDL_CONTROLLER_BUTTON_BACK:
-            return "r";
         case SDL_CONTROLLER_BUTTON_START:
             return "padstart";
         // The d-pad moves the menus' focus.
@@ -181,7 +178,8 @@ bool DeviceInput::Handle(const SDL_Event& e, InputState& input) {
         case SDL_CONTROLLERBUTTONUP:
             if (const char* key = PadButtonKey(e.cbutton.button))
                 Hold(key, e.type == SDL_CONTROLLERBUTTONDOWN, kPad, input);
-            // B and Back are also the menus' "back", apart from the reset they are in a car.
+            // B and Back are the menus' "back"; in a car B is the pad's Escape and Back resets
+            // (both through their own names below, so a remapped reset leaves them).
             if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B ||
                 e.cbutton.button == SDL_CONTROLLER_BUTTON_BACK)
                 Hold("padback", e.type == SDL_CONTROLLERBUTTONDOWN, kPad, input);

@@ -1,8 +1,8 @@
 #pragma once
 // Keyboard and gamepad events into the engine's InputState: keys by lower-case name, the left
 // stick and triggers as pad axes, and pad buttons as the keys they stand for (A "space"
-// handbrake, X "c" camera, Y "v" rear view, B and Back "r" reset and also "padback" for the
-// menus, Start "padstart").
+// handbrake, X "c" camera, Y "v" rear view, B and Back "padback" for the menus, Start
+// "padstart"); every button also by its own name ("pad b") for the driving bindings.
 #include <cstdint>
 #include <map>
 #include <memory>

@@ -12,8 +12,10 @@ void LevelDesktopKeys::Update() {
     if (!level) level = Find<levelmanagerscript>();
     if (!level) return;
     if (PausesForAbsence(in)) return;
-    // Escape always pauses; P and Start unless the player bound the pause elsewhere.
-    const bool key = in.GetKeyDown("escape") || in.bindings.Pressed(in, DriveAction::Pause);
+    // Escape always pauses; P and Start unless the player bound the pause elsewhere; the pad's
+    // B as Escape unless it drives something.
+    const bool key = in.GetKeyDown("escape") || in.bindings.Pressed(in, DriveAction::Pause) ||
+                     in.bindings.PadEscape(in);
     // Start during the intro is a shake; after the race the end panel stays.
     if (!key || level->intro || level->raceended) return;
     // Before the race ends the panel is the pause panel, however it was opened.

@@ -14,7 +14,7 @@ void MenuExit::exit() {
 void MenuExit::Update() {
     InputState& in = engine().input();
     in.escapeClaimed = true;
-    if (in.GetKeyDown("escape")) exit();
+    if (in.GetKeyDown("escape") || in.bindings.PadEscape(in)) exit();
 }
 
 }  // namespace dustrun

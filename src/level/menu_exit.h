@@ -1,6 +1,6 @@
 #pragma once
-// The drift map's way back to the menu: a button calls `exit`, and on a desktop Escape does the
-// same (so Escape no longer closes the window there).
+// The drift map's way back to the menu: a button calls `exit`, and on a desktop Escape (or the
+// pad's B) does the same (so Escape no longer closes the window there).
 #include "platform/core/component.h"
 
 namespace dustrun {

@@ -31,7 +31,7 @@ void RegisterPlayerVehicleTypes(TypeRegistry& r) {
         .Required("the car's reflection capture, switched by the reflection setting")
         .FIELD_OF(H, car)
         .Required("the car's body, put back on the last checkpoint")
-        .VALUES_OF(H, checkpositions, worldfloor)
+        .VALUES_OF(H, checkpositions, worldfloor, resetPresses)
         .METHOD_OF(H, carReset);
 
     r.AddComponentType<SteeringWheel>("SteeringWheel")

@@ -56,9 +56,9 @@ TEST(DeviceInput, KeyAndPadHoldTheSameKeyTogether) {
 
 TEST(DeviceInput, PadButtonsStandForTheirKeys) {
     const std::pair<SDL_GameControllerButton, const char*> cases[] = {
-        {SDL_CONTROLLER_BUTTON_A, "space"}, {SDL_CONTROLLER_BUTTON_X, "c"},
-        {SDL_CONTROLLER_BUTTON_Y, "v"},     {SDL_CONTROLLER_BUTTON_B, "r"},
-        {SDL_CONTROLLER_BUTTON_BACK, "r"},
+        {SDL_CONTROLLER_BUTTON_A, "space"},       {SDL_CONTROLLER_BUTTON_X, "c"},
+        {SDL_CONTROLLER_BUTTON_Y, "v"},           {SDL_CONTROLLER_BUTTON_B, "pad b"},
+        {SDL_CONTROLLER_BUTTON_BACK, "pad back"},
     };
     for (auto [button, key] : cases) {
         InputState input;
@@ -67,6 +67,9 @@ TEST(DeviceInput, PadButtonsStandForTheirKeys) {
         EXPECT_TRUE(input.GetKey(key)) << key;
         const bool back = button == SDL_CONTROLLER_BUTTON_B || button == SDL_CONTROLLER_BUTTON_BACK;
         EXPECT_EQ(input.GetKeyDown("padback"), back) << "the menus' back, for " << key;
+        // Reset is a binding of its own: B and Back are not the reset key, so a remapped reset
+        // leaves them, and the city's R does not follow them.
+        EXPECT_FALSE(input.GetKey("r")) << key;
     }
 }
 

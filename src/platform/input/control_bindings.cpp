@@ -15,7 +15,8 @@ constexpr const char* kActionNames[kDriveActionCount] = {"Throttle",   "Brake", 
                                                          "Steer left", "Steer right", "Next camera",
                                                          "Rear view",  "Reset",       "Pause"};
 
-// The defaults the README's control table lists.
+// The defaults the README's control table lists. B is left free: in a driving view it is the
+// pad's Escape (see PadEscape).
 constexpr std::array<std::array<const char*, ControlBindings::kSlots>, kDriveActionCount>
     kDefaults = {{
         {"w", "up", "pad righttrigger", ""},
@@ -25,7 +26,7 @@ constexpr std::array<std::array<const char*, ControlBindings::kSlots>, kDriveAct
         {"d", "right", "pad leftx+", ""},
         {"c", "", "pad x", ""},
         {"v", "", "pad y", ""},
-        {"r", "", "pad b", "pad back"},
+        {"r", "", "pad back", ""},
         {"p", "", "pad start", ""},
     }};
 
@@ -146,6 +147,17 @@ bool ControlBindings::Pressed(const InputState& in, DriveAction action) const {
         if (s < kKeySlots ? in.GetKeyboardKeyDown(input) : in.GetKeyDown(input)) return true;
     }
     return false;
+}
+
+bool ControlBindings::Uses(std::string_view input) const {
+    for (const auto& slots : slots_)
+        for (const std::string& s : slots)
+            if (s == input) return true;
+    return false;
+}
+
+bool ControlBindings::PadEscape(const InputState& in) const {
+    return in.GetKeyDown("pad b") && !Uses("pad b");
 }
 
 std::string ControlBindings::Describe(const std::string& input) {

@@ -62,6 +62,12 @@ class ControlBindings {
     bool Held(const InputState& in, DriveAction action) const;
     // A bound key or pad button went down this frame.
     bool Pressed(const InputState& in, DriveAction action) const;
+    // Some action has `input` in one of its slots.
+    bool Uses(std::string_view input) const;
+    // The pad's B went down this frame and no driving action is bound to it: in a driving view
+    // it then does what Escape does there (a profile that bound B, as earlier defaults did,
+    // keeps B for that action alone).
+    bool PadEscape(const InputState& in) const;
 
     // "W", "Up", "Space", "Pad A", "Pad RT", "Pad stick left", or "-" for an empty slot.
     static std::string Describe(const std::string& input);
