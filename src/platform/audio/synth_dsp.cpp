@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/core/kept_heap.h"
+
 namespace dustrun::synth {
 
 std::uint64_t SeedOf(std::string_view name) {
@@ -60,10 +62,12 @@ Wavetable::Wavetable(const std::vector<float>& amps) : table_(kSize + 1, 0.0f) {
 }
 
 const Wavetable& Wavetable::Sine() {
+    KeptHeap::Outside outside;  // made once for the process
     static const Wavetable t({1.0f});
     return t;
 }
 const Wavetable& Wavetable::Saw() {
+    KeptHeap::Outside outside;  // made once for the process
     static const Wavetable t = [] {
         std::vector<float> a;
         for (int n = 1; n <= 16; ++n) a.push_back(1.0f / n * (1.0f - n / 20.0f));
@@ -72,6 +76,7 @@ const Wavetable& Wavetable::Saw() {
     return t;
 }
 const Wavetable& Wavetable::Square() {
+    KeptHeap::Outside outside;  // made once for the process
     static const Wavetable t = [] {
         std::vector<float> a(15, 0.0f);
         for (int n = 1; n <= 15; n += 2) a[n - 1] = 1.0f / n;
@@ -80,6 +85,7 @@ const Wavetable& Wavetable::Square() {
     return t;
 }
 const Wavetable& Wavetable::Organ() {
+    KeptHeap::Outside outside;  // made once for the process
     static const Wavetable t({1.0f, 0.5f, 0.3f, 0.12f, 0.08f, 0.04f});
     return t;
 }

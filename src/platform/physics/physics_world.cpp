@@ -67,14 +67,13 @@ bool Moved(const Vec3& p, const Quat& q, const Vec3& refP, const Quat& refQ) {
 }  // namespace
 
 // Bullet allocates through the same router as new, so that a world built inside a kept heap
-// lives in it whole.
-const bool kBulletRouted = [] {
-    btAlignedAllocSetCustom(&RoutedAllocate, &RoutedFree);
-    return true;
-}();
+// lives in it whole: from the start (shapes may come before any world) and again with each world,
+// should anything have set another allocator meanwhile.
+void RouteBulletAllocations() { btAlignedAllocSetCustom(&RoutedAllocate, &RoutedFree); }
+const bool kBulletRouted = (RouteBulletAllocations(), true);
 
 PhysicsWorld::PhysicsWorld(Scene& scene)
-    : scene_(scene),
+    : scene_((RouteBulletAllocations(), scene)),  // before Bullet's parts below are made
       config_(std::make_unique<btDefaultCollisionConfiguration>()),
       dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),

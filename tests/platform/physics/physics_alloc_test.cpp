@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "physics_test_scene.h"
+#include "platform/core/kept_heap.h"
 #include "platform/physics/bullet_include.h"
 #include "support/alloc_counter.h"
 
@@ -44,7 +45,7 @@ TEST(PhysicsAllocation, WheelAndWorldStepAllocateNothingAfterWarmUp) {
         for (int i = 0; i < 100; ++i) world.Simulate(PhysicsScene::kStep);
         news = scope.count();
     }
-    btAlignedAllocSetCustom(nullptr, nullptr);
+    btAlignedAllocSetCustom(&RoutedAllocate, &RoutedFree);  // as the game sets it
     EXPECT_EQ(news, 0u);
     EXPECT_EQ(g_bulletAllocations.load(), 0);
     EXPECT_GT(cars[0].root->Find<PhysicsProbe>()->overlapStep, 0);  // events did flow
