@@ -2,13 +2,15 @@
 
 #include <SDL.h>
 
+#include <optional>
+
 #if defined(__linux__)
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
+#include <memory>
 #include <thread>
 
 extern char** environ;
@@ -17,14 +19,7 @@ extern char** environ;
 namespace dustrun {
 
 #if defined(__linux__)
-namespace {
-
-constexpr auto kVerdictWait = std::chrono::milliseconds(1500);  // xdg-open fails well within it
-constexpr auto kPoll = std::chrono::milliseconds(20);
-
-}  // namespace
-
-bool OpenInBrowser(const std::string& url) {
+UrlOpener::Verdict LaunchBrowser(const std::string& url, std::chrono::milliseconds wait) {
     posix_spawn_file_actions_t files;
     posix_spawn_file_actions_init(&files);
     // Its complaints about missing browsers are not the game's log.
@@ -35,20 +30,29 @@ bool OpenInBrowser(const std::string& url) {
     pid_t pid = 0;
     const int spawned = posix_spawnp(&pid, "xdg-open", &files, nullptr, argv, environ);
     posix_spawn_file_actions_destroy(&files);
-    if (spawned != 0) return false;  // no xdg-open: nothing here opens web pages
-    const auto until = std::chrono::steady_clock::now() + kVerdictWait;
-    while (std::chrono::steady_clock::now() < until) {
+    // No xdg-open: nothing here opens web pages.
+    if (spawned != 0) return [] { return std::optional<bool>(false); };
+    const auto until = std::chrono::steady_clock::now() + wait;
+    // Once decided the child is no longer ours to ask (it may have been collected).
+    auto decided = std::make_shared<std::optional<bool>>();
+    return [pid, until, decided]() -> std::optional<bool> {
+        if (*decided) return *decided;
         int status = 0;
         if (waitpid(pid, &status, WNOHANG) == pid)
-            return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-        std::this_thread::sleep_for(kPoll);
-    }
-    // Still starting a browser: collect it whenever it ends.
-    std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
-    return true;
+            *decided = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        else if (std::chrono::steady_clock::now() >= until) {
+            // Still starting a browser: collect it whenever it ends.
+            std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
+            *decided = true;
+        }
+        return *decided;
+    };
 }
 #else
-bool OpenInBrowser(const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; }
+UrlOpener::Verdict LaunchBrowser(const std::string& url, std::chrono::milliseconds) {
+    const bool opened = SDL_OpenURL(url.c_str()) == 0;
+    return [opened] { return std::optional<bool>(opened); };
+}
 #endif
 
 }  // namespace dustrun

@@ -93,7 +93,7 @@ class DesktopLoop {
             audio_.Start();
         }
         // The store page goes to the system's browser, never through a shell.
-        engine_.urls().SetOpener(OpenInBrowser);
+        engine_.urls().SetLauncher([](const std::string& url) { return LaunchBrowser(url); });
 
         WarmUp();
         lastTick_ = SDL_GetPerformanceCounter();

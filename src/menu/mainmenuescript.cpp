@@ -297,12 +297,17 @@ void mainmenuescript::openstorepage() {
     } catch (const DataError& e) {
         DebugLog::Write("no store page: " + e.Describe());
     }
-    if (engine().urls().Open(url)) return;
-    // A press that does nothing would look broken: say so, and where the page is.
-    storenoticetext->text = UrlOpener::IsWebAddress(url)
-                                ? "No web browser could be opened. The store page is at " + url
-                                : std::string("The store page could not be opened.");
-    storenotice->SetActive(true);
+    // The verdict may come a frame or a second later; the menu may be gone by then.
+    Ref<mainmenuescript> self(this);
+    engine().urls().Open(url, [self, url](bool opened) {
+        if (opened || !self) return;
+        // A press that does nothing would look broken: say so, and where the page is.
+        self->storenoticetext->text =
+            UrlOpener::IsWebAddress(url)
+                ? "No web browser could be opened. The store page is at " + url
+                : std::string("The store page could not be opened.");
+        self->storenotice->SetActive(true);
+    });
 }
 
 void mainmenuescript::LowSettings() { SavePreset(engine().save(), kLowPreset); }

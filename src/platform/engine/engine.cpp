@@ -60,6 +60,7 @@ void Engine::Tick(float realDt) {
     FrameWork& work = frameWork();
     work.Reset();
     if (ads_) ads_->Tick(realDt);
+    urls_->Poll();  // the browser's verdict on the store page, likewise
     scenes().Tick(realDt);
     WorkTimer audio(work, work.audioSeconds);
     audio_->EndFrame(scenes().current(), realDt);

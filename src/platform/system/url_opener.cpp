@@ -20,19 +20,53 @@ bool UrlOpener::IsWebAddress(std::string_view url) {
     return true;
 }
 
-bool UrlOpener::Open(const std::string& url) {
+void UrlOpener::SetOpener(Opener opener) {
+    if (!opener) {
+        launcher_ = nullptr;
+        return;
+    }
+    launcher_ = [opener = std::move(opener)](const std::string& url) -> Verdict {
+        const bool opened = opener(url);
+        return [opened] { return std::optional<bool>(opened); };
+    };
+}
+
+void UrlOpener::Report(const std::string& url, bool opened, const Done& done) {
+    DebugLog::Write((opened ? "opened web address: " : "the system could not open: ") + url);
+    if (done) done(opened);
+}
+
+void UrlOpener::Open(const std::string& url, Done done) {
     requested_.push_back(url);
     if (!IsWebAddress(url)) {
         DebugLog::Write("not a web address, not opened: " + url);
-        return false;
+        if (done) done(false);
+        return;
     }
-    if (!opener_) {
+    if (!launcher_) {
         DebugLog::Write("open web address: " + url);
-        return true;
+        if (done) done(true);
+        return;
     }
-    bool ok = opener_(url);
-    DebugLog::Write((ok ? "opened web address: " : "the system could not open: ") + url);
-    return ok;
+    Verdict verdict = launcher_(url);
+    if (std::optional<bool> now = verdict ? verdict() : std::optional<bool>(false)) {
+        Report(url, *now, done);
+        return;
+    }
+    pending_.push_back({url, std::move(verdict), std::move(done)});
+}
+
+void UrlOpener::Poll() {
+    for (std::size_t i = 0; i < pending_.size();) {
+        std::optional<bool> v = pending_[i].verdict();
+        if (!v) {
+            ++i;
+            continue;
+        }
+        Pending p = std::move(pending_[i]);
+        pending_.erase(pending_.begin() + static_cast<std::ptrdiff_t>(i));
+        Report(p.url, *v, p.done);  // may ask for another page: the list is settled first
+    }
 }
 
 }  // namespace dustrun
