@@ -182,6 +182,11 @@ int RunCommandLine(int argc, char** argv) {
                      "Path:Component.field=JSON written when the level has started (repeatable)");
     race->add_flag("--headless", headless, "frames back to back, without a window");
     race->add_option("--record", raceOptions.record, "also write the run to this replay file");
+    race->add_option("--shots", raceOptions.shots,
+                     "in the window, a screenshot every few game-seconds into this folder");
+    race->add_option("--shot-every", raceOptions.shotEvery,
+                     "game-seconds between those screenshots (default 3)")
+        ->check(Number(0.1, kDaySeconds));
     auto* maxSeconds =
         race->add_option("--max-seconds", raceOptions.maxSeconds,
                          "game-seconds before a race that has not ended gives up (default 600)")

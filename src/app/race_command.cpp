@@ -234,6 +234,27 @@ int RunRace(const RaceOptions& o, std::ostream& out, std::ostream& err) {
         desktop.quality = o.quality;
         if (o.stats) desktop.stats = &measured;
         bool left = false;
+        double nextShot = 0.0;
+        if (!o.shots.empty()) {
+            std::error_code made;
+            std::filesystem::create_directories(o.shots, made);
+            desktop.shotAfterDraw = [&]() -> std::string {
+                const double now = level.time().time;
+                if (engine.scenes().current() != &level || now < nextShot) return "";
+                nextShot = now + o.shotEvery;
+                char name[48];
+                std::snprintf(name, sizeof name, "%s_%06.1f.png", o.mode.c_str(), now);
+                const std::filesystem::path file = o.shots / name;
+                Json f = {{"file", file.string()}};
+                if (auto* spawner = level.FindFirst<spawnscript>(); spawner && spawner->spawnedcar) {
+                    const Vec3 at = spawner->spawnedcar->transform().position();
+                    f["x"] = std::round(static_cast<double>(at.x) * 10.0) / 10.0;
+                    f["z"] = std::round(static_cast<double>(at.z) * 10.0) / 10.0;
+                }
+                watch.Report("shot", f);
+                return file.string();
+            };
+        }
         desktop.afterFrame = [&] {
             left = left || engine.scenes().current() != &level;
             if (left) return true;

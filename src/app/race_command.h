@@ -32,6 +32,10 @@ struct RaceOptions {
     std::vector<std::string> sets;
     std::string screenshot;  // window only: written after `frames` frames, then exit
     int frames = 0;          // window only: 0 runs until the window closes
+    // Window only: a screenshot every `shotEvery` game-seconds into this folder, each named by
+    // the game time and reported with where the car was ("shot").
+    std::filesystem::path shots;
+    double shotEvery = 3.0;
     bool stats = false;      // report the frame times at the end
     bool parts = false;      // window only, with stats: time each part of a frame
     int quality = -1;        // window only, >= 0: always draw at this quality level

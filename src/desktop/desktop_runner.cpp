@@ -161,6 +161,15 @@ class DesktopLoop {
                 result_ = 0;
                 return false;
             }
+            if (options_.shotAfterDraw) {
+                const std::string shot = options_.shotAfterDraw();
+                int w = 0, h = 0;
+                window_.DrawableSize(w, h);
+                if (!shot.empty() && !SaveFramebufferPng(shot, w, h, error)) {
+                    result_ = Fail(error);
+                    return false;
+                }
+            }
             const Uint64 swapStart = SDL_GetPerformanceCounter();
             window_.Swap();
             Part(3 + kPasses, "swap");

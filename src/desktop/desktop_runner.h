@@ -38,6 +38,9 @@ struct DesktopOptions {
     std::string screenshotPath;        // PNG written after `frames` frames (or at quit when 0)
     int frames = 0;                    // 0 = run until quit; > 0 runs that many frames of 1/60 s
     std::function<bool()> afterFrame;  // called after every engine frame; false stops the loop
+    // Called once each frame is drawn: a path to write that frame to as a PNG, or "" for none
+    // (a gallery of a drive, a shot every few seconds).
+    std::function<std::string()> shotAfterDraw;
     int quality = -1;                  // >= 0: always draw at this quality level (benchmarks)
     DesktopStats* stats = nullptr;     // when set, every frame's time goes in
     // The player's game: open at the size and fullscreen state saved in the profile and keep
