@@ -14,7 +14,9 @@ BRAKING_RADIUS = 90.0  # m: a bend tighter than this needs braking at the cars' 
 BRAKING_TURN = 30.0    # degrees a bend must turn in all to be marked
 SAMPLE = 2.0           # m between the samples bends are found from
 LOOK_BACK = 35.0       # m back along the route, where a board's reader comes from
-CHEVRON_BACK = 3.5     # m beyond the road's edge that chevron boards stand
+# m beyond the road's edge that chevron boards stand: past the run-off, where a car that runs
+# wide does not drive through them (and the chase camera with it).
+CHEVRON_BACK = 9.0
 BOARD_HEIGHT = 1.7     # m, middle of a board over the ground
 BLACK = [0.06, 0.06, 0.07]
 YELLOW = [1.0, 0.8, 0.08]

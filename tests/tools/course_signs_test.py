@@ -11,6 +11,7 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
 import course_signs  # noqa: E402
 import gen_openmap  # noqa: E402
+import road_corridors  # noqa: E402
 
 BODY = ("Board", "Rim", "Leg")
 
@@ -48,6 +49,22 @@ class Boards(unittest.TestCase):
             upper = [a for a in arms if a["name"] == "ChevronUpper"][1]  # the middle chevron
             slope = math.tan(math.radians(upper["rotation"][2]))
             self.assertEqual(slope > 0, side > 0, "side %d" % side)
+
+
+
+class Placing(unittest.TestCase):
+    def test_chevrons_stand_beyond_the_run_off(self):
+        # A car that runs wide through the run-off would drive through a board nearer the road,
+        # and the chase camera with it.
+        route, _, _ = gen_openmap.rally_route()
+        width = gen_openmap.RALLY_ROAD_WIDTH
+        boards = course_signs.chevrons("T", route, width)
+        self.assertTrue(boards)
+        samples = road_corridors.along(route, 1.0)
+        for b in boards:
+            x, z = b["position"][0], b["position"][2]
+            gap = min(math.hypot(x - px, z - pz) for px, pz in samples) - width / 2
+            self.assertGreater(gap, road_corridors.RUNOFF, b["name"])
 
 
 if __name__ == "__main__":
