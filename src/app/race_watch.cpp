@@ -101,8 +101,14 @@ bool RaceWatch::ShouldBeMoving() const {
     return go_ && !decided_ && !ended_;  // racing: from "Go!" to the result
 }
 
+template <class T>
+T* RaceWatch::CarPart(Ref<T>& part) {
+    if (!part && car_) part = car_->Find<T>();
+    return part.get();
+}
+
 void RaceWatch::WatchStandStill() {
-    auto* controller = car_ ? car_->Find<CarController>() : nullptr;
+    auto* controller = CarPart(controller_);
     if (!controller || !ShouldBeMoving() || controller->CurrentSpeed() >= kStillMph) {
         stillSince_ = -1.0;
         stillReported_ = false;
@@ -299,8 +305,7 @@ void RaceWatch::Poll() {
     WatchStandStill();
     WatchLoops();
     WatchLog();
-    if (auto* recovery = car_ ? car_->Find<AutopilotRecovery>() : nullptr;
-        recovery && recovery->resets() > resets_) {
+    if (auto* recovery = CarPart(recovery_); recovery && recovery->resets() > resets_) {
         resets_ = recovery->resets();
         const Vec3 at = car_->transform().position();
         Report("reset", {{"count", resets_},

@@ -14,6 +14,8 @@ class Engine;
 struct GameTime;
 class Scene;
 class SceneObject;
+class AutopilotRecovery;
+class CarController;
 class WaypointCircuit;
 class coinscript;
 class driftmap;
@@ -80,6 +82,11 @@ class RaceWatch {
     // The player's car and who drives it.
     Ref<SceneObject> car_;
     Ref<helpscript> help_;  // the car's, which keeps its last checkpoint
+    // The car's components that every frame reads, found once they are there.
+    Ref<CarController> controller_;
+    Ref<AutopilotRecovery> recovery_;
+    template <class T>
+    T* CarPart(Ref<T>& part);
     bool driven_ = false;
     double stillSince_ = -1.0;  // game time the car came to a stand, s; -1 while moving
     bool stillReported_ = false, stoodStill_ = false;
