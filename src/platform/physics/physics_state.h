@@ -30,18 +30,19 @@ constexpr int kAll = kSolid | kBodyTrigger | kStaticTrigger;
 }  // namespace group
 
 struct ColliderState {
-    std::uint64_t id = 0;     // creation order in the world; orders events
-    bool registered = false;  // enabled and active
-    bool dirty = true;        // shape or placement must be rebuilt
-    RigidBody* owner = nullptr;
-    std::unique_ptr<ShapeBundle> shape;
-    bool shapeMovable = false;
-    std::unique_ptr<btCollisionObject> object;  // own object: static colliders and all triggers
-    bool inWorld = false;
-    int childIndex = -1;  // in the owner's compound
-    btTransform local;    // pose relative to the owner's centre-of-mass frame
+    // What the step's look for moved statics reads comes first, close together.
     Vec3 worldPos{0.0f};  // static: the object's pose at the last update
     Quat worldRot{1, 0, 0, 0};
+    RigidBody* owner = nullptr;
+    std::unique_ptr<btCollisionObject> object;  // own object: static colliders and all triggers
+    bool inWorld = false;
+    bool registered = false;  // enabled and active
+    bool dirty = true;        // shape or placement must be rebuilt
+    bool shapeMovable = false;
+    int childIndex = -1;   // in the owner's compound
+    std::uint64_t id = 0;  // creation order in the world; orders events
+    std::unique_ptr<ShapeBundle> shape;
+    btTransform local;  // pose relative to the owner's centre-of-mass frame
 };
 
 struct BodyState {

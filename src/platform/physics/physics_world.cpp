@@ -139,6 +139,7 @@ void PhysicsWorld::AddCollider(Collider& c) {
     s.registered = true;
     s.dirty = true;
     colliders_.push_back(&c);
+    watches_.push_back({&c, c.state_.get(), &c.object().transform()});
     if (auto* t = dynamic_cast<TerrainCollider*>(&c)) terrains_.push_back(t);
     structureDirty_ = true;
 }
@@ -150,6 +151,9 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
     DetachCollider(c);
     contacts_.OnRemoved(c);
     colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), &c), colliders_.end());
+    watches_.erase(std::remove_if(watches_.begin(), watches_.end(),
+                                  [&](const StaticWatch& w) { return w.collider == &c; }),
+                   watches_.end());
     terrains_.erase(std::remove(terrains_.begin(), terrains_.end(), &c), terrains_.end());
     structureDirty_ = true;
 }
@@ -230,17 +234,18 @@ void PhysicsWorld::FollowTransforms() {
         n, std::clamp(n / kStaticShare + 1, kMinStaticChecksPerStep, kStaticChecksPerStep));
     for (std::size_t k = 0; k < budget; ++k) {
         if (staticCursor_ >= n) staticCursor_ = 0;
-        Collider* c = colliders_[staticCursor_++];
-        ColliderState& s = *c->state_;
+        const StaticWatch& w = watches_[staticCursor_++];
+        ColliderState& s = *w.state;
         if (s.owner || !s.object || !s.inWorld) continue;
-        const Transform& t = c->object().transform();
+        const Transform& t = *w.transform;
         Vec3 p;
         Quat q;
         t.GetWorldPose(p, q);
         if (!Moved(p, q, s.worldPos, s.worldRot)) continue;
         s.worldPos = p;
         s.worldRot = q;
-        s.object->setWorldTransform(ToBt(t.TransformPoint(c->center) + q * s.shape->origin, q));
+        s.object->setWorldTransform(
+            ToBt(t.TransformPoint(w.collider->center) + q * s.shape->origin, q));
         world_->updateSingleAabb(s.object.get());
     }
 }

@@ -101,6 +101,14 @@ class PhysicsWorld : public SceneSystem {
     static constexpr std::size_t kMinStaticChecksPerStep = 32;
     static constexpr std::size_t kStaticChecksPerStep = 512;
     std::size_t staticCursor_ = 0;  // where FollowTransforms goes on looking for moved statics
+    // colliders_ again, index for index, with what that look reads: it goes through hundreds a
+    // step and need not visit the components themselves.
+    struct StaticWatch {
+        Collider* collider;
+        ColliderState* state;
+        const Transform* transform;
+    };
+    std::vector<StaticWatch> watches_;
     std::uint64_t nextColliderId_ = 1;
     std::uint32_t nextBodyId_ = 1;
     bool structureDirty_ = true;

@@ -193,17 +193,20 @@ TEST(PhysicsBody, AFreeBodyFarFromTheCarsMovesInStridesToTheSamePlace) {
 }
 
 TEST(PhysicsBody, AMovedStaticColliderFollowsWithinFourSteps) {
-    // Many statics: each step looks at a share of them, never all.
+    // Many statics: each step looks at a share of them, never all; some leave the world first.
     for (int count : {10, 400, 2000}) {
         SCOPED_TRACE(count);
         PhysicsScene s;
+        std::vector<SceneObject*> posts;
         for (int i = 0; i < count; ++i)
-            s.StaticBox("Post",
-                        Vec3(static_cast<float>(i % 100) * 3.0f, 0.5f,
-                             100.0f + static_cast<float>(i / 100) * 3.0f),
-                        Vec3(1.0f));
+            posts.push_back(&s.StaticBox("Post",
+                                         Vec3(static_cast<float>(i % 100) * 3.0f, 0.5f,
+                                              100.0f + static_cast<float>(i / 100) * 3.0f),
+                                         Vec3(1.0f))
+                                 ->object());
         SceneObject* gate = &s.StaticBox("Gate", Vec3(0, 0.5f, 0), Vec3(1.0f))->object();
         s.Step();
+        for (int i = 0; i < count; i += 3) posts[static_cast<std::size_t>(i)]->SetActive(false);
         gate->transform().localPosition = Vec3(0, 0.5f, -50);
         s.Step(4);
         RaycastHit hit;
