@@ -161,7 +161,25 @@ void main() {
     vec3 n = FacingNormal(normalize(vNormal), v);
     float shadow = SunShadow(vWorldPosition, n) * SunSide(vWorldPosition, v);
     vec3 color = Lit(vColor, vWorldPosition, n, shadow);
-#ifdef SHINY
+#if defined(GLASS)
+    {
+        // Car glass: a tinted pane over a dark cabin, lit a little through the glass, with the
+        // surroundings mirrored in it more toward the edges (Fresnel) and the sun's glint. A
+        // reflection probe over the car strengthens the mirror; without one the sky still shows.
+        float fresnel = 0.04 + 0.96 * pow(Grazing(n, v), 5.0);
+        vec3 cabin = vColor * (AmbientAt(vec3(0.0, 1.0, 0.0)) * 0.55 + uSunColor * 0.25 * shadow);
+        cabin *= mix(1.0, 0.55, clamp(-v.y * 2.0 + 0.5, 0.0, 1.0));  // seats darker below
+        // Curved panes blur what they mirror: the sky leans toward its horizon's brightness,
+        // and under a dark sky (indoors) the room's own light still shows.
+        vec3 r = reflect(-v, n);
+        vec3 mirrored = max(mix(SkyAt(r), uHorizonColor, 0.35), AmbientAt(r) * 1.3);
+        mirrored *= mix(1.0, 0.6, clamp(-r.y, 0.0, 1.0));
+        float strength = mix(0.75, 1.0, clamp(reflection, 0.0, 1.0));
+        color = mix(cabin, mirrored, clamp((0.45 + 0.55 * fresnel) * strength, 0.0, 0.92));
+        float glint = SunHighlight(n, v, 300.0) * 6.0 + SunHighlight(n, v, 24.0) * 0.3;
+        color += uSunColor * glint * shadow;
+    }
+#elif defined(SHINY)
     {
         float power = mix(8.0, 160.0, smoothness);
         float spec = SunHighlight(n, v, power) * smoothness * (power + 8.0) / 40.0;

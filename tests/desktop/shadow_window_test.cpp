@@ -116,5 +116,24 @@ TEST(ShadowWindow, TheShadowStartsAtTheFootOfTheWall) {
     }
 }
 
+// Car glass with no reflection probe near still mirrors the sky over its dark tint, at every
+// level: a blue-grey pane, not an opaque black one.
+TEST(ShadowWindow, CarGlassMirrorsTheSkyWithoutAProbe) {
+    SKIP_WITHOUT_DISPLAY();
+    ShadowWall scene;
+    for (int level = 0; level < 3; ++level) {
+        SCOPED_TRACE("quality " + std::to_string(level));
+        Png shot = scene.Shoot("Sun camera", level);
+        ASSERT_TRUE(shot.loaded());
+        const Region window{455, 200, 550, 222};
+        float glass = Mean(shot, window);
+        int bluish = shot.Count(window.x0, window.y0, window.x1, window.y1,
+                                [](Pixel p) { return p.b > p.r + 8; });
+        EXPECT_GT(glass, 70.0f) << "the glass mirrors nothing";
+        EXPECT_LT(glass, 150.0f) << "the glass shows no tint";
+        EXPECT_GT(bluish, (window.x1 - window.x0) * (window.y1 - window.y0) * 9 / 10);
+    }
+}
+
 }  // namespace
 }  // namespace dustrun

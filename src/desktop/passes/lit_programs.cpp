@@ -24,6 +24,8 @@ LitSource SourceOf(LitProgram kind) {
             return {kObjectVertex, kObjectFragment, "", true};
         case LitProgram::ShinyObject:
             return {kObjectVertex, kObjectFragment, "#define SHINY\n", true};
+        case LitProgram::Glass:
+            return {kObjectVertex, kObjectFragment, "#define GLASS\n", true};
         case LitProgram::Instanced:
             return {kInstancedVertex, kInstancedFragment, "", true};
         case LitProgram::Terrain:

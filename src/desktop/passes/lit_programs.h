@@ -15,6 +15,7 @@ struct FrameState;
 enum class LitProgram {
     Object,
     ShinyObject,
+    Glass,  // car glass
     Instanced,
     Terrain,
     SimpleTerrain,

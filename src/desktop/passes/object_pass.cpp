@@ -10,12 +10,20 @@ void ObjectPass::Draw(RenderContext& c, FrameState& f) {
     // Matte batches come first in the list, then the shiny ones with their own program.
     auto shiny = std::find_if(f.itemBatches.begin(), f.itemBatches.end(),
                               [](const ObjectBatch& b) { return b.shiny; });
-    for (bool pass : {false, true}) {
-        auto from = pass ? shiny : f.itemBatches.begin();
-        auto to = pass ? f.itemBatches.end() : shiny;
-        if (from == to) continue;
-        if (!c.UseLit(pass ? LitProgram::ShinyObject : LitProgram::Object, f)) continue;
-        c.objects.Draw(from, to, true, c.stats.objectTriangles, c.stats);
+    // Among the shiny ones, sorted by mesh, the car glass lies together and has its own.
+    auto isGlass = [](const ObjectBatch& b) { return b.mesh == PrimitiveMesh::CarGlass; };
+    auto glass = std::find_if(shiny, f.itemBatches.end(), isGlass);
+    auto afterGlass = std::find_if_not(glass, f.itemBatches.end(), isGlass);
+    const struct {
+        LitProgram program;
+        std::vector<ObjectBatch>::const_iterator from, to;
+    } runs[] = {{LitProgram::Object, f.itemBatches.begin(), shiny},
+                {LitProgram::ShinyObject, shiny, glass},
+                {LitProgram::Glass, glass, afterGlass},
+                {LitProgram::ShinyObject, afterGlass, f.itemBatches.end()}};
+    for (const auto& run : runs) {
+        if (run.from == run.to || !c.UseLit(run.program, f)) continue;
+        c.objects.Draw(run.from, run.to, true, c.stats.objectTriangles, c.stats);
     }
 }
 
