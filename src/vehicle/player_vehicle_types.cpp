@@ -88,7 +88,8 @@ void RegisterPlayerVehicleTypes(TypeRegistry& r) {
 
     using R = PadRumble;
     r.AddComponentType<R>("PadRumble")
-        .FIELDS_OF(R, fullImpact, minImpact, knockSeconds, fullJolt, minJolt, buzzStrength);
+        .FIELDS_OF(R, fullImpact, minImpact, knockSeconds, fullJolt, minJolt, buzzStrength,
+                   roughStrength, roughFullSpeed, roughMinSpeed);
 }
 
 }  // namespace dustrun

@@ -1,10 +1,19 @@
 // Gamepads through SDL's virtual joystick: plugged in while the game runs, a pad drives at once;
-// unplugged, it lets go of everything and a level is told to pause.
+// unplugged, it lets go of everything and a level is told to pause; it buzzes on a dirt road and
+// not on tarmac.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "desktop/device_input.h"
+#include "platform/core/scene.h"
+#include "platform/core/scene_object.h"
+#include "platform/engine/engine.h"
 #include "platform/input/input_state.h"
+#include "platform/physics/rigid_body.h"
+#include "support/temp_dir.h"
 
 namespace dustrun {
 namespace {
@@ -104,6 +113,57 @@ TEST_F(VirtualPad, RumbleRequestsReachThePadUnlessSwitchedOff) {
     input.Rumble(1.0f, 0.2f);
     devices.ApplyRumble(input);
     EXPECT_EQ(rumbles, 1) << "switched off";
+    SDL_JoystickDetachVirtual(index);
+    Pump();
+}
+
+// The player's car rolling at 15 m/s along the rally's dirt road and along the circuit's tarmac
+// in free roam, each for a second after it has settled: the frames in which the pad rumbles.
+TEST_F(VirtualPad, TheDirtRoadIsFeltAndTarmacIsNot) {
+    const int index = Plug();
+    ASSERT_GE(index, 0);
+    Pump();
+    const struct {
+        const char* road;
+        Vec3 at;          // m, on the road's middle, heading along +z
+        int least, most;  // frames of 50 that rumble
+    } cases[] = {
+        {"dirt", {-305.0f, 0.4f, -115.0f}, 35, 50},
+        {"tarmac", {-190.0f, 0.4f, -60.0f}, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.road);
+        test::TempDir folder;
+        std::filesystem::create_directories(folder.path() / "save");
+        for (auto [key, text] : {std::pair{"mode", "\"freeroam\""},
+                                 {"currentcar", "0"},
+                                 {"currentlevel", "2"},
+                                 {"conmode", "\"Touch\""}})
+            std::ofstream(folder.path() / "save" / key) << text;
+        EngineConfig config;
+        config.assets = DUSTRUN_DEFAULT_ASSETS;
+        config.saveFolder = folder.path() / "save";
+        Engine engine(config);
+        engine.scenes().LoadNow(2);
+        const auto frame = [&] {
+            engine.Tick(FrameClock::kFrameSeconds);
+            devices.ApplyRumble(engine.input());
+        };
+        for (int i = 0; i < 20; ++i) frame();
+        SceneObject* car = engine.scenes().current()->Find("PlayerCar");
+        ASSERT_NE(car, nullptr);
+        auto* body = car->Find<RigidBody>();
+        ASSERT_NE(body, nullptr);
+        body->Teleport(c.at, Quat(1, 0, 0, 0));
+        body->SetVelocity(Vec3(0.0f));
+        for (int i = 0; i < 30; ++i) frame();  // settled on its wheels
+        body->SetVelocity(Vec3(0.0f, 0.0f, 15.0f));
+        rumbles = 0;
+        for (int i = 0; i < 50; ++i) frame();
+        EXPECT_GE(rumbles, c.least);
+        EXPECT_LE(rumbles, c.most);
+        EXPECT_GT(body->speed(), 8.0f) << "still rolling";
+    }
     SDL_JoystickDetachVirtual(index);
     Pump();
 }
