@@ -1,5 +1,6 @@
 #include "ai/waypoint_circuit.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/core/log.h"
@@ -44,6 +45,7 @@ void WaypointCircuit::CachePositionsAndDistances() {
         distances_[k] = accumulated;
         accumulated += glm::length(pa - b->transform().position());
     }
+    rising_ = std::is_sorted(distances_.begin(), distances_.begin() + static_cast<long>(n));
 }
 
 Vec3 WaypointCircuit::DegeneratePosition() const {
@@ -59,7 +61,13 @@ Vec3 WaypointCircuit::GetRoutePosition(float dist) {
 
     // The lowest index at or beyond dist: a zero-length segment is never interpolated across.
     int point = 0;
-    while (point < numPoints_ && distances_[point] < dist) ++point;
+    if (rising_) {
+        point = static_cast<int>(
+            std::lower_bound(distances_.begin(), distances_.begin() + numPoints_, dist) -
+            distances_.begin());
+    } else {
+        while (point < numPoints_ && distances_[point] < dist) ++point;
+    }
 
     p1n_ = (point - 1 + numPoints_) % numPoints_;
     p2n_ = point;

@@ -67,6 +67,7 @@ class WaypointCircuit : public Component {
     std::vector<float> distances_;
     float length_ = 0.0f;  // m
     bool warned_ = false;
+    bool rising_ = false;  // distances_ never fall (no waypoint missing): searched by halves
     int p0n_ = 0, p1n_ = 0, p2n_ = 0, p3n_ = 0;
     float i_ = 0.0f;  // fraction along the segment p1n..p2n, 0..1
     Vec3 P0_{0.0f}, P1_{0.0f}, P2_{0.0f}, P3_{0.0f};

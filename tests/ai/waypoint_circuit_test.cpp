@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "ai/ai_rig.h"
 #include "platform/core/log.h"
@@ -107,6 +108,50 @@ TEST(WaypointCircuit, ZeroLengthSegmentIsNeverInterpolatedAcross) {
             ASSERT_GE(c.i(), 0.0f);
             ASSERT_LE(c.i(), 1.0f);
         }
+    }
+}
+
+TEST(WaypointCircuit, ALookupStartsAtTheLowestWaypointAtOrBeyondTheDistance) {
+    // A long route (searched by halves), one with a repeated waypoint and one with a hole (whose
+    // distances fall back to 0 and are walked): every lookup, waypoint distances included, lands
+    // on the lowest waypoint at or beyond it.
+    auto check = [](WaypointCircuit& c) {
+        const std::vector<float>& d = c.distances();
+        std::vector<float> probes = {0.0f, -1.0f, 1e9f};
+        for (int k = 0; k < c.numPoints(); ++k)
+            probes.insert(probes.end(), {d[k], d[k] - 0.01f, d[k] + 0.01f});
+        for (float probe : probes) {
+            c.GetRoutePosition(probe);
+            const float at = probe - std::floor(probe / c.Length()) * c.Length();
+            int lowest = 0;
+            while (lowest < c.numPoints() && d[lowest] < at) ++lowest;
+            ASSERT_EQ(c.p2n(), lowest) << probe;
+        }
+    };
+    std::vector<Vec3> ring;
+    for (int k = 0; k < 300; ++k) {
+        const float a = 0.021f * static_cast<float>(k);
+        ring.push_back({200.0f * std::cos(a), 0.0f, 200.0f * std::sin(a)});
+    }
+    {
+        SCOPED_TRACE("ring");
+        AiScene s;
+        check(s.Circuit(ring, false));
+    }
+    {
+        SCOPED_TRACE("repeated");
+        ring[40] = ring[41];
+        AiScene s;
+        check(s.Circuit(ring, false));
+    }
+    {
+        SCOPED_TRACE("holed");
+        AiScene s;
+        WaypointCircuit& c =
+            s.Circuit({{10, 0, 0}, {20, 0, 0}, {20, 0, 20}, {15, 0, 25}, {10, 0, 20}}, false,
+                      {false, false, false, true, false});
+        ASSERT_LT(c.distances()[2], c.distances()[1]) << "the hole's distances fall";
+        check(c);
     }
 }
 
