@@ -84,7 +84,7 @@ void KeptReplay::Keep() {
     k.profile = ReadProfile(profile_);
     k.mark = mark;
     kept_.push_back(std::move(k));
-    if (keptBytes() > kBudgetBytes) Thin();
+    while (keptStates() > 1 && keptBytes() > budgetBytes) Thin();
     keepingSeconds_ +=
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }

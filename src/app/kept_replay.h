@@ -52,6 +52,9 @@ class KeptReplay {
     // its end); false with the reason when the level cannot start again.
     bool Seek(double time, std::string& error);
 
+    // Where the kept states thin out (set before frames are played).
+    std::size_t budgetBytes = kBudgetBytes;
+
     // A number of the caller's that goes with each kept state (the window's camera switches):
     // set before frames are played, read after a seek.
     int mark = 0;

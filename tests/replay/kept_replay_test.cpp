@@ -90,52 +90,64 @@ class KeptReplayTest : public ::testing::Test {
     static inline ReplayRun* run_ = nullptr;
 };
 
+// Forwards and backwards, between kept states and onto the start, then the end.
+std::vector<double> Jumps(double end) {
+    return {0.6 * end, 0.2 * end, 0.45 * end, 0.45 * end + 0.013, 3.0, 0.0, 0.9 * end, end};
+}
+
+// The straight run: one engine, every frame from the start, on the ordinary heap; the state at
+// each time jumped to.
+std::map<double, std::vector<std::uint32_t>> StraightRun(const ReplayRun& run,
+                                                         const fs::path& profile) {
+    std::vector<double> times = Jumps(run.result.endTime);
+    std::sort(times.begin(), times.end());
+    std::map<double, std::vector<std::uint32_t>> states;
+    std::string error;
+    EXPECT_TRUE(WriteReplayProfile(run, profile, error)) << error;
+    Engine engine(ReplayEngineConfig(run, DUSTRUN_DEFAULT_ASSETS, profile, true));
+    ReplayPlayer player(engine, run);
+    EXPECT_TRUE(player.Restart(error)) << error;
+    for (double t : times) {
+        while (!player.done() && player.time() < t) player.PlayFrame();
+        states[t] = StateBits(engine);
+    }
+    EXPECT_FALSE(player.divergence());
+    return states;
+}
+
 TEST_F(KeptReplayTest, JumpsLandOnTheStraightRunsState) {
     ASSERT_TRUE(run_);
     const double end = run_->result.endTime;
     ASSERT_GT(end, 4 * KeptReplay::kKeepEvery);
-    // Forwards and backwards, between kept states and onto the start, then the end.
-    const std::vector<double> jumps = {0.6 * end, 0.2 * end, 0.45 * end, 0.45 * end + 0.013,
-                                       3.0,       0.0,       0.9 * end,  end};
+    const auto straight = StraightRun(*run_, Profile("straight"));
 
-    // The straight run: one engine, every frame from the start, on the ordinary heap.
-    std::vector<double> times = jumps;
-    std::sort(times.begin(), times.end());
-    std::map<double, std::vector<std::uint32_t>> straight;
-    std::vector<std::uint32_t> straightEnd;
-    {
+    // With room for every kept state, and with so little that they thin out along the way.
+    for (bool thin : {false, true}) {
+        SCOPED_TRACE(thin ? "thinned out" : "every state kept");
         std::string error;
-        const fs::path profile = Profile("straight");
-        ASSERT_TRUE(WriteReplayProfile(*run_, profile, error)) << error;
-        Engine engine(ReplayEngineConfig(*run_, DUSTRUN_DEFAULT_ASSETS, profile, true));
-        ReplayPlayer player(engine, *run_);
-        ASSERT_TRUE(player.Restart(error)) << error;
-        for (double t : times) {
-            while (!player.done() && player.time() < t) player.PlayFrame();
-            straight[t] = StateBits(engine);
+        auto replay = KeptReplay::Open(*run_, DUSTRUN_DEFAULT_ASSETS,
+                                       Profile(thin ? "thin" : "kept"), true, error);
+        ASSERT_TRUE(replay) << error;
+        if (!replay->heap()) GTEST_SKIP() << "no kept heaps in this build";
+        if (thin) replay->budgetBytes = replay->keptBytes() + (8u << 20);
+        // Part of the way first, so that the first jumps go beyond what is kept.
+        ASSERT_TRUE(replay->Seek(0.3 * end, error)) << error;
+        for (double t : Jumps(end)) {
+            ASSERT_TRUE(replay->Seek(t, error)) << error;
+            EXPECT_EQ(StateBits(replay->engine()), straight.at(t)) << "after the jump to " << t;
         }
-        ASSERT_FALSE(player.divergence());
+        EXPECT_LE(replay->keptBytes(), replay->budgetBytes);
+        EXPECT_EQ(replay->keepEvery() > KeptReplay::kKeepEvery, thin);
+        EXPECT_GE(replay->keptStates(), 2u);
+        // Played on from a jump back, it ends where the straight run ended, and matches the
+        // recording at every keyframe on the way.
+        ASSERT_TRUE(replay->Seek(0.1 * end, error)) << error;
+        while (replay->PlayFrame()) {
+        }
+        EXPECT_EQ(StateBits(replay->engine()), straight.at(end));
+        EXPECT_FALSE(replay->player().divergence());
+        EXPECT_EQ(replay->player().ResultDifference(), "");
     }
-
-    std::string error;
-    auto replay = KeptReplay::Open(*run_, DUSTRUN_DEFAULT_ASSETS, Profile("kept"), true, error);
-    ASSERT_TRUE(replay) << error;
-    if (!replay->heap()) GTEST_SKIP() << "no kept heaps in this build";
-    // Part of the way first, so that the first jumps go beyond what is kept.
-    ASSERT_TRUE(replay->Seek(0.3 * end, error)) << error;
-    for (double t : jumps) {
-        ASSERT_TRUE(replay->Seek(t, error)) << error;
-        EXPECT_EQ(StateBits(replay->engine()), straight[t]) << "after the jump to " << t << " s";
-    }
-    EXPECT_GT(replay->keptStates(), 4u);
-    // Played on from a jump back, it ends where the straight run ended, and matches the
-    // recording at every keyframe on the way.
-    ASSERT_TRUE(replay->Seek(0.1 * end, error)) << error;
-    while (replay->PlayFrame()) {
-    }
-    EXPECT_EQ(StateBits(replay->engine()), straight[end]);
-    EXPECT_FALSE(replay->player().divergence());
-    EXPECT_EQ(replay->player().ResultDifference(), "");
 }
 
 TEST_F(KeptReplayTest, KeepingStatesAddsNoAllocationBetweenThem) {
