@@ -442,11 +442,12 @@ def settings_panel():
     presets = [("Low", "LowSettings"), ("Mid", "MidSettings"), ("High", "Highsetting"),
                ("Very high", "Veryhigh")]
     for i, (caption, handler) in enumerate(presets):
-        kids.append(button(caption.replace(" ", ""), "bottom-left", 40 + i * 190, -30, 170, 70,
+        # Four of them and Done share the bottom row with a gap between each.
+        kids.append(button(caption.replace(" ", ""), "bottom-left", 40 + i * 180, -30, 160, 70,
                            caption, [call(SETTINGS, handler)], STEEL, 26,
                            id="preset" + caption.replace(" ", "").lower()))
-    kids.append(label("Preset", "top-right", -40, 28, 320, 34, "", 22, SOFT, "right",
-                      id="presetname"))
+    # Under the heading: the top corners hold the Keys and Display buttons.
+    kids.append(label("Preset", "top", 0, 60, 360, 24, "", 20, SOFT, "center", id="presetname"))
     kids.append(button("Close", "bottom-right", -40, -30, 200, 70, "Done",
                        [call("#settingspanel/Popup", "Close")], ORANGE, 28))
     kids.append(button("Keys", "top-left", 30, 16, 170, 54, "Keys",

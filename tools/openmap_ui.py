@@ -56,8 +56,13 @@ def level_canvas():
     return canvas("LevelCanvas", 1, [
         # Below the free-roam banner's corner.
         level_button("Pause", "top-left", 24, 84, 110, 56, [0.25, 0.25, 0.3], "PAUSE", "pause"),
+        # A chequered flag, as on the menu's Race button: a letter there read as a second
+        # reset button beside the pause button.
         panel("RaceIcon", "top-left", 146, 84, 56, 56, [0.75, 0.12, 0.1], 0.9, id="raceicon",
-              children=[label("Flag", "R", "center", 0, 0, 56, 56, 34)]),
+              children=[sj.obj("Flag", components=[
+                  sj.comp("UiRect", anchor="center", x=0, y=0, width=40, height=40),
+                  sj.comp("Image", color=WHITE, alpha=1.0, sprite="flag",
+                          blocksPointer=False)])]),
         label("Countdown", "", "center", 0, -80, 700, 260, 200, GOLD, id="countdown"),
         # The ghost's split below the mode's own line at the top; the verdict under it.
         label("GhostGap", "", "top", 0, 86, 300, 56, 44, id="ghostgap"),

@@ -330,6 +330,29 @@ TEST(PanelsWindow, SettingsShowTheActivePresetAndEachSlidersValue) {
     EXPECT_EQ(readout->fpsvalue->text, "60 fps");
     EXPECT_EQ(readout->scalevalue->text, "native");
 
+    // Nothing of the panel lies on anything else: its controls keep a gap between them, and the
+    // preset line is not under a button.
+    std::vector<std::pair<std::string, ScreenRect>> controls;
+    ScreenRect preset;
+    for (const UiElement& e : LayoutUi(game.scene(), kWidth, kHeight)) {
+        if (!e.object->Path().starts_with("Canvas/Settings/")) continue;
+        if (e.text == readout->presetlabel.get()) preset = e.rect;
+        if (e.ownControl && (e.button || e.toggle || e.slider || e.dropdown))
+            controls.emplace_back(e.object->Path(), e.rect);
+    }
+    const auto apart = [](const ScreenRect& a, const ScreenRect& b, float gap) {
+        return a.x + a.width + gap <= b.x || b.x + b.width + gap <= a.x ||
+               a.y + a.height + gap <= b.y || b.y + b.height + gap <= a.y;
+    };
+    ASSERT_GT(controls.size(), 15u);
+    ASSERT_GT(preset.width, 0.0f);
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        EXPECT_TRUE(apart(controls[i].second, preset, 0.0f)) << controls[i].first;
+        for (std::size_t j = i + 1; j < controls.size(); ++j)
+            EXPECT_TRUE(apart(controls[i].second, controls[j].second, 2.0f))
+                << controls[i].first << " and " << controls[j].first;
+    }
+
     game.scene().FindFirst<settingscript>()->LowSettings();
     game.Shoot(2);
     EXPECT_EQ(readout->presetlabel->text, "Preset: Low");
