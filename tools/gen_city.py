@@ -170,15 +170,15 @@ def city_scene():
                comment="Tab switches walker and flyer; Escape frees the pointer, a second Escape "
                        "goes back to the menu.", id="views"),
         showcase(),
-        # The keys, for a few seconds after the city opens.
+        # The keys, for a few seconds after the city opens, between the walk buttons and JUMP.
         sj.obj("HintCanvas", components=[sj.comp("Canvas")], children=[
             sj.obj("KeysHint", components=[
-                sj.comp("UiRect", anchor="bottom", x=0, y=-24, width=860, height=70),
+                sj.comp("UiRect", anchor="bottom", x=100, y=-24, width=660, height=70),
                 sj.comp("Image", color=[0.07, 0.09, 0.13], alpha=0.8, rounding=16,
                         blocksPointer=False),
                 sj.comp("FadeAway", holdSeconds=6, fadeSeconds=1.5)], children=[
                 sj.obj("Keys", components=[
-                    sj.comp("UiRect", anchor="center", x=0, y=0, width=830, height=60),
+                    sj.comp("UiRect", anchor="center", x=0, y=0, width=640, height=60),
                     sj.comp("Text", text=HINT, fontSize=19, color=[1, 1, 1],
                             alignment="center")])])]),
         touch_canvas(),
