@@ -89,7 +89,9 @@ void DriveLog::Start() {
     if (help_) presses_ = help_->resetPresses();
 }
 
-bool DriveLog::Armed() const { return !driver || driver->joined(); }
+// A car that comes to its course across the grass (free roam) is not off it until it has been
+// on it.
+bool DriveLog::Armed() const { return (!driver || driver->joined()) && reachedRoad_; }
 
 int DriveLog::BendAt(float metres) const {
     const float length = route ? route->Length() : 0.0f;
@@ -131,7 +133,7 @@ void DriveLog::PhysicsStep() {
     }
     last_ = at;
     hasLast_ = true;
-    if (!car || !Armed() || !car->drivable) return;
+    if (!car || !car->drivable || (driver && !driver->joined())) return;
     int grounded = 0, onRoad = 0;
     for (Wheel* w : car->m_Wheels) {
         WheelHit hit;
@@ -139,7 +141,8 @@ void DriveLog::PhysicsStep() {
         ++grounded;
         if (hit.collider && hit.collider->object().HasTag(tag::kRoad)) ++onRoad;
     }
-    if (grounded < 2) return;  // in the air: nothing to say yet
+    reachedRoad_ = reachedRoad_ || onRoad > 0;
+    if (!Armed() || grounded < 2) return;  // in the air: nothing to say yet
     if (onRoad == 0) {
         onFor_ = 0.0f;
         offFor_ += dt;

@@ -67,6 +67,7 @@ class DriveLog : public Component {
     std::vector<DriveEvent> events_;
     Ref<helpscript> help_;
     bool off_ = false;
+    bool reachedRoad_ = false;            // a wheel has stood on a road since the driver joined
     float offFor_ = 0.0f, onFor_ = 0.0f;  // s
     Vec3 last_{0.0f};
     bool hasLast_ = false;

@@ -241,6 +241,15 @@ void KeyboardDriver::Update() {
 
     // Speed: slow for the bends in sight; well off the nose, slow to turn round.
     float safe = SafeSpeed(speed);
+    if (!joined_) {
+        // Coming to the road across the grass: slow enough to turn onto it there.
+        const float share = dirt ? dirtShare : 1.0f;
+        Vec3 gap = aim - s.position;
+        gap.y = 0.0f;
+        const float run = std::max(Flat(gap) - kJoinReach, 0.0f);
+        safe = std::min(
+            safe, std::sqrt(cornerGrip * share * kJoinReach + 2.0f * brakeFeel * share * run));
+    }
     if (std::fabs(off) > 45.0f) safe = std::min(safe, 9.0f);
     const bool braking = speed > safe + 1.0f && s.mph > 6.0f;
     const bool coasting = !braking && speed > safe - 0.5f;
