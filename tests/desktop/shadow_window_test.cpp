@@ -99,9 +99,9 @@ TEST(ShadowWindow, LitFacesAreEvenAndTheLedgeShadowsTheWall) {
     }
 }
 
-// The shadow of a 12 cm wall on the ground begins at its foot: the strip just behind it is as
-// dark as the middle of the shadow, not a lit seam.
-TEST(ShadowWindow, TheShadowStartsAtTheFootOfTheWall) {
+// The shadow of a 12 cm wall on the ground begins at its foot (the strip just behind it is as
+// dark as the middle of the shadow, not a lit seam) and fades out at its far edge.
+TEST(ShadowWindow, TheShadowStartsAtTheWallsFootAndEndsSoftly) {
     SKIP_WITHOUT_DISPLAY();
     ShadowWall scene;
     for (int level = 0; level < 3; ++level) {
@@ -113,6 +113,12 @@ TEST(ShadowWindow, TheShadowStartsAtTheFootOfTheWall) {
         float sunny = Mean(shot, {150, 300, 500, 340});
         EXPECT_LT(middle, sunny - 40.0f);
         EXPECT_NEAR(foot, middle, 6.0f) << "a lit seam between the wall and its shadow";
+        // The far edge of the shadow fades over a few pixels in every column instead of
+        // stepping from dark to lit (a hard, jagged edge).
+        int blended = shot.Count(150, 240, 500, 300, [&](Pixel p) {
+            return Luma(p) > middle + 15.0f && Luma(p) < sunny - 15.0f;
+        });
+        EXPECT_GE(blended, 350 * 5) << "a hard shadow edge";
     }
 }
 
