@@ -1,6 +1,8 @@
 #pragma once
 // The real open map (scene 2) loaded headless, with the player's car holding the throttle and
 // AI opponents driving the circuit, or with no car at all.
+#include <unistd.h>
+
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -25,7 +27,9 @@
 namespace dustrun::bench {
 
 struct OpenMap {
-    std::filesystem::path saves = std::filesystem::temp_directory_path() / "dustrun-bench-openmap";
+    // Of this process alone: two suites running at once would empty each other's profile.
+    std::filesystem::path saves = std::filesystem::temp_directory_path() /
+                                  ("dustrun-bench-openmap-" + std::to_string(getpid()));
     std::unique_ptr<Engine> engine;
     Scene* scene = nullptr;
     std::vector<WaypointProgressTracker*> trackers;

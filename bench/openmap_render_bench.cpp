@@ -35,7 +35,8 @@ struct RenderedOpenMap {
     Engine* engine = nullptr;
 
     bool Build(std::string& error) {
-        map.saves = std::filesystem::temp_directory_path() / "dustrun-bench-openmap-render";
+        map.saves = std::filesystem::temp_directory_path() /
+                    ("dustrun-bench-openmap-render-" + std::to_string(getpid()));
         map.headless = false;
         map.settings = [](SaveStore& store) {
             for (auto [key, value] : {std::pair{"fog", true}, {"terref", true}})
