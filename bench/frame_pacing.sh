@@ -17,6 +17,7 @@ seconds=${PACING_SECONDS:-75}
 quality=${PACING_QUALITY:-0}
 work=$(mktemp -d)
 slow=""
+total=0
 trap 'rm -rf "$work"' EXIT
 
 value() { echo "$1" | sed -n "s/.*\"$2\": *\([0-9.]*\).*/\1/p"; }
@@ -39,6 +40,7 @@ for setting in "vsync 60:true:" "no vsync, cap 60:false:60" "no vsync, cap 120:f
     continue
   fi
   n=$(value "$out" count) med=$(value "$out" median_ms) p99=$(value "$out" p99_ms)
+  total=$((total + $(value "$out" spikes)))
   max=$(value "$out" max_ms) spikes=$(value "$out" spikes)
   printf '%-22s %7s %8s %8s %8s %8s %7s  %s\n' "$name" "$n" "$med" "$p99" "$max" \
     "$(awk -v m="$med" 'BEGIN { printf "%.2f", 2 * m }')" "$spikes" \
@@ -59,4 +61,8 @@ for line in sys.stdin:
     print("  %-20s frame %5d at %7.2f s (%s) %7.1f ms: %s; %d steps, %d first uses"
           % (name, f["frame"], f["at_s"], f["phase"], f["ms"], shown, f["steps"], f["first_uses"]))
 '
-
+if [ "$total" -eq 0 ]; then
+  echo "goal (no frame over twice the median): met"
+else
+  echo "goal (no frame over twice the median): missed, $total spikes in all"
+fi
