@@ -24,7 +24,8 @@ value() { echo "$1" | sed -n "s/.*\"$2\": *\([0-9.]*\).*/\1/p"; }
 
 echo "frame pacing: lap race, autopilot, ${seconds} s of game time, 1280x720, quality $quality" \
   "($(nproc) cores, $(uptime | sed 's/.*load/load/'))"
-printf '%-22s %7s %8s %8s %8s %8s %7s  %s\n' setting frames median p99 max "2x med" spikes share
+printf '%-22s %7s %8s %8s %8s %8s %7s  %-6s %s\n' setting frames median p99 max "2x med" spikes share \
+  "load after"
 for setting in "vsync 60:true:" "no vsync, cap 60:false:60" "no vsync, cap 120:false:120" \
   "no vsync, unlimited:false:0"; do
   IFS=: read -r name vsync cap <<<"$setting"
@@ -42,9 +43,10 @@ for setting in "vsync 60:true:" "no vsync, cap 60:false:60" "no vsync, cap 120:f
   n=$(value "$out" count) med=$(value "$out" median_ms) p99=$(value "$out" p99_ms)
   total=$((total + $(value "$out" spikes)))
   max=$(value "$out" max_ms) spikes=$(value "$out" spikes)
-  printf '%-22s %7s %8s %8s %8s %8s %7s  %s\n' "$name" "$n" "$med" "$p99" "$max" \
+  printf '%-22s %7s %8s %8s %8s %8s %7s  %-6s %s\n' "$name" "$n" "$med" "$p99" "$max" \
     "$(awk -v m="$med" 'BEGIN { printf "%.2f", 2 * m }')" "$spikes" \
-    "$(awk -v s="$spikes" -v n="$n" 'BEGIN { printf "%.2f%%", (n > 0 ? 100 * s / n : 0) }')"
+    "$(awk -v s="$spikes" -v n="$n" 'BEGIN { printf "%.2f%%", (n > 0 ? 100 * s / n : 0) }')" \
+    "$(cut -d' ' -f1 /proc/loadavg)"
   slow+=$(echo "$all" | grep '"event": *"slow_frame"' | sed "s/^/$name|/" || true)$'\n'
 done
 echo
