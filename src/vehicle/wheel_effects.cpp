@@ -9,6 +9,7 @@
 #include "platform/physics/wheel.h"
 #include "platform/render/particle_emitter.h"
 #include "platform/render/road_piece.h"
+#include "platform/render/trail_renderer.h"
 
 namespace dustrun {
 
@@ -34,6 +35,7 @@ constexpr float kSpinWeight = 0.8f;       // share of the heaviest smoke a spinn
 constexpr float kStandstillShare = 0.5f;  // of that, at a standstill
 constexpr float kFullSpeed = 15.0f;       // m/s from which spin smokes fully
 constexpr float kDustPaler = 0.3f;        // share of white mixed into a loose road's colour
+constexpr float kRutDarker = 0.6f;        // a rut in a loose road: its colour this much darker
 }  // namespace
 
 float WheelEffects::SmokeShare(const WheelHit& hit, Vec3 velocity) {
@@ -95,6 +97,14 @@ Routine WheelEffects::StartSkidTrail() {
     skidding_ = true;
     skidTrail_ = scene().Clone(*SkidTrailTemplate, transform().position(), transform().rotation());
     while (!skidTrail_) co_await NextFrame();
+    // Rubber on a sealed road; on dirt or gravel the tyre ploughs a darker rut of the road's
+    // own colour instead of a black line.
+    WheelHit hit;
+    if (m_Wheel && m_Wheel->GetGroundHit(hit) && hit.collider)
+        if (const RoadPiece* ground = hit.collider->object().Find<RoadPiece>();
+            ground && ground->loose)
+            if (auto* trail = skidTrail_->Find<TrailRenderer>())
+                trail->color = ground->color * kRutDarker;
     skidTrail_->transform().SetParent(&transform());
     skidTrail_->transform().localPosition = Vec3(0.0f, -WheelRadius(), 0.0f);
 }

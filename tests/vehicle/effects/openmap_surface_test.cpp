@@ -13,6 +13,7 @@
 #include "platform/engine/engine.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/render/particle_emitter.h"
+#include "platform/render/trail_renderer.h"
 #include "platform/save/save_store.h"
 #include "profile/save_keys.h"
 #include "support/test_engine.h"
@@ -31,6 +32,7 @@ struct Slide {
     int sparks = 0;           // during the whole run: the body never touches the road
     bool screeched = false;   // a wheel's skid sound played
     bool trail = false;       // a skid mark was being laid
+    Vec3 trailColor{0.0f};    // RGB 0..1 of the last mark laid
     float restHeight = 0.0f;  // m, the car's height standing before the run-up
 };
 
@@ -89,6 +91,7 @@ struct Level {
                 auto* fx = wheel->Find<WheelEffects>();
                 s.screeched |= fx->PlayingAudio() && wheel->Find<AudioSource>()->isPlaying();
                 s.trail |= fx->skidTrail() != nullptr;
+                if (fx->skidTrail()) s.trailColor = fx->skidTrail()->Find<TrailRenderer>()->color;
             }
         }
         s.smoke = smoke->emittedCount() - smoke0;
@@ -125,11 +128,12 @@ TEST_P(OpenMapSurface, RoadsSmokeAndGrassThrowsDirt) {
         const char* name;
         float x, z, yaw;
         bool road;
+        bool loose = false;  // its marks are ruts of its own colour, not black rubber
     } places[] = {
         {"asphalt circuit, start straight", -190.0f, -20.0f, 0.0f, true},
-        {"dirt loop, west side", -305.0f, -120.0f, 0.0f, true},
+        {"dirt loop, west side", -305.0f, -120.0f, 0.0f, true, true},
         {"grass in the infield", -150.0f, -20.0f, 0.0f, false},
-        {"gravel track", -225.0f, -81.0f, -90.0f, true},
+        {"gravel track", -225.0f, -81.0f, -90.0f, true, true},
         // Inside the big volume that shows the truck stop: it stands clear of the ground.
         {"grass by the truck stop", -245.0f, 55.0f, 0.0f, false},
     };
@@ -138,6 +142,9 @@ TEST_P(OpenMapSurface, RoadsSmokeAndGrassThrowsDirt) {
         SCOPED_TRACE(p.name);
         Slide s = level.SlideAt(p.x, p.z, p.yaw);
         ExpectSurface(s, p.road);
+        if (p.road) {
+            EXPECT_EQ(s.trailColor.x > 0.15f, p.loose) << s.trailColor.x;
+        }
         (p.road ? roadHeight : grassHeight) = s.restHeight;
     }
     EXPECT_NEAR(roadHeight - grassHeight, 0.04f, 0.005f);
