@@ -5,6 +5,7 @@
 // fastest of the runs, in the thread's CPU time: a shared machine slows runs, it never speeds
 // one up, so the fastest is the one nearest the cost itself.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -41,7 +42,8 @@ Timing Race(const char* mode, bool recording, bool* failed) {
     o.json = true;
     o.assets = DUSTRUN_DEFAULT_ASSETS;
     o.recording = recording;
-    const auto file = std::filesystem::temp_directory_path() / "dustrun-bench-record.dsr";
+    const auto file = std::filesystem::temp_directory_path() /
+                      ("dustrun-bench-record-" + std::to_string(getpid()) + ".dsr");
     if (recording) o.record = file;
     std::ostringstream out, err;
     const double start = ThreadSeconds();

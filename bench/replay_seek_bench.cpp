@@ -4,6 +4,7 @@
 // end (`lap`), or back from the end to a point drawn at random (`lap_back`). `lap_fresh` is the
 // same jump to the end with nothing kept yet: the level loaded and every frame simulated.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -23,7 +24,8 @@ namespace {
 namespace fs = std::filesystem;
 
 struct RecordedLap {
-    fs::path dir = fs::temp_directory_path() / "dustrun-bench-seek";
+    // Of this process alone: it is emptied first, and another suite may be running.
+    fs::path dir = fs::temp_directory_path() / ("dustrun-bench-seek-" + std::to_string(getpid()));
     std::optional<ReplayRun> run;
     std::string error;
 
