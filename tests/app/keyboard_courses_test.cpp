@@ -4,6 +4,7 @@
 // to the map that makes a course undrivable by keyboard fails here.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -64,6 +65,8 @@ struct Course {
     const char* mode;
     double roamSeconds;  // free roam never ends: long enough for a lap of its loop
 };
+
+void PrintTo(const Course& c, std::ostream* os) { *os << c.mode; }
 
 class KeyboardCourse : public ::testing::TestWithParam<Course> {};
 
