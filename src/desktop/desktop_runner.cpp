@@ -95,7 +95,12 @@ class DesktopLoop {
         // The store page goes to the system's browser, never through a shell.
         engine_.urls().SetLauncher([](const std::string& url) { return LaunchBrowser(url); });
 
-        WarmUp();
+        // A scene that has not run a frame yet places what it starts with (the level its cars)
+        // in its first: it is built after that frame's step, else now.
+        if (engine_.time().frameCount == 0)
+            warmNext_ = true;
+        else
+            WarmUp();
         lastTick_ = SDL_GetPerformanceCounter();
         nextFrame_ = lastTick_;
         const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -138,9 +143,20 @@ class DesktopLoop {
                 SDL_Delay(kMinimisedRestMs);
                 return true;
             }
-            const bool switched = sceneChanged_;
-            if (switched) {
-                // The new scene's first draws are built in the frame that loaded it.
+            if (sceneChanged_ && !done) {
+                // The scene switched in this frame. Its components start (the level places its
+                // cars) in its first frame, so the window goes on showing what it showed (the
+                // loading panel) and the new scene is built and drawn after that frame's step.
+                sceneChanged_ = false;
+                warmNext_ = true;
+                entry_.loading = true;
+                Measure(frameStart, frame, frequency);
+                lastTick_ = SDL_GetPerformanceCounter();
+                return true;
+            }
+            const bool warmed = warmNext_ || sceneChanged_;
+            if (warmed) {
+                warmNext_ = false;
                 WarmUp();
                 entry_.loading = true;
             }
@@ -182,10 +198,9 @@ class DesktopLoop {
             }
             LogPart(kWait, waitStart, SDL_GetPerformanceCounter());
             Measure(frameStart, frame, frequency);
-            // A new scene's clock starts after the frame that loaded it: its first step is not
-            // the load's length, caught up in a burst of physics steps.
-            if (switched || Shown().frameWork().loadSeconds > 0.0)
-                lastTick_ = SDL_GetPerformanceCounter();
+            // The next step counts from here after loading work: a new scene's first steps are
+            // not the load's length, caught up in a burst of physics steps.
+            if (warmed) lastTick_ = SDL_GetPerformanceCounter();
             return true;
         };
 #ifdef __EMSCRIPTEN__
@@ -612,6 +627,7 @@ class DesktopLoop {
     Uint64 partStart_ = 0;
     FrameEntry entry_;           // the frame being logged
     bool sceneChanged_ = false;  // a scene is shown that has not been warmed up
+    bool warmNext_ = false;      // warm the shown scene up after the next frame's step
     bool warming_ = false;
     Uint64 lastTick_ = 0;  // performance counter when the engine last ticked
     UiFocus focus_;

@@ -225,9 +225,10 @@ TEST(DesktopWindow, F3ShowsTheFrameReadoutAndStatsCountEveryFrame) {
     EXPECT_EQ(differing(a, c, 0, 0, 640, 360), 0) << "a second F3 hides it";
 }
 
-// What a scene's first draws make (programs, layers, the first blit) is made before its first
-// frame is shown, and a later switch holds that work and the load in the one frame that
-// switched: the next frame steps the new scene by its own length, not the load's.
+// What a scene's first draws make (programs, layers, the first blit) is made before it is
+// shown: a scene's first frame (its starts place what it begins with) and a switch's two frames
+// (the load, with the old picture left on screen, then the new scene's first step) hold that
+// work, and the steps after them count from their end, not from the load's start.
 TEST(DesktopWindow, LoadingWorkStaysOutOfTheFramesShown) {
     SKIP_WITHOUT_DISPLAY();
     struct SlowLoad : SceneObserver {
@@ -245,25 +246,25 @@ TEST(DesktopWindow, LoadingWorkStaysOutOfTheFramesShown) {
             engine.scenes().SetObserver(&slowLoad);
             engine.scenes().Load(0);  // at the end of the next frame
         }
-        return frame < 8;
+        return frame < 9;
     };
     ASSERT_EQ(RunDesktop(engine, options), 0);
     engine.scenes().SetObserver(nullptr);
 
     const std::vector<FrameEntry>& frames = stats.log->frames();
-    ASSERT_EQ(frames.size(), 8u);
+    ASSERT_EQ(frames.size(), 9u);
     const int load = stats.log->PartIndex("load");
     ASSERT_GE(load, 0);
     for (std::size_t i = 0; i < frames.size(); ++i) {
-        const bool switching = i == 3;
-        EXPECT_EQ(frames[i].loading, switching) << "frame " << i;
-        EXPECT_EQ(frames[i].parts[static_cast<std::size_t>(load)] > 0.25f, switching)
-            << "frame " << i;
-        if (!switching) {
+        const bool loading = i == 0 || i == 3 || i == 4;
+        EXPECT_EQ(frames[i].loading, loading) << "frame " << i;
+        EXPECT_EQ(frames[i].parts[static_cast<std::size_t>(load)] > 0.25f, i == 3) << "frame " << i;
+        if (!loading) {
             EXPECT_EQ(frames[i].firstUses, 0) << "frame " << i << " built on first use";
         }
     }
-    EXPECT_LE(frames[4].steps, 5) << "the new scene caught up the load's 0.3 s";
+    EXPECT_LE(frames[4].steps, 5) << "the new scene's first step caught up the load's 0.3 s";
+    EXPECT_LE(frames[5].steps, 5) << "its second step caught up the warm-up";
 }
 
 }  // namespace
