@@ -3,6 +3,8 @@
 // it would have, which leaves its kept states; then each repetition jumps from the start to the
 // end (`lap`), or back from the end to a point drawn at random (`lap_back`). `lap_fresh` is the
 // same jump to the end with nothing kept yet: the level loaded and every frame simulated.
+// `lap_restart` is a jump back where nothing can be kept (the browser build): the level started
+// again on a plain engine and every frame played.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -17,6 +19,7 @@
 #include "bench_goals.h"
 #include "bench_work.h"
 #include "platform/core/kept_heap.h"
+#include "platform/engine/engine.h"
 
 namespace dustrun {
 namespace {
@@ -100,6 +103,35 @@ void Seek(benchmark::State& state, Jump jump) {
     if (replay->player().divergence()) state.SkipWithError("the replay diverged");
 }
 
+void Restart(benchmark::State& state) {
+    const RecordedLap& lap = Lap();
+    if (!lap.run) {
+        state.SkipWithError("the lap race was not recorded");
+        return;
+    }
+    std::string error;
+    if (!WriteReplayProfile(*lap.run, lap.dir / "profile", error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    Engine engine(ReplayEngineConfig(*lap.run, DUSTRUN_DEFAULT_ASSETS, lap.dir / "profile", true));
+    ReplayPlayer player(engine, *lap.run);
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        if (!player.Restart(error)) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+        while (player.PlayFrame()) {
+        }
+        const double took =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(took);
+        state.counters["seek_s"] = took;
+    }
+    if (player.divergence()) state.SkipWithError("the replay diverged");
+}
+
 const bool kSeek = [] {
     benchmark::RegisterBenchmark("BM_ReplaySeek/lap", Seek, Jump::ToTheEnd)
         ->Iterations(1)
@@ -112,6 +144,11 @@ const bool kSeek = [] {
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_ReplaySeek/lap_fresh", Seek, Jump::Fresh)
+        ->Iterations(1)
+        ->Repetitions(bench::Work(3))
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_ReplaySeek/lap_restart", Restart)
         ->Iterations(1)
         ->Repetitions(bench::Work(3))
         ->UseManualTime()

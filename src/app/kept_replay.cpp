@@ -55,11 +55,15 @@ KeptReplay::~KeptReplay() {
 }
 
 bool KeptReplay::Restart(std::string& error) {
+    // The reason is written inside the heap; the caller gets a copy from outside it, which
+    // outlives the heap (a replay that cannot start is gone before its reason is read).
+    std::string why;
     bool ok;
     {
         KeptHeap::Inside in(heap_.get());
-        ok = player_->Restart(error);
+        ok = player_->Restart(why);
     }
+    if (!ok) error = why;
     if (ok && heap_ && kept_.empty()) Keep();
     return ok;
 }

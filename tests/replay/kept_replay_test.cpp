@@ -150,6 +150,15 @@ TEST_F(KeptReplayTest, JumpsLandOnTheStraightRunsState) {
     }
 }
 
+TEST_F(KeptReplayTest, ALevelThatCannotStartSaysWhyAfterItsHeapIsGone) {
+    ASSERT_TRUE(run_);
+    ReplayRun run = *run_;
+    run.header.scene = 99;  // no such level
+    std::string error;
+    EXPECT_FALSE(KeptReplay::Open(run, DUSTRUN_DEFAULT_ASSETS, Profile("nolevel"), true, error));
+    EXPECT_NE(error.find("99"), std::string::npos) << error;
+}
+
 TEST_F(KeptReplayTest, KeepingStatesAddsNoAllocationBetweenThem) {
     // The level itself allocates now and then (the same in both); a kept replay adds nothing
     // to a step, only to the frames that keep a state.
