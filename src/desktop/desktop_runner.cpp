@@ -97,6 +97,8 @@ class DesktopLoop {
 
         // A scene that has not run a frame yet places what it starts with (the level its cars)
         // in its first: it is built after that frame's step, else now.
+        // At the quality it will be drawn at: another level builds other programs.
+        HoldQuality();
         if (engine_.time().frameCount == 0)
             warmNext_ = true;
         else

@@ -226,45 +226,51 @@ TEST(DesktopWindow, F3ShowsTheFrameReadoutAndStatsCountEveryFrame) {
 }
 
 // What a scene's first draws make (programs, layers, the first blit) is made before it is
-// shown: a scene's first frame (its starts place what it begins with) and a switch's two frames
-// (the load, with the old picture left on screen, then the new scene's first step) hold that
-// work, and the steps after them count from their end, not from the load's start.
+// shown: before the first frame for a scene started before the window (a race), in the first
+// frame for one that was not (its starts place what it begins with), and in a switch's two
+// frames (the load, with the old picture left on screen, then the new scene's first step); the
+// steps after them count from their end, not from the load's start.
 TEST(DesktopWindow, LoadingWorkStaysOutOfTheFramesShown) {
     SKIP_WITHOUT_DISPLAY();
     struct SlowLoad : SceneObserver {
         void SceneLoading(int) override { SDL_Delay(300); }
     } slowLoad;
-    CheckScene check;
-    Engine& engine = *check.engine;
-    DesktopOptions options = CheckScene::Window(0, "");  // real time, as the player's game
-    DesktopStats stats;
-    options.stats = &stats;
-    int frame = 0;
-    options.afterFrame = [&] {
-        ++frame;
-        if (frame == 3) {
-            engine.scenes().SetObserver(&slowLoad);
-            engine.scenes().Load(0);  // at the end of the next frame
-        }
-        return frame < 9;
-    };
-    ASSERT_EQ(RunDesktop(engine, options), 0);
-    engine.scenes().SetObserver(nullptr);
+    for (const bool startedBefore : {true, false}) {
+        SCOPED_TRACE(startedBefore ? "started before the window" : "not started");
+        CheckScene check;
+        Engine& engine = *check.engine;
+        if (startedBefore) engine.Tick(FrameClock::kFrameSeconds);
+        DesktopOptions options = CheckScene::Window(0, "");  // real time, as the player's game
+        DesktopStats stats;
+        options.stats = &stats;
+        int frame = 0;
+        options.afterFrame = [&] {
+            ++frame;
+            if (frame == 3) {
+                engine.scenes().SetObserver(&slowLoad);
+                engine.scenes().Load(0);  // at the end of the next frame
+            }
+            return frame < 9;
+        };
+        ASSERT_EQ(RunDesktop(engine, options), 0);
+        engine.scenes().SetObserver(nullptr);
 
-    const std::vector<FrameEntry>& frames = stats.log->frames();
-    ASSERT_EQ(frames.size(), 9u);
-    const int load = stats.log->PartIndex("load");
-    ASSERT_GE(load, 0);
-    for (std::size_t i = 0; i < frames.size(); ++i) {
-        const bool loading = i == 0 || i == 3 || i == 4;
-        EXPECT_EQ(frames[i].loading, loading) << "frame " << i;
-        EXPECT_EQ(frames[i].parts[static_cast<std::size_t>(load)] > 0.25f, i == 3) << "frame " << i;
-        if (!loading) {
-            EXPECT_EQ(frames[i].firstUses, 0) << "frame " << i << " built on first use";
+        const std::vector<FrameEntry>& frames = stats.log->frames();
+        ASSERT_EQ(frames.size(), 9u);
+        const int load = stats.log->PartIndex("load");
+        ASSERT_GE(load, 0);
+        for (std::size_t i = 0; i < frames.size(); ++i) {
+            const bool loading = (i == 0 && !startedBefore) || i == 3 || i == 4;
+            EXPECT_EQ(frames[i].loading, loading) << "frame " << i;
+            EXPECT_EQ(frames[i].parts[static_cast<std::size_t>(load)] > 0.25f, i == 3)
+                << "frame " << i;
+            if (!loading) {
+                EXPECT_EQ(frames[i].firstUses, 0) << "frame " << i << " built on first use";
+            }
         }
+        EXPECT_LE(frames[4].steps, 5) << "the new scene's first step caught up the load's 0.3 s";
+        EXPECT_LE(frames[5].steps, 5) << "its second step caught up the warm-up";
     }
-    EXPECT_LE(frames[4].steps, 5) << "the new scene's first step caught up the load's 0.3 s";
-    EXPECT_LE(frames[5].steps, 5) << "its second step caught up the warm-up";
 }
 
 }  // namespace
