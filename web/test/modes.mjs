@@ -104,8 +104,8 @@ async function leave(page, mode) {
 }
 
 // The single-lap race's checkpoints in order, then its finish line (the course's own places).
-const RACE_ROUTE = [[-190, 0.3, -15.25], [-170.59, 0.3, 146.2], [134.74, 0.3, 183.62],
-                    [179.53, 0.3, -93.98], [-50.49, 0.3, -155]];
+const RACE_ROUTE = [[-190, 0.3, -15.05], [-171.58, 0.3, 145.32], [130.92, 0.3, 183.52],
+                    [179.52, 0.3, -89.28], [-45.65, 0.3, -155]];
 const RACE_FINISH = [-190, 0.3, -55];
 
 // Places the car through every checkpoint and over the line, as the course's scenario does, then
