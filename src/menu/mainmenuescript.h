@@ -168,6 +168,9 @@ class mainmenuescript : public Component, public PlacementListener {
     levelopen* Opener();
 
     ListenerRegistration listener_;
+    // A race start waits for the interstitial it showed; the drift map does not, and an
+    // interstitial closed before the menu has gone must not send that player to the open map.
+    bool raceAfterAd_ = false;
 };
 
 }  // namespace dustrun

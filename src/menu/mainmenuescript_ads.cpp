@@ -69,6 +69,8 @@ void mainmenuescript::RequestInterstitial() {
 }
 
 void mainmenuescript::HandleOnAdClosed() {
+    if (!raceAfterAd_) return;
+    raceAfterAd_ = false;
     if (levelopen* o = Opener()) o->openlevel(buildindex::kOpenMap);
 }
 

@@ -45,6 +45,7 @@ void mainmenuescript::openrace() {
     if (bannerView) bannerView->Hide();
     // The open map follows once the interstitial closes (HandleOnAdClosed).
     if (interstitial && interstitial->IsLoaded()) {
+        raceAfterAd_ = true;
         interstitial->Show();
         return;
     }
@@ -54,6 +55,7 @@ void mainmenuescript::openrace() {
 
 void mainmenuescript::drift() {
     if (bannerView) bannerView->Hide();
+    raceAfterAd_ = false;
     if (interstitial && interstitial->IsLoaded())
         interstitial->Show();
     else
