@@ -6,6 +6,8 @@
 #include <string>
 
 #include "app/object_path.h"
+#include "platform/ads/ad_services.h"
+#include "platform/ads/house_ad_network.h"
 #include "platform/engine/engine.h"
 #include "platform/ui/ui_layout.h"
 
@@ -83,10 +85,19 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* dustrun_rect(const char* path, int w
     return gAnswer.c_str();
 }
 
+// The current scene's index and name, and whether a full-screen ad covers it (taps then go to
+// the ad): {"index", "name", "ad": false or {"canClose"}}, or null before the first scene.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* dustrun_scene() {
     using namespace dustrun;
     Scene* scene = gEngine ? gEngine->scenes().current() : nullptr;
-    gAnswer = scene ? Json{{"index", scene->buildIndex()}, {"name", scene->name()}}.dump() : "null";
+    if (!scene) {
+        gAnswer = "null";
+        return gAnswer.c_str();
+    }
+    Json ad = false;
+    if (const HouseAdOverlay* o = gEngine->ads().house().overlay())
+        ad = Json{{"canClose", o->canClose}};
+    gAnswer = Json{{"index", scene->buildIndex()}, {"name", scene->name()}, {"ad", ad}}.dump();
     return gAnswer.c_str();
 }
 

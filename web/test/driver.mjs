@@ -19,6 +19,16 @@ export function check(ok, what) {
 }
 export const failed = () => failures;
 
+// Where a timed-out wait leaves a screenshot of what the page showed, named after its step.
+let shots = null;
+export function shotsOnFailure(page, dir) { shots = { page, dir, n: 0 }; }
+async function shotOfFailure() {
+  if (!shots) return;
+  const name = `${shots.dir}/failed-${++shots.n}-${step.replace(/[^a-z0-9]+/gi, '-')}.png`;
+  await shots.page.screenshot({ path: name }).catch(() => {});
+  console.log(`     (what the page showed: ${name})`);
+}
+
 // Polls `probe` (run here, may be async) until it returns something truthy; that value, or null
 // with a FAIL line naming `what` and the last thing seen, once `seconds` are up.
 export async function until(what, probe, seconds = 20, quiet = false) {
@@ -34,7 +44,10 @@ export async function until(what, probe, seconds = 20, quiet = false) {
     if (Date.now() > end) break;
     await sleep(0.2);
   }
-  if (!quiet) check(false, `${what} (timed out after ${seconds} s; last seen: ${JSON.stringify(last)})`);
+  if (!quiet) {
+    check(false, `${what} (timed out after ${seconds} s; last seen: ${JSON.stringify(last)})`);
+    await shotOfFailure();
+  }
   return null;
 }
 
@@ -64,8 +77,18 @@ export async function where(page, path) {
              width: r.width * k, height: r.height * k, scale: r.scale * k, bottom: c.clientHeight };
   }, path);
 }
+// Waits until no full-screen ad covers the game, closing the house interstitial once it may.
+export async function clearAd(page, seconds = 20) {
+  return until('the full-screen ad closes', async () => {
+    const s = await scene(page);
+    if (s && s.ad && s.ad.canClose) await closeAd(page);
+    return s && !s.ad;
+  }, seconds);
+}
+
 // Waits until the object is on screen, then taps it; false (and a FAIL) when it never shows.
 export async function tap(page, path, seconds = 20) {
+  if (!(await clearAd(page))) return false;
   const at = await until(`${path} is on screen to tap`, async () => {
     const a = await where(page, path);
     return a.error ? null : a;
@@ -77,6 +100,7 @@ export async function tap(page, path, seconds = 20) {
 }
 // A finger put down on the object and kept there: call .end() (or .move(x, y)) on the result.
 export async function press(page, path, seconds = 20) {
+  if (!(await clearAd(page))) return null;
   const at = await until(`${path} is on screen to hold`, async () => {
     const a = await where(page, path);
     return a.error ? null : a;
@@ -109,14 +133,12 @@ export async function closeAd(page) {
     w: innerWidth, k: Math.min(innerWidth / 1280, innerHeight / 720) }));
   await page.touchscreen.tap(w - 60 * k, 60 * k);
 }
-// Waits for scene `index`, closing the interstitial that may come before it.
+// Waits for scene `index` with no ad over it, closing the interstitial that may come first.
 export async function reach(page, index, what, seconds = 40) {
-  let n = 0;
   return until(what, async () => {
     const s = await scene(page);
-    if (s && s.index === index) return s;
-    if (++n % 5 === 0) await closeAd(page);
-    return null;
+    if (s && s.ad && s.ad.canClose) await closeAd(page);
+    return s && s.index === index && !s.ad ? s : null;
   }, seconds);
 }
 

@@ -39,7 +39,8 @@ export async function toRaceSelection(page) {
   if (!(await reach(page, 0, 'the menu is back'))) return false;
   return until('the race selection is on screen', async () => {
     if (!(await where(page, 'Canvas/RaceSelect/Race')).error) return true;
-    if (!(await where(page, 'Canvas/Garage/RaceButton')).error) await tap(page, 'Canvas/Garage/RaceButton');
+    for (const next of ['Canvas/DailyReward/Ok', 'Canvas/Garage/RaceButton'])
+      if (!(await where(page, next)).error) return void await tap(page, next);
     return false;
   }, 20);
 }
@@ -65,7 +66,10 @@ export async function driveTwoFingers(page, mode, steer) {
   if (!wheel) { await gas.end(); return false; }
   const both = await until('throttle and steering are held together', () => heldInput(page, mode), 10);
   const fps = await frameRate(page, 20);
-  await until('it turns', async () => Math.abs(turned(start, await pose(page, body))) > 8, 20, true);
+  await until('it moves and turns', async () => {
+    const p = await pose(page, body);
+    return moved(start, p) > 3 && Math.abs(turned(start, p)) > 8;
+  }, 20, true);
   await wheel.end();
   await gas.end();
   const end = await pose(page, body);
@@ -103,24 +107,18 @@ async function leave(page, mode) {
   check(await toRaceSelection(page), `leaving the ${mode.name} by taps brings back the menu`);
 }
 
-// The single-lap race's checkpoints in order, then its finish line (the course's own places).
-const RACE_ROUTE = [[-190, 0.3, -15.05], [-171.58, 0.3, 145.32], [130.92, 0.3, 183.52],
-                    [179.52, 0.3, -89.28], [-45.65, 0.3, -155]];
-const RACE_FINISH = [-190, 0.3, -55];
-
-// Places the car through every checkpoint and over the line, as the course's scenario does, then
-// checks the end panel's prize against the money saved.
+// Places the car in each of the single-lap race's gates in turn (waiting until the gate counts
+// it), then on its finish line, and checks the end panel's prize against the money saved.
 async function finishRace(page, out) {
   const money = Number(await profileFile(page, 'money'));
-  for (const [i, at] of [...RACE_ROUTE, RACE_FINISH].entries()) {
-    const error = await write(page, 'PlayerCar:Transform.position', at);
-    const place = i < RACE_ROUTE.length ? `checkpoint ${i + 1}` : 'the finish line';
-    if (error) return check(false, `the car is placed at ${place}: ${error}`);
-    // A few frames there, so that the physics steps see the car inside the gate.
-    await page.evaluate(() => new Promise((r) => {
-      let n = 0;
-      (function f() { if (++n > 3) r(); else requestAnimationFrame(f); })();
-    }));
+  const gates = ['RaceCheck0', 'RaceCheck1', 'RaceCheck2', 'RaceCheck3', 'RaceFinish'];
+  for (const gate of gates) {
+    const at = await read(page, `RaceProps/${gate}:Transform.position`);
+    const error = Array.isArray(at) ? await write(page, 'PlayerCar:Transform.position', [at[0], 0.3, at[2]])
+      : JSON.stringify(at);
+    if (error) return check(false, `the car is placed in ${gate}: ${error}`);
+    if (gate !== 'RaceFinish' && !(await until(`${gate} counts the car`, async () =>
+      (await read(page, `RaceProps/${gate}:racecopmpletescript.playerdone`)) === true, 10))) return;
   }
   const ended = await until('the end panel shows', async () =>
     (await read(page, 'LevelManager:levelmanagerscript.raceended')) === true &&

@@ -1,11 +1,13 @@
 // The browser build in headless chromium, as a player on a phone would use it: the page loads
 // without errors, the menu draws, the first-run choice and the garage answer taps, every mode is
-// played by touch (modes.mjs), the profile survives a reload and a killed tab, and a browser
-// without WebGL2 gets a message. Prints the frame rate per mode; exits non-zero if any check failed.
+// played by touch (modes.mjs), the wheel, tilt, a gamepad, the keys and the mouse steer
+// (controls.mjs), the profile survives a reload and a killed tab, and a browser without WebGL2
+// gets a message. Prints the frame rate per mode; exits non-zero if any check failed.
 //   node run.mjs URL OUT_DIR
 import fs from 'fs';
 import { openBrowser, openGame } from './browser.mjs';
-import { check, failed, profileFile, scene, section, tap, until, where } from './driver.mjs';
+import { check, failed, profileFile, scene, section, shotsOnFailure, tap, until, where } from './driver.mjs';
+import { dragTheWheel, padKeysAndMouse, permissionAsked, permissionStub, tilt } from './controls.mjs';
 import { playModes } from './modes.mjs';
 
 const [url, out] = process.argv.slice(2);
@@ -15,6 +17,7 @@ const log = [];
 
 const browser = await openBrowser(profile);
 let page = await openGame(browser, url, log);
+shotsOnFailure(page, out);
 section('menu');
 await until('the menu is running', () => scene(page), 60);
 await until('the first-run choice is on screen', async () => !(await where(page, 'Canvas/FirstTime/Touch')).error, 30);
@@ -53,15 +56,24 @@ check(moneyAfter < moneyBefore, `the garage bought a car by touch (money ${money
 await page.screenshot({ path: out + '/garage.png' });
 
 const rates = await playModes(page, out);
+await dragTheWheel(page);
+// This browser has no permission prompt for the sensors: nothing is asked, tilt still works.
+await permissionAsked(page, false);
+await tilt(page, 'orientation');
+await padKeysAndMouse(page);
 
 // The profile survives a reload.
 section('profile');
 const moneyNow = Number(await profileFile(page, 'money'));
 await page.evaluate(() => new Promise((done) => Module.dustrunFlush(done)));
+// Reloaded as a browser that asks before giving the page its sensors.
+await page.evaluateOnNewDocument(permissionStub);
 await page.reload({ waitUntil: 'load' });
 await until('the game runs again after a reload', () => scene(page), 60);
-check(Number(await profileFile(page, 'money')) === moneyNow && (await profileFile(page, 'conmode')) === '"Touch"',
+check(Number(await profileFile(page, 'money')) === moneyNow && (await profileFile(page, 'conmode')) === '"Tilt"',
       `the money and the controls survive a reload (${moneyNow})`);
+await tilt(page, 'motion');
+await permissionAsked(page, true);
 section('killed tab');
 
 // A tab killed straight after a save: the profile that comes back is whole (every key reads),
@@ -77,6 +89,7 @@ const after = await snapshot(page);
 browser.process().kill('SIGKILL');
 const again = await openBrowser(profile);
 page = await openGame(again, url, log);
+shotsOnFailure(page, out);
 await until('the game runs after the tab was killed', () => scene(page), 60);
 const back = await snapshot(page);
 // Every key (a file of the folder; the replays have a folder of their own) reads as a value.
