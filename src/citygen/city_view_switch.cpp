@@ -21,7 +21,12 @@ void CityViewSwitch::Update() {
     if (!input.pointerLocked && input.GetKeyDown("mouse1")) input.pointerLocked = true;
 }
 
-void CityViewSwitch::ToMenu() { engine().scenes().Load(menuScene); }
+void CityViewSwitch::ToMenu() {
+    // The walker holds the pointer; the menu needs it back (Escape frees it first, a tap on the
+    // menu button does not).
+    engine().input().pointerLocked = false;
+    engine().scenes().Load(menuScene);
+}
 
 void CityViewSwitch::Switch() {
     const bool toFlyer = walker->active();

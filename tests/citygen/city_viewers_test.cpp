@@ -7,6 +7,7 @@
 #include "citygen/an_hero_controller.h"
 #include "citygen/an_simple_transform.h"
 #include "citygen/an_video_view.h"
+#include "citygen/city_view_switch.h"
 #include "support/test_engine.h"
 
 namespace dustrun {
@@ -87,6 +88,19 @@ TEST(VariantPresenter, OneChildIsOnlyEverShown) {
     reveal.PressR();
     reveal.Wait(0.5f);
     EXPECT_EQ(reveal.Shown(), "0");  // hidden first, and the reveal has nothing to step to
+}
+
+TEST(CityViews, TheMenuButtonGivesThePointerBack) {
+    test::TestEngine t;
+    t.WriteAsset("scenes/c.json", R"({"objects": [
+        {"id": "w", "name": "Walker"}, {"id": "f", "name": "Flyer", "active": false},
+        {"name": "Views", "components": [{"type": "CityViewSwitch", "fields": {"walker": "#w", "flyer": "#f"}}]}]})");
+    auto scene = t.LoadScene("scenes/c.json");
+    auto* views = scene->Find("Views")->Find<CityViewSwitch>();
+    views->Switch();  // as the walker and the flyer do, it takes the pointer
+    ASSERT_TRUE(t.engine->input().pointerLocked);
+    views->ToMenu();
+    EXPECT_FALSE(t.engine->input().pointerLocked);
 }
 
 TEST(CityWalker, APinnedWalkerIsPutBackEveryStepAndMoveblePutsItFree) {
