@@ -3,15 +3,10 @@
 // settings), a gamepad announced by the page's gamepadconnected event and read through
 // navigator.getGamepads, and the keyboard and the mouse.
 import {
-  check, choose, moved, pose, press, reach, read, section, sleep, tap, turned, until, where,
+  check, choose, driveWatch, pose, press, reach, read, section, sleep, tap, until, where,
 } from './driver.mjs';
 import { MODES, startMode, toRaceSelection } from './modes.mjs';
 
-// Drives until the car has gone a few metres and turned (or 20 s), so that it stays clear of walls.
-export const drove = (page, start, body = 'PlayerCar') => until('it moves and turns', async () => {
-  const p = await pose(page, body);
-  return moved(start, p) > 3 && Math.abs(turned(start, p)) > 8;
-}, 20, true);
 const steering = (page) => read(page, 'PlayerCar:CarUserControl.turnangle').then((t) => t[1]);
 const mode = (name) => MODES.find((m) => m.name === name);
 
@@ -48,13 +43,10 @@ export async function dragTheWheel(page) {
     const s = await steering(page);
     return angle > 45 && s > 1 ? { angle: Math.round(angle), steer: +s.toFixed(1) } : null;
   }, 10);
-  await drove(page, start);
+  const drive = await driveWatch(page, start);
   await finger.end();
   if (gas) await gas.end();
-  const end = await pose(page);
-  check(held && moved(start, end) > 3 && Math.abs(turned(start, end)) > 5,
-        `a finger turns the wheel while another holds the throttle (${JSON.stringify(held)}, ` +
-        `${moved(start, end).toFixed(1)} m, ${turned(start, end).toFixed(0)} degrees)`);
+  check(held && drive.ok, `a finger turns the wheel while another holds the throttle (${JSON.stringify(held)}, ${drive.text})`);
   check(await until('the wheel springs back', async () =>
     Math.abs(await read(page, 'Canvas/SteeringWheel:SteeringWheel.angle')) < 1, 10), 'the wheel let go springs back');
   await leaveLevel(page);
@@ -162,11 +154,9 @@ export async function padKeysAndMouse(page) {
     const s = await steering(page);
     return v > 0 && s > 1 ? { v, steer: +s.toFixed(1) } : null;
   }, 10);
-  await drove(page, start);
+  let drive = await driveWatch(page, start);
   await padSet(page, { buttons: { [RT]: 0 }, axes: { 0: 0 } });
-  let end = await pose(page);
-  check(padHeld && moved(start, end) > 3 && Math.abs(turned(start, end)) > 5,
-        `the pad drives the car (${JSON.stringify(padHeld)}, ${moved(start, end).toFixed(1)} m, ${turned(start, end).toFixed(0)} degrees)`);
+  check(padHeld && drive.ok, `the pad drives the car (${JSON.stringify(padHeld)}, ${drive.text})`);
 
   section('keyboard and mouse');
   // R puts the car back at its start, clear of whatever the pad drove it to.
@@ -180,12 +170,10 @@ export async function padKeysAndMouse(page) {
     const s = await steering(page);
     return v > 0 && s < -1 ? { v, steer: +s.toFixed(1) } : null;
   }, 10);
-  await drove(page, start);
+  drive = await driveWatch(page, start);
   await page.keyboard.up('a');
   await page.keyboard.up('w');
-  end = await pose(page);
-  check(keysHeld && moved(start, end) > 3 && Math.abs(turned(start, end)) > 5,
-        `the keys drive the car (${JSON.stringify(keysHeld)}, ${moved(start, end).toFixed(1)} m, ${turned(start, end).toFixed(0)} degrees)`);
+  check(keysHeld && drive.ok, `the keys drive the car (${JSON.stringify(keysHeld)}, ${drive.text})`);
   const menu = await where(page, 'DriftCanvas/Menu');
   if (!menu.error) {
     await page.mouse.move(menu.x, menu.y);

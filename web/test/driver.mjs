@@ -157,6 +157,24 @@ export function turned(a, b) {
 }
 export const moved = (a, b) => Math.hypot(b.x - a.x, b.z - a.z);
 
+// Polls the body while it is driven until it has gone a few metres from `start` and turned (or
+// `seconds` are up): the furthest distance and the largest turn seen, so that a car that spins
+// round or bounces off a kerb is still judged by what it did.
+export async function driveWatch(page, start, body = 'PlayerCar', seconds = 20) {
+  const best = { metres: 0, degrees: 0 };
+  await until('it moves and turns', async () => {
+    const p = await pose(page, body);
+    if (!p) return false;
+    best.metres = Math.max(best.metres, moved(start, p));
+    const a = turned(start, p);
+    if (Math.abs(a) > Math.abs(best.degrees)) best.degrees = a;
+    return best.metres > 3 && Math.abs(best.degrees) > 8;
+  }, seconds, true);
+  best.ok = best.metres > 3 && Math.abs(best.degrees) > 5;
+  best.text = `${best.metres.toFixed(1)} m, ${best.degrees.toFixed(0)} degrees`;
+  return best;
+}
+
 // Animation frames a second over the next `frames` frames.
 export const frameRate = (page, frames = 30) => page.evaluate((n) => new Promise((done) => {
   let i = 0; const t0 = performance.now();

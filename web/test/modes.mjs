@@ -4,8 +4,8 @@
 // end panel and its prize checked in the saved money; the city is walked by its touch buttons. A
 // screenshot and the frame rate per mode.
 import {
-  check, frameRate, moved, pose, press, profileFile, reach, read, scene, section, shoot, sleep, tap,
-  turned, until, where, write,
+  check, driveWatch, frameRate, moved, pose, press, profileFile, reach, read, section, shoot, sleep, tap,
+  until, where, write,
 } from './driver.mjs';
 
 // Each mode: the taps that start it from the race selection, the scene it loads, and how it
@@ -61,23 +61,19 @@ export async function driveTwoFingers(page, mode, steer) {
   const start = await pose(page, body);
   const gas = await press(page, mode.gas || 'Canvas/Throttle');
   if (!start || !gas) return check(false, `${body} and its throttle are there to drive`);
-  await sleep(1.5);
+  await until('the throttle is held', async () => (mode.body === 'Walker' ?
+    (await read(page, `${mode.gas}:HeldAxis.held`)) === true : (await read(page, 'PlayerCar:CarUserControl.v')) > 0), 10);
   const wheel = await press(page, steer);
   if (!wheel) { await gas.end(); return false; }
   const both = await until('throttle and steering are held together', () => heldInput(page, mode), 10);
+  const drive = await driveWatch(page, start, body);
   const fps = await frameRate(page, 20);
-  await until('it moves and turns', async () => {
-    const p = await pose(page, body);
-    return moved(start, p) > 3 && Math.abs(turned(start, p)) > 8;
-  }, 20, true);
   await wheel.end();
   await gas.end();
-  const end = await pose(page, body);
-  const d = moved(start, end), a = turned(start, end);
   const wanted = steer.endsWith('Right') ? 1 : -1;
   check(both && Math.sign(both.steer) === wanted, `two fingers hold throttle and ${steer} at once (${JSON.stringify(both)})`);
   // The heading's sign is not checked: a car that meets a kerb or a bank may spin either way.
-  check(d > 3 && Math.abs(a) > 5, `${body} moves and turns (${d.toFixed(1)} m, ${a.toFixed(0)} degrees)`);
+  check(drive.ok, `${body} moves and turns (${drive.text})`);
   await until('the fingers are off the buttons', async () => (mode.body === 'Walker' ?
     (await read(page, `${mode.gas}:HeldAxis.held`)) === false && (await read(page, `${steer}:HeldAxis.held`)) === false :
     (await read(page, 'PlayerCar:CarUserControl.v')) === 0), 5);
