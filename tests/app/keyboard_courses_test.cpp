@@ -5,60 +5,34 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "app/race_command.h"
-#include "platform/core/type_registry.h"
+#include "support/race_run.h"
 
 namespace dustrun {
 namespace {
 
-struct Drive {
-    int code = -1;
-    std::vector<Json> events;
-    std::string errors;
+// What went wrong on the way, for the failure message.
+std::string Mishaps(const RaceRun& d) {
+    std::string out;
+    for (const Json& e : d.events) {
+        const std::string kind = e.value("event", "");
+        if (kind == "off road" || kind == "hit" || kind == "reset" || kind == "put back" ||
+            kind == "stood still")
+            out += e.dump() + "\n";
+    }
+    return out;
+}
 
-    std::vector<Json> All(const std::string& name) const {
-        std::vector<Json> out;
-        for (const Json& e : events)
-            if (e.value("event", "") == name) out.push_back(e);
-        return out;
-    }
-    Json Last(const std::string& name) const {
-        auto all = All(name);
-        return all.empty() ? Json() : all.back();
-    }
-    // What went wrong on the way, for the failure message.
-    std::string Mishaps() const {
-        std::string out;
-        for (const Json& e : events) {
-            const std::string kind = e.value("event", "");
-            if (kind == "off road" || kind == "hit" || kind == "reset" || kind == "put back" ||
-                kind == "stood still")
-                out += e.dump() + "\n";
-        }
-        return out;
-    }
-};
-
-Drive DriveByKeys(const std::string& mode, double roamSeconds) {
+RaceRun DriveByKeys(const std::string& mode, double roamSeconds) {
     RaceOptions o;
     o.mode = mode;  // no car, no wins: the fresh profile's own
     o.keys = true;
-    o.json = true;
     o.assets = DUSTRUN_DEFAULT_ASSETS;
     o.roamSeconds = roamSeconds;
     o.recording = false;
-    std::ostringstream out, err;
-    Drive d;
-    d.code = RunRace(o, out, err);
-    d.errors = err.str();
-    std::istringstream lines(out.str());
-    for (std::string line; std::getline(lines, line);)
-        if (!line.empty() && line.front() == '{') d.events.push_back(Json::parse(line));
-    return d;
+    return RunRaceForEvents(o);
 }
 
 struct Course {
@@ -72,16 +46,16 @@ class KeyboardCourse : public ::testing::TestWithParam<Course> {};
 
 TEST_P(KeyboardCourse, IsFinishedByKeyboardFromAFreshProfile) {
     const Course& c = GetParam();
-    const Drive d = DriveByKeys(c.mode, c.roamSeconds);
-    ASSERT_EQ(d.code, 0) << d.errors << d.Mishaps();
+    const RaceRun d = DriveByKeys(c.mode, c.roamSeconds);
+    ASSERT_EQ(d.code, 0) << d.errors << Mishaps(d);
     EXPECT_EQ(d.Last("start")["car"], 0) << "the first car a new player has";
     const std::string mode = c.mode;
     if (mode == "freeroam") {
-        EXPECT_GE(d.All("loop").size(), 1u) << "once round the dirt loop\n" << d.Mishaps();
+        EXPECT_GE(d.All("loop").size(), 1u) << "once round the dirt loop\n" << Mishaps(d);
     } else {
-        ASSERT_FALSE(d.Last("finish").is_null()) << d.Mishaps();
+        ASSERT_FALSE(d.Last("finish").is_null()) << Mishaps(d);
         if (mode == "rally") {
-            EXPECT_EQ(d.Last("decided")["result"], "in time") << d.Mishaps();
+            EXPECT_EQ(d.Last("decided")["result"], "in time") << Mishaps(d);
         }
         if (mode == "lap") {
             EXPECT_EQ(d.All("lap").size(), 3u);
@@ -89,7 +63,7 @@ TEST_P(KeyboardCourse, IsFinishedByKeyboardFromAFreshProfile) {
     }
     // Stuck for good would have ended the run; a course that needs the reset key is not one
     // a player can follow.
-    EXPECT_EQ(d.Last("course")["resets"], 0) << d.Mishaps();
+    EXPECT_EQ(d.Last("course")["resets"], 0) << Mishaps(d);
 }
 
 INSTANTIATE_TEST_SUITE_P(Courses, KeyboardCourse,

@@ -3,34 +3,15 @@
 // a whole lap of its loop, the drift run is paid drifts; and a car that stands still is said.
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "app/race_command.h"
-#include "platform/core/type_registry.h"
+#include "support/race_run.h"
 
 namespace dustrun {
 namespace {
 
 constexpr int kMidCatalogueCar = 9;
-
-struct RaceRun {
-    int code = -1;
-    std::vector<Json> events;
-    std::string errors;
-
-    std::vector<Json> All(const std::string& name) const {
-        std::vector<Json> out;
-        for (const Json& e : events)
-            if (e.value("event", "") == name) out.push_back(e);
-        return out;
-    }
-    Json Last(const std::string& name) const {
-        auto all = All(name);
-        return all.empty() ? Json() : all.back();
-    }
-};
 
 RaceRun Race(const std::string& mode, double roamSeconds = 60.0, std::vector<std::string> sets = {},
              bool exitToMenu = false, double maxSeconds = 600.0) {
@@ -39,19 +20,11 @@ RaceRun Race(const std::string& mode, double roamSeconds = 60.0, std::vector<std
     o.mode = mode;
     o.car = kMidCatalogueCar;
     o.autopilot = true;
-    o.json = true;
     o.assets = DUSTRUN_DEFAULT_ASSETS;
     o.roamSeconds = roamSeconds;
     o.sets = std::move(sets);
     o.exitToMenu = exitToMenu;
-    std::ostringstream out, err;
-    RaceRun run;
-    run.code = RunRace(o, out, err);
-    run.errors = err.str();
-    std::istringstream lines(out.str());
-    for (std::string line; std::getline(lines, line);)
-        if (!line.empty() && line.front() == '{') run.events.push_back(Json::parse(line));
-    return run;
+    return RunRaceForEvents(o);
 }
 
 TEST(RaceSmoke, SingleLapRaceFinishesWithAPlaceAndExitKeepsTheGameClock) {

@@ -13,7 +13,6 @@
 #include <map>
 #include <sstream>
 
-#include "app/race_command.h"
 #include "app/replay_player.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
@@ -22,6 +21,7 @@
 #include "platform/physics/wheel.h"
 #include "replay/replay_file.h"
 #include "support/alloc_counter.h"
+#include "support/recorded_race.h"
 
 namespace dustrun {
 namespace {
@@ -66,13 +66,8 @@ class KeptReplayTest : public ::testing::Test {
         fs::create_directories(dir_);
         RaceOptions o;
         o.mode = "race";  // opponents, contacts and a finish: most of what a level simulates
-        o.autopilot = true;
-        o.assets = DUSTRUN_DEFAULT_ASSETS;
-        o.record = dir_ / "race.dsr";
-        std::ostringstream out, err;
-        ASSERT_EQ(RunRace(o, out, err), 0) << err.str();
         std::string error;
-        auto run = ReadReplayFile(*o.record, error);
+        auto run = RecordAutopilotRun(o, dir_ / "race.dsr", error);
         ASSERT_TRUE(run) << error;
         run_ = new ReplayRun(std::move(*run));
     }

@@ -10,8 +10,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/race_command.h"
 #include "replay/replay_file.h"
+#include "support/recorded_race.h"
 
 namespace dustrun {
 namespace {
@@ -28,13 +28,8 @@ class ReplayCommand : public ::testing::Test {
         RaceOptions o;
         o.mode = "rally";
         o.car = 9;
-        o.autopilot = true;
-        o.assets = DUSTRUN_DEFAULT_ASSETS;
-        o.record = dir_ / "rally.dsr";
-        std::ostringstream out, err;
-        ASSERT_EQ(RunRace(o, out, err), 0) << err.str();
         std::string error;
-        auto run = ReadReplayFile(*o.record, error);
+        auto run = RecordAutopilotRun(o, dir_ / "rally.dsr", error);
         ASSERT_TRUE(run) << error;
         run_ = new ReplayRun(std::move(*run));
     }
