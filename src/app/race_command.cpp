@@ -246,7 +246,8 @@ int RunRace(const RaceOptions& o, std::ostream& out, std::ostream& err) {
                 std::snprintf(name, sizeof name, "%s_%06.1f.png", o.mode.c_str(), now);
                 const std::filesystem::path file = o.shots / name;
                 Json f = {{"file", file.string()}};
-                if (auto* spawner = level.FindFirst<spawnscript>(); spawner && spawner->spawnedcar) {
+                if (auto* spawner = level.FindFirst<spawnscript>();
+                    spawner && spawner->spawnedcar) {
                     const Vec3 at = spawner->spawnedcar->transform().position();
                     f["x"] = std::round(static_cast<double>(at.x) * 10.0) / 10.0;
                     f["z"] = std::round(static_cast<double>(at.z) * 10.0) / 10.0;

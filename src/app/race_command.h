@@ -36,9 +36,9 @@ struct RaceOptions {
     // the game time and reported with where the car was ("shot").
     std::filesystem::path shots;
     double shotEvery = 3.0;
-    bool stats = false;      // report the frame times at the end
-    bool parts = false;      // window only, with stats: time each part of a frame
-    int quality = -1;        // window only, >= 0: always draw at this quality level
+    bool stats = false;  // report the frame times at the end
+    bool parts = false;  // window only, with stats: time each part of a frame
+    int quality = -1;    // window only, >= 0: always draw at this quality level
     std::optional<std::filesystem::path> record;  // the run is also written to this replay file
     bool recording = true;  // false: no replay is recorded at all (to measure what it costs)
 };

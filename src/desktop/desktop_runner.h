@@ -41,8 +41,8 @@ struct DesktopOptions {
     // Called once each frame is drawn: a path to write that frame to as a PNG, or "" for none
     // (a gallery of a drive, a shot every few seconds).
     std::function<std::string()> shotAfterDraw;
-    int quality = -1;                  // >= 0: always draw at this quality level (benchmarks)
-    DesktopStats* stats = nullptr;     // when set, every frame's time goes in
+    int quality = -1;               // >= 0: always draw at this quality level (benchmarks)
+    DesktopStats* stats = nullptr;  // when set, every frame's time goes in
     // The player's game: open at the size and fullscreen state saved in the profile and keep
     // them there. Off for screenshots and tests, which want the size they ask for.
     bool rememberWindow = false;
