@@ -1,6 +1,7 @@
 #include "app/object_path.h"
 
 #include <charconv>
+#include <exception>
 
 namespace dustrun {
 namespace {
@@ -322,6 +323,20 @@ PathError CallMethod(Scene& scene, std::string_view path, const Json& arg) {
         return {"cannot call " + std::string(path) + ": " + e.reason()};
     }
     return {};
+}
+
+PathError WriteSetting(Scene& scene, std::string_view setting, bool& malformed) {
+    const auto eq = setting.find('=');
+    malformed = true;
+    if (eq == std::string_view::npos) return {"no ="};
+    Json value;
+    try {
+        value = Json::parse(setting.substr(eq + 1));
+    } catch (const std::exception& e) {
+        return {e.what()};
+    }
+    malformed = false;
+    return WriteValue(scene, setting.substr(0, eq), value);
 }
 
 }  // namespace dustrun

@@ -25,5 +25,8 @@ PathError FindComponent(Scene& scene, std::string_view path, Component*& out,
 PathError ReadValue(Scene& scene, std::string_view path, Json& out);
 PathError WriteValue(Scene& scene, std::string_view path, const Json& value);
 PathError CallMethod(Scene& scene, std::string_view path, const Json& arg);
+// A "Path:Component.field=JSON" setting, as `--set` and recorded runs carry it. `malformed` says
+// whether the text was not of that form (else the error is the write's).
+PathError WriteSetting(Scene& scene, std::string_view setting, bool& malformed);
 
 }  // namespace dustrun

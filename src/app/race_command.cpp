@@ -173,18 +173,12 @@ int RunRace(const RaceOptions& o, std::ostream& out, std::ostream& err) {
     }
     Scene& level = *engine.scenes().current();
     for (const std::string& set : o.sets) {
-        const auto eq = set.find('=');
-        Json value;
-        try {
-            if (eq == std::string::npos) throw std::invalid_argument("no =");
-            value = Json::parse(set.substr(eq + 1));
-        } catch (const std::exception&) {
-            err << "dustrun race: --set wants Path:Component.field=JSON, found " << set << "\n";
-            if (recorder) recorder->Discard();
-            return 2;
-        }
-        if (auto e = WriteValue(level, set.substr(0, eq), value)) {
-            err << "dustrun race: --set " << set << ": " << e.message << "\n";
+        bool malformed = false;
+        if (auto e = WriteSetting(level, set, malformed)) {
+            if (malformed)
+                err << "dustrun race: --set wants Path:Component.field=JSON, found " << set << "\n";
+            else
+                err << "dustrun race: --set " << set << ": " << e.message << "\n";
             if (recorder) recorder->Discard();
             return 2;
         }

@@ -96,17 +96,10 @@ bool ReplayPlayer::Restart(std::string& error) {
     if (CarController* car = capture_->playerCar())
         ReplayDriver::Attach(*car, capture_->playerHelp(), run_, h.fixedStepCountAtStart);
     for (const std::string& set : h.sets) {
-        const auto eq = set.find('=');
-        Json value;
-        try {
-            if (eq == std::string::npos) throw std::invalid_argument("no =");
-            value = Json::parse(set.substr(eq + 1));
-        } catch (const std::exception&) {
-            error = "the run's field setting " + set + " is not Path:Component.field=JSON";
-            return false;
-        }
-        if (auto e = WriteValue(*level_, set.substr(0, eq), value)) {
-            error = "the run's field setting " + set + ": " + e.message;
+        bool malformed = false;
+        if (auto e = WriteSetting(*level_, set, malformed)) {
+            error = "the run's field setting " + set +
+                    (malformed ? " is not Path:Component.field=JSON" : ": " + e.message);
             return false;
         }
     }
